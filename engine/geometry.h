@@ -1,0 +1,87 @@
+// Board geometry: the 10 x 12 frame that moves are walked on, the piece
+// directions, the colour mirror and the castling masks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/types.h"
+
+namespace quorvine {
+
+// Frame index -> square, -1 off the board.
+inline constexpr std::array<std::int8_t, 120> Mailbox120 = [] {
+  std::array<std::int8_t, 120> t{};
+  for (int i = 0; i < 120; ++i) {
+    const int row = i / 10, col = i % 10;
+    t[i] = (row >= 2 && row <= 9 && col >= 1 && col <= 8)
+               ? static_cast<std::int8_t>((row - 2) * 8 + (col - 1))
+               : std::int8_t{-1};
+  }
+  return t;
+}();
+
+// Square -> frame index.
+inline constexpr std::array<std::int8_t, 64> Mailbox64 = [] {
+  std::array<std::int8_t, 64> t{};
+  for (int s = 0; s < 64; ++s) t[s] = static_cast<std::int8_t>(21 + (s / 8) * 10 + s % 8);
+  return t;
+}();
+
+// One step from square s in frame direction d; -1 leaves the board.
+inline constexpr int Step(int s, int d) { return Mailbox120[Mailbox64[s] + d]; }
+
+// Directions per piece code, in generation order. Pawns use none.
+struct DirectionSet {
+  std::array<std::int8_t, 8> Steps;
+  std::uint8_t Count;
+  bool Slides;
+};
+inline constexpr std::array<DirectionSet, 6> PieceDirections = {{
+    {{0, 0, 0, 0, 0, 0, 0, 0}, 0, false},            // pawn
+    {{-21, -19, -12, -8, 8, 12, 19, 21}, 8, false},  // knight
+    {{-11, -9, 9, 11, 0, 0, 0, 0}, 4, true},         // bishop
+    {{-10, -1, 1, 10, 0, 0, 0, 0}, 4, true},         // rook
+    {{-11, -10, -9, -1, 1, 9, 10, 11}, 8, true},     // queen
+    {{-11, -10, -9, -1, 1, 9, 10, 11}, 8, false},    // king
+}};
+
+// The square mirrored between white's and black's side.
+inline constexpr int Flip(int s) { return s ^ 56; }
+
+// CastleRights &= CastleMask[From] & CastleMask[To] after every move.
+inline constexpr std::array<std::uint8_t, 64> CastleMask = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (auto& v : t) v = 15;
+  t[0] = 7;
+  t[4] = 3;
+  t[7] = 11;
+  t[56] = 13;
+  t[60] = 12;
+  t[63] = 14;
+  return t;
+}();
+
+// Castling flags.
+inline constexpr std::uint8_t WhiteShort = 1;
+inline constexpr std::uint8_t WhiteLong = 2;
+inline constexpr std::uint8_t BlackShort = 4;
+inline constexpr std::uint8_t BlackLong = 8;
+
+// Start position, both arrays row by row.
+inline constexpr std::array<std::uint8_t, 64> StartColor = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (int s = 0; s < 64; ++s) t[s] = s < 16 ? Black : (s >= 48 ? White : NoColor);
+  return t;
+}();
+inline constexpr std::array<std::uint8_t, 64> StartPiece = [] {
+  constexpr std::uint8_t back[8] = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+  std::array<std::uint8_t, 64> t{};
+  for (int s = 0; s < 64; ++s) {
+    const int row = s / 8;
+    t[s] = (row == 0 || row == 7) ? back[s % 8] : (row == 1 || row == 6) ? Pawn : NoPiece;
+  }
+  return t;
+}();
+
+}  // namespace quorvine

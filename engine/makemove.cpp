@@ -1,0 +1,205 @@
+// Playing and taking back moves, the window's move operations and the
+// repetition count.
+#include <algorithm>
+
+#include "engine/geometry.h"
+#include "engine/tcboard.h"
+
+namespace quorvine {
+namespace {
+
+struct CastleRoute {
+  int KingTo, RookFrom, RookTo;
+  int Empty[3];     // squares that must be empty (-1 = none)
+  int Safe[2];      // squares that must not be attacked
+};
+constexpr CastleRoute CastleRoutes[4] = {
+    {62, 63, 61, {61, 62, -1}, {61, 62}},
+    {58, 56, 59, {57, 58, 59}, {58, 59}},
+    {6, 7, 5, {5, 6, -1}, {5, 6}},
+    {2, 0, 3, {1, 2, 3}, {2, 3}},
+};
+
+const CastleRoute* RouteTo(int to) {
+  for (const auto& r : CastleRoutes)
+    if (r.KingTo == to) return &r;
+  return nullptr;
+}
+
+bool IsCastling(std::uint8_t piece, int from, int to) {
+  return piece == King && (to - from == 2 || to - from == -2);
+}
+
+}  // namespace
+
+void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
+  SquareColor[s] = colour;
+  SquarePiece[s] = piece;
+}
+
+void TCBoard::ClearSquare(int s) { PlacePiece(s, NoColor, NoPiece); }
+
+// Checks the squares of a castling route and moves its rook. The rook's
+// square must hold the mover's rook: castling rights that do not match the
+// board (a loaded position) never move another piece.
+bool TCBoard::TryCastle(int to) {
+  const CastleRoute* route = RouteTo(to);
+  if (!route || IsInCheck(SideToMove)) return false;
+  if (SquarePiece[route->RookFrom] != Rook || SquareColor[route->RookFrom] != SideToMove) return false;
+  for (int s : route->Empty)
+    if (s >= 0 && SquarePiece[s] != NoPiece) return false;
+  for (int s : route->Safe)
+    if (IsAttacked(s, Opponent)) return false;
+  PlacePiece(route->RookTo, SideToMove, Rook);
+  ClearSquare(route->RookFrom);
+  return true;
+}
+
+bool TCBoard::MakeMove(TChessMove m) {
+  const int from = m.From, to = m.To;
+  if (GamePly < 0 || GamePly >= UndoCapacity || from > 63 || to > 63) return false;
+  const std::uint8_t mover = SquarePiece[from];
+  const std::uint8_t side = SideToMove;
+  if (SquareColor[from] != side || mover >= NoPiece) return false;
+
+  // The piece that ends up on To; moves the rules never generate are refused
+  // so that taking back always restores the position.
+  std::uint8_t newPiece = mover;
+  if (from == to) {
+    if (mover != Pawn || m.Promote < Knight || m.Promote > Queen || CapturedPool[Opponent][m.Promote] == 0)
+      return false;
+    newPiece = m.Promote;
+  } else if (m.Promote >= 1 && m.Promote <= 5) {
+    newPiece = RuleSet == 1 ? static_cast<std::uint8_t>(mover + m.Promote) : m.Promote;
+    if (RuleSet == 1 ? newPiece > King : mover != Pawn) return false;
+  }
+
+  if (IsCastling(mover, from, to) && !TryCastle(to)) return false;
+
+  TUndoRecord& r = UndoStack[GamePly];
+  r.Move = m;
+  r.Captured = from == to ? NoPiece : SquarePiece[to];
+  if (r.Captured < NoPiece) ++CapturedPool[Opponent][r.Captured];
+  r.CastleRights = CastleRights;
+  r.EpSquare = EpSquare;
+  r.HalfmoveClock = HalfmoveClock;
+  r.PositionKey = PositionKey;
+
+  ++SearchPly;
+  ++GamePly;
+  CastleRights &= CastleMask[from] & CastleMask[to];
+  EpSquare = (mover == Pawn && (to - from == 16 || from - to == 16))
+                 ? static_cast<std::uint8_t>(side == White ? to + 8 : to - 8)
+                 : NoSquare;
+  if (mover == Pawn || SquarePiece[to] != NoPiece)
+    HalfmoveClock = 0;
+  else if (HalfmoveClock < 255)
+    ++HalfmoveClock;
+
+  if (from == to) {
+    SquarePiece[to] = newPiece;
+    --CapturedPool[Opponent][newPiece];
+  } else {
+    PlacePiece(to, side, newPiece);
+    ClearSquare(from);
+  }
+  SideToMove = Opponent;
+  Opponent = side;
+
+  if (r.Captured == King || (mover == King && KingCount[side] != 1))
+    FindKings();
+  else if (mover == King)
+    KingSquare[side] = static_cast<std::uint8_t>(to);
+
+  if (IsInCheck(side)) {
+    UnmakeMove();
+    return false;
+  }
+  PositionKey ^= KeyDelta(r, mover, newPiece);
+  return true;
+}
+
+// The change of the position key made by the move recorded in r; equal to
+// recomputing the key from scratch.
+std::uint32_t TCBoard::KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const {
+  const int from = r.Move.From, to = r.Move.To;
+  const std::uint8_t side = Opponent;  // the colour that has just moved
+  std::uint32_t delta = SideKey ^ PieceKeys[side][movedPiece][from] ^ PieceKeys[side][newPiece][to];
+  if (r.Captured < NoPiece) delta ^= PieceKeys[SideToMove][r.Captured][to];
+  if (r.EpSquare < 64) delta ^= EpKeys[r.EpSquare];
+  if (EpSquare < 64) delta ^= EpKeys[EpSquare];
+  if (IsCastling(movedPiece, from, to)) {
+    const CastleRoute* route = RouteTo(to);
+    delta ^= PieceKeys[side][Rook][route->RookFrom] ^ PieceKeys[side][Rook][route->RookTo];
+  }
+  return delta;
+}
+
+void TCBoard::UnmakeMove() {
+  if (GamePly <= 0) return;
+  std::swap(SideToMove, Opponent);
+  --SearchPly;
+  --GamePly;
+  const TUndoRecord& r = UndoStack[GamePly];
+  CastleRights = r.CastleRights;
+  EpSquare = r.EpSquare;
+  HalfmoveClock = r.HalfmoveClock;
+  PositionKey = r.PositionKey;
+
+  const int from = r.Move.From, to = r.Move.To;
+  const std::uint8_t promote = r.Move.Promote;
+  if (from == to) {
+    SquarePiece[from] = Pawn;
+    ++CapturedPool[Opponent][promote];
+  } else {
+    std::uint8_t piece = SquarePiece[to];
+    if (promote >= 1 && promote <= 5) piece = RuleSet == 1 ? static_cast<std::uint8_t>(piece - promote) : Pawn;
+    PlacePiece(from, SideToMove, piece);
+    if (r.Captured < NoPiece) {
+      PlacePiece(to, Opponent, r.Captured);
+      --CapturedPool[Opponent][r.Captured];
+    } else {
+      ClearSquare(to);
+    }
+    if (IsCastling(piece, from, to)) {
+      const CastleRoute* route = RouteTo(to);
+      PlacePiece(route->RookFrom, SideToMove, Rook);
+      ClearSquare(route->RookTo);
+    }
+  }
+
+  if (r.Captured == King || (SquarePiece[from] == King && KingCount[SideToMove] != 1))
+    FindKings();
+  else if (SquarePiece[from] == King)
+    KingSquare[SideToMove] = static_cast<std::uint8_t>(from);
+}
+
+bool TCBoard::PlayUserMove(int from, int to, int promote) {
+  for (std::uint32_t i = ListStart[0]; i < ListStart[1]; ++i) {
+    const TChessMove m = MoveList[i].Move;
+    if (m.From != from || m.To != to || (promote != 0 && m.Promote != promote)) continue;
+    if (MakeMove(m)) {
+      SearchPly = 0;
+      GenerateMoves(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TCBoard::UndoLastMove() {
+  if (GamePly <= 0) return false;
+  UnmakeMove();
+  SearchPly = 0;
+  GenerateMoves(false);
+  return true;
+}
+
+int TCBoard::RepetitionCount() const {
+  int count = 0;
+  for (int i = std::max(0, GamePly - HalfmoveClock); i < GamePly; ++i)
+    if (UndoStack[i].PositionKey == PositionKey) ++count;
+  return count;
+}
+
+}  // namespace quorvine
