@@ -52,8 +52,9 @@ bool TCBoard::IsAttacked(int square, std::uint8_t byColour) const {
 }
 
 bool TCBoard::IsInCheck(std::uint8_t colour) const {
-  if (colour > Black || KingCount[colour] == 0) return true;
-  return IsAttacked(KingSquare[colour], colour ^ 1);
+  // The first king of the colour in square order; none counts as in check.
+  if (colour > Black || PieceBits[colour][King] == 0) return true;
+  return IsAttacked(std::countr_zero(PieceBits[colour][King]), colour ^ 1);
 }
 
 }  // namespace quorvine

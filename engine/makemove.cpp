@@ -32,12 +32,24 @@ bool IsCastling(std::uint8_t piece, int from, int to) {
 
 }  // namespace
 
+void TCBoard::ClearSquare(int s) {
+  const std::uint64_t bit = std::uint64_t{1} << s;
+  if (SquarePiece[s] < NoPiece) {
+    PieceBits[SquareColor[s]][SquarePiece[s]] &= ~bit;
+    ColorBits[SquareColor[s]] &= ~bit;
+  }
+  SquareColor[s] = NoColor;
+  SquarePiece[s] = NoPiece;
+}
+
 void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
+  ClearSquare(s);
+  const std::uint64_t bit = std::uint64_t{1} << s;
+  PieceBits[colour][piece] |= bit;
+  ColorBits[colour] |= bit;
   SquareColor[s] = colour;
   SquarePiece[s] = piece;
 }
-
-void TCBoard::ClearSquare(int s) { PlacePiece(s, NoColor, NoPiece); }
 
 // Checks the squares of a castling route and moves its rook. The rook's
 // square must hold the mover's rook: castling rights that do not match the
@@ -97,7 +109,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     ++HalfmoveClock;
 
   if (from == to) {
-    SquarePiece[to] = newPiece;
+    PlacePiece(to, side, newPiece);
     --CapturedPool[Opponent][newPiece];
   } else {
     PlacePiece(to, side, newPiece);
@@ -105,11 +117,6 @@ bool TCBoard::MakeMove(TChessMove m) {
   }
   SideToMove = Opponent;
   Opponent = side;
-
-  if (r.Captured == King || (mover == King && KingCount[side] != 1))
-    FindKings();
-  else if (mover == King)
-    KingSquare[side] = static_cast<std::uint8_t>(to);
 
   if (IsInCheck(side)) {
     UnmakeMove();
@@ -149,7 +156,7 @@ void TCBoard::UnmakeMove() {
   const int from = r.Move.From, to = r.Move.To;
   const std::uint8_t promote = r.Move.Promote;
   if (from == to) {
-    SquarePiece[from] = Pawn;
+    PlacePiece(from, SideToMove, Pawn);
     ++CapturedPool[Opponent][promote];
   } else {
     std::uint8_t piece = SquarePiece[to];
@@ -167,11 +174,6 @@ void TCBoard::UnmakeMove() {
       ClearSquare(route->RookTo);
     }
   }
-
-  if (r.Captured == King || (SquarePiece[from] == King && KingCount[SideToMove] != 1))
-    FindKings();
-  else if (SquarePiece[from] == King)
-    KingSquare[SideToMove] = static_cast<std::uint8_t>(from);
 }
 
 bool TCBoard::PlayUserMove(int from, int to, int promote) {

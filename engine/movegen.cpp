@@ -16,8 +16,9 @@ constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
 void TCBoard::GenerateMoves(bool capturesOnly) {
   if (SearchPly < 0 || SearchPly >= MaxPlies) return;
   ListStart[SearchPly + 1] = ListStart[SearchPly];
-  for (int s = 0; s < 64; ++s) {
-    if (SquareColor[s] != SideToMove || SquarePiece[s] >= NoPiece) continue;
+  // The side's pieces in square order.
+  for (std::uint64_t bits = SideToMove <= Black ? ColorBits[SideToMove] : 0; bits; bits &= bits - 1) {
+    const int s = std::countr_zero(bits);
     if (SquarePiece[s] == Pawn)
       GeneratePawnMoves(s, capturesOnly);
     else

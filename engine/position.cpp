@@ -38,7 +38,7 @@ void TCBoard::PositionChanged() {
   Opponent = SideToMove ^ 1;
   SearchPly = 0;
   GamePly = 0;
-  FindKings();
+  RebuildBits();
   ComputeKey();
   ListStart[0] = 0;
   GenerateMoves(false);
@@ -53,13 +53,14 @@ void TCBoard::ComputeKey() {
   PositionKey = key;
 }
 
-void TCBoard::FindKings() {
-  KingCount[White] = KingCount[Black] = 0;
-  KingSquare[White] = KingSquare[Black] = 0;
-  for (int s = 63; s >= 0; --s) {
-    if (SquarePiece[s] != King || SquareColor[s] > Black) continue;
-    ++KingCount[SquareColor[s]];
-    KingSquare[SquareColor[s]] = static_cast<std::uint8_t>(s);
+void TCBoard::RebuildBits() {
+  for (auto& colour : PieceBits)
+    for (auto& bits : colour) bits = 0;
+  ColorBits[White] = ColorBits[Black] = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (SquarePiece[s] >= NoPiece || SquareColor[s] > Black) continue;
+    PieceBits[SquareColor[s]][SquarePiece[s]] |= std::uint64_t{1} << s;
+    ColorBits[SquareColor[s]] |= std::uint64_t{1} << s;
   }
 }
 

@@ -7,6 +7,7 @@
 // same object, defined in computer/.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +56,9 @@ class TCBoard {
   std::int32_t DepthLimit = 0;
   std::uint32_t SearchStartMs = 0;
   std::uint32_t SearchStopMs = 0;
-  std::int32_t NodeCount = 0;
+  // Nodes of the current search, counted across its iterations (64 bits so
+  // that a search of many minutes never wraps).
+  std::int64_t NodeCount = 0;
   std::vector<std::string>* ThinkingOutput = nullptr;
   TChessMove PvTable[MaxPlies][MaxPlies] = {};
   std::int32_t PvEnd[MaxPlies] = {};
@@ -72,6 +75,7 @@ class TCBoard {
   // After SquareColor/SquarePiece or the other position fields were written
   // directly (a loaded position): recomputes the key and the engine's own
   // bookkeeping, resets the plies and generates the moves of the position.
+  // The move operations and the evaluation rely on that bookkeeping.
   void PositionChanged();
 
   // --- rules (engine/movegen.cpp, attack.cpp, makemove.cpp) ---------------------
@@ -89,7 +93,12 @@ class TCBoard {
   int SegmentSize(int ply) const { return static_cast<int>(ListStart[ply + 1] - ListStart[ply]); }
 
   // --- computer player (computer/) -----------------------------------------------
+  // The computer's move for the window: an opening pick in the first two
+  // plies, otherwise SearchMove. Leaves the move in PvTable[0][0] (From 64 or
+  // more when there is none) and the position as it was.
   void ChooseMove();
+  // The iterative-deepening search within DepthLimit and TimeLimitMs.
+  void SearchMove();
   int AlphaBeta(int alpha, int beta, int depth);
   void CheckClock();
   int Evaluate();
@@ -98,19 +107,22 @@ class TCBoard {
   int ShieldScore(int file, std::uint8_t colour);
 
  private:
-  // Kings per colour, and the square of the first one in square order; kept
-  // by the move operations so that the check test need not scan the board.
-  std::uint8_t KingCount[2] = {};
-  std::uint8_t KingSquare[2] = {};
+  // Squares of each colour's pieces by piece code, one bit per square. Kept
+  // by every change of a square so that scans can skip empty squares.
+  std::uint64_t PieceBits[2][6] = {};
+  std::uint64_t ColorBits[2] = {};
 
-  void FindKings();
+  void RebuildBits();
   void GeneratePawnMoves(int s, bool capturesOnly);
   void GeneratePieceMoves(int s, bool capturesOnly);
   bool TryCastle(int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
   void ClearSquare(int s);
   std::uint32_t KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const;
-  void SearchRoot();
+  bool PickOpening();
+  void DeepenIteratively();
+  void SettleResult();
+  void WriteThinkingLines(int depth, int score);
 };
 
 // Coordinate text of a move: e2e4, e7e8q, e4e4r.

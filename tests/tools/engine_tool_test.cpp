@@ -76,3 +76,31 @@ TEST(EngineTool, BadInputGetsOneLineAndCode2) {
 
 }  // namespace
 }  // namespace quorvine::tool
+
+namespace quorvine::tool {
+namespace {
+
+TEST(EngineTool, SearchPrintsTheLinesThenTheMove) {
+  const auto mate = RunTool({"search", "--fen", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "--depth", "4"});
+  EXPECT_EQ(mate.Code, 0) << mate.Err;
+  EXPECT_NE(mate.Out.find("  2 "), std::string::npos);
+  EXPECT_EQ(mate.Out.substr(mate.Out.size() - 20), " d1d8\nbestmove d1d8\n") << mate.Out;
+
+  const auto stalemate = RunTool({"search", "--fen", "k7/8/1Q6/8/8/8/8/7K b - - 0 1", "--depth", "1", "--time", "50"});
+  EXPECT_EQ(stalemate.Out, "  1          1      0 \n\nbestmove none\n");
+
+  EXPECT_EQ(RunTool({"search", "--startpos", "--depth", "0"}).Code, 2);
+  EXPECT_EQ(RunTool({"search", "--startpos", "--depth", "3", "--time", "-5"}).Code, 2);
+}
+
+TEST(EngineTool, BenchEndsWithNodesPerSecond) {
+  const auto r = RunTool({"bench", "--depth", "2"});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_NE(r.Out.find("position 20: nodes "), std::string::npos);
+  const auto last = r.Out.rfind("\nnps ");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(r.Out.find('\n', last + 1), r.Out.size() - 1);
+}
+
+}  // namespace
+}  // namespace quorvine::tool
