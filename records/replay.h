@@ -1,0 +1,37 @@
+// Reading a saved game step by step, and the folder of saved games.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/game_record.h"
+
+namespace quorvine {
+
+enum class ReplayAction {
+  Restart,  // the game had ended: the read position is back at the first entry
+  Leave,    // nothing (or only part of an entry) is left: back to the menu
+  Resign,   // the side to move resigned
+  Draw,     // a draw was agreed
+  Move,     // play Move
+};
+
+struct ReplayEvent {
+  ReplayAction Action = ReplayAction::Leave;
+  RecordedMove Move;
+};
+
+// The next step of a replay from the record's read position.
+ReplayEvent NextReplayEvent(GameRecord& record, bool gameOver);
+
+// Names of the saved games in folder (files "*.gam", less the extension), in
+// the order the folder lists them. A missing folder lists nothing.
+std::vector<std::string> ListSavedGames(const std::string& folder);
+
+// Why a name typed at the save prompt cannot be used, or nullopt when it
+// can: a name must stay inside the folder of saved games. The empty name is
+// allowed (it saves ".gam").
+std::optional<std::string> SaveNameProblem(const std::string& name);
+
+}  // namespace quorvine
