@@ -15,6 +15,12 @@ namespace {
 
 constexpr std::uint64_t FileMask(int column) { return 0x0101010101010101ull << column; }
 
+int CountBits(std::uint64_t bits) {
+  int n = 0;
+  for (; bits; bits &= bits - 1) ++n;
+  return n;
+}
+
 template <typename Visit>
 void ForEachSquare(std::uint64_t bits, Visit visit) {
   for (; bits; bits &= bits - 1) visit(std::countr_zero(bits));
@@ -36,10 +42,10 @@ int TCBoard::Evaluate() {
   }
   int score[2];
   for (std::uint8_t c : {White, Black}) {
-    PawnMaterial[c] = 100 * std::popcount(PieceBits[c][Pawn]);
+    PawnMaterial[c] = 100 * CountBits(PieceBits[c][Pawn]);
     PieceMaterial[c] = 0;
     for (std::uint8_t piece = Knight; piece <= King; ++piece)
-      PieceMaterial[c] += PieceValue[piece] * std::popcount(PieceBits[c][piece]);
+      PieceMaterial[c] += PieceValue[piece] * CountBits(PieceBits[c][piece]);
     score[c] = PieceMaterial[c] + PawnMaterial[c];
   }
 

@@ -6,48 +6,44 @@
 namespace quorvine {
 namespace {
 
-constexpr int Diagonals[4] = {-11, -9, 9, 11};
-constexpr int Orthogonals[4] = {-10, -1, 1, 10};
+constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
 
 }  // namespace
 
 bool TCBoard::IsAttacked(int square, std::uint8_t byColour) const {
-  auto isPiece = [this, byColour](int t, std::uint8_t piece) {
-    return t >= 0 && SquarePiece[t] == piece && SquareColor[t] == byColour;
-  };
-
+  const std::uint64_t* by = PieceBits[byColour];
   // Pawns: a white pawn on p attacks p - 9 (column not a) and p - 7 (column
   // not h); a black pawn attacks p + 7 (column not a) and p + 9 (column not h).
+  auto pawnOn = [&](int p) { return ((by[Pawn] >> p) & 1) != 0; };
   if (byColour == White) {
-    if (square + 9 < 64 && (square + 9) % 8 != 0 && isPiece(square + 9, Pawn)) return true;
-    if (square + 7 < 64 && (square + 7) % 8 != 7 && isPiece(square + 7, Pawn)) return true;
+    if (square + 9 < 64 && (square + 9) % 8 != 0 && pawnOn(square + 9)) return true;
+    if (square + 7 < 64 && (square + 7) % 8 != 7 && pawnOn(square + 7)) return true;
   } else {
-    if (square - 7 >= 0 && (square - 7) % 8 != 0 && isPiece(square - 7, Pawn)) return true;
-    if (square - 9 >= 0 && (square - 9) % 8 != 7 && isPiece(square - 9, Pawn)) return true;
+    if (square - 7 >= 0 && (square - 7) % 8 != 0 && pawnOn(square - 7)) return true;
+    if (square - 9 >= 0 && (square - 9) % 8 != 7 && pawnOn(square - 9)) return true;
   }
+  if (KnightTargets[square].Mask & by[Knight]) return true;
+  if (KingNeighbours[square] & by[King]) return true;
 
-  for (int d : PieceDirections[Knight].Steps)
-    if (isPiece(Step(square, d), Knight)) return true;
-  for (int d : PieceDirections[King].Steps)
-    if (isPiece(Step(square, d), King)) return true;
-
-  // Sliders; in rule set 4 also over one piece adjacent to the square that
+  // Sliders on the lines through the square: the first piece met, and in
+  // rule set 4 also the first piece beyond a piece next to the square that
   // stands on rows 2..5.
-  auto slider = [&](int d, std::uint8_t piece) {
-    const int first = Step(square, d);
-    int t = first;
-    while (t >= 0 && SquarePiece[t] == NoPiece) t = Step(t, d);
-    if (t < 0) return false;
-    if (SquareColor[t] == byColour && (SquarePiece[t] == piece || SquarePiece[t] == Queen)) return true;
-    if (RuleSet != 4 || t != first || first < 16 || first >= 48) return false;
-    t = Step(t, d);
-    while (t >= 0 && SquarePiece[t] == NoPiece) t = Step(t, d);
-    return t >= 0 && SquareColor[t] == byColour && (SquarePiece[t] == piece || SquarePiece[t] == Queen);
+  auto lineAttack = [&](const Ray& ray, std::uint64_t sliders) {
+    if (!(ray.Mask & sliders)) return false;
+    int k = 0;
+    while (k < ray.Count && SquarePiece[ray.Squares[k]] == NoPiece) ++k;
+    if (k == ray.Count) return false;
+    if ((sliders >> ray.Squares[k]) & 1) return true;
+    if (RuleSet != 4 || k != 0 || !IsJumpRow(ray.Squares[0])) return false;
+    for (++k; k < ray.Count; ++k)
+      if (SquarePiece[ray.Squares[k]] != NoPiece) return ((sliders >> ray.Squares[k]) & 1) != 0;
+    return false;
   };
-  for (int d : Diagonals)
-    if (slider(d, Bishop)) return true;
-  for (int d : Orthogonals)
-    if (slider(d, Rook)) return true;
+  const std::uint64_t diagonal = by[Bishop] | by[Queen], straight = by[Rook] | by[Queen];
+  for (int i : DiagonalIndexes)
+    if (lineAttack(Rays[square][i], diagonal)) return true;
+  for (int i : StraightIndexes)
+    if (lineAttack(Rays[square][i], straight)) return true;
   return false;
 }
 

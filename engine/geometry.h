@@ -85,3 +85,58 @@ inline constexpr std::array<std::uint8_t, 64> StartPiece = [] {
 }();
 
 }  // namespace quorvine
+
+namespace quorvine {
+
+// The eight line directions; bishops use the diagonal ones, rooks the
+// straight ones, queens and kings all, each in generation order.
+inline constexpr std::array<int, 8> LineDirections = {-11, -10, -9, -1, 1, 9, 10, 11};
+inline constexpr std::array<std::uint8_t, 4> DiagonalIndexes = {0, 2, 5, 7};  // -11 -9 9 11
+inline constexpr std::array<std::uint8_t, 4> StraightIndexes = {1, 3, 4, 6};  // -10 -1 1 10
+
+// The squares met walking from a square in one line direction, nearest first.
+struct Ray {
+  std::uint8_t Count = 0;
+  std::array<std::uint8_t, 7> Squares{};
+  std::uint64_t Mask = 0;
+};
+
+inline constexpr auto Rays = [] {
+  std::array<std::array<Ray, 8>, 64> rays{};
+  for (int s = 0; s < 64; ++s)
+    for (int i = 0; i < 8; ++i)
+      for (int t = Step(s, LineDirections[i]); t >= 0; t = Step(t, LineDirections[i])) {
+        Ray& r = rays[s][i];
+        r.Squares[r.Count++] = static_cast<std::uint8_t>(t);
+        r.Mask |= std::uint64_t{1} << t;
+      }
+  return rays;
+}();
+
+// Knight targets of each square, in generation order, and as a set.
+struct Targets {
+  std::uint8_t Count = 0;
+  std::array<std::uint8_t, 8> Squares{};
+  std::uint64_t Mask = 0;
+};
+
+inline constexpr auto KnightTargets = [] {
+  std::array<Targets, 64> targets{};
+  for (int s = 0; s < 64; ++s)
+    for (int d : PieceDirections[Knight].Steps)
+      if (const int t = Step(s, d); t >= 0) {
+        targets[s].Squares[targets[s].Count++] = static_cast<std::uint8_t>(t);
+        targets[s].Mask |= std::uint64_t{1} << t;
+      }
+  return targets;
+}();
+
+inline constexpr auto KingNeighbours = [] {
+  std::array<std::uint64_t, 64> masks{};
+  for (int s = 0; s < 64; ++s)
+    for (const Ray& r : Rays[s])
+      if (r.Count) masks[s] |= std::uint64_t{1} << r.Squares[0];
+  return masks;
+}();
+
+}  // namespace quorvine

@@ -78,25 +78,46 @@ void TCBoard::GeneratePawnMoves(int s, bool capturesOnly) {
 
 void TCBoard::GeneratePieceMoves(int s, bool capturesOnly) {
   const std::uint8_t piece = SquarePiece[s];
-  const DirectionSet& dirs = PieceDirections[piece];
-  const bool jumps = RuleSet == 4 && dirs.Slides;
-  for (int i = 0; i < dirs.Count; ++i) {
-    const int d = dirs.Steps[i];
-    int t = s;
-    for (;;) {
-      t = Step(t, d);
-      if (t < 0) break;
-      if (SquarePiece[t] != NoPiece) {
-        if (SquareColor[t] == Opponent) PushMove(s, t);
-        if (jumps && IsJumpRow(t)) {
-          const int u = Step(t, d);
-          if (u >= 0 && (SquarePiece[u] == NoPiece || SquareColor[u] == Opponent)) PushMove(s, u);
-        }
-        break;
-      }
+  auto single = [&](int t) {
+    if (SquarePiece[t] == NoPiece) {
       if (!capturesOnly) PushMove(s, t);
-      if (!dirs.Slides) break;
+    } else if (SquareColor[t] == Opponent) {
+      PushMove(s, t);
     }
+  };
+  if (piece == Knight) {
+    const Targets& targets = KnightTargets[s];
+    for (int i = 0; i < targets.Count; ++i) single(targets.Squares[i]);
+    return;
+  }
+  if (piece == King) {
+    for (const Ray& ray : Rays[s])
+      if (ray.Count) single(ray.Squares[0]);
+    return;
+  }
+
+  const bool jumps = RuleSet == 4;
+  auto slide = [&](const Ray& ray) {
+    for (int k = 0; k < ray.Count; ++k) {
+      const int t = ray.Squares[k];
+      if (SquarePiece[t] == NoPiece) {
+        if (!capturesOnly) PushMove(s, t);
+        continue;
+      }
+      if (SquareColor[t] == Opponent) PushMove(s, t);
+      if (jumps && IsJumpRow(t) && k + 1 < ray.Count) {
+        const int u = ray.Squares[k + 1];
+        if (SquarePiece[u] == NoPiece || SquareColor[u] == Opponent) PushMove(s, u);
+      }
+      return;
+    }
+  };
+  if (piece == Bishop) {
+    for (int i : DiagonalIndexes) slide(Rays[s][i]);
+  } else if (piece == Rook) {
+    for (int i : StraightIndexes) slide(Rays[s][i]);
+  } else {
+    for (const Ray& ray : Rays[s]) slide(ray);
   }
 }
 
