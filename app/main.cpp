@@ -1,0 +1,20 @@
+// quorvine: the chess game's executable.
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+
+#include "shell/entry.h"
+#include "shell/qt_dialogs.h"
+
+int main(int argc, char* argv[]) {
+  // The parameters as given, before Qt takes out the options it knows.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  QApplication application(argc, argv);
+  quorvine::TQtDialogs dialogs;
+  quorvine::TEntryOptions options;
+  options.Arguments = arguments;
+  options.ProgramFolder = QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+  options.UserDialogs = &dialogs;
+  return quorvine::RunQuorvine(options);
+}

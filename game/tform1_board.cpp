@@ -1,0 +1,165 @@
+// The board view: the squares in the user's colours, the coordinates, the
+// highlight, the check frame, the pieces and the slide of a moved piece,
+// painted into the off-screen picture and copied to the paint box.
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include "game/board_geometry.h"
+#include "game/paint_box.h"
+#include "shell/dialogs.h"
+#include "shell/panel.h"
+#include "shell/program_error.h"
+#include "shell/radio_group.h"
+#include "shell/shape.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+namespace {
+
+// Writes a coordinate into its cell: the letter sits 2 pixels above the
+// middle of the strip, the digit in the middle of its cell.
+void DrawCoordinate(QPainter& painter, const QRect& cell, const QString& text, int raise) {
+  const QFontMetrics metrics(painter.font());
+  const int x = (cell.left() + cell.left() + cell.width() - metrics.horizontalAdvance(text)) / 2;
+  const int top = (cell.top() + cell.top() + cell.height() - metrics.height()) / 2 - raise;
+  painter.drawText(x, top + metrics.ascent(), text);
+}
+
+}  // namespace
+
+bool TForm1::Turned() const { return BoardTurned(RGPostaveni->ItemIndex(), Board.SideToMove); }
+
+QPoint TForm1::SquareOrigin(int square) const { return SquareOriginOn(square, PB->width(), Turned()); }
+
+int TForm1::SquareAt(int x, int y) const { return SquareAtOn(x, y, PB->width(), Turned()); }
+
+void TForm1::Chess1Paint() {
+  if (PB->width() < 5 || PB->height() < 5) return;
+  DrawBoard(CDBila.Color, CDCerna.Color);
+  DrawPieces();
+  PB->update();
+  // A language file that lacks the texts of the status line leaves the line
+  // as it was: painting goes on without a message on every frame.
+  try {
+    const QString side = UiText(Board.SideToMove == 0 ? 15 : 16);
+    LInf->setText(UiText(17) + QString::number(Board.GamePly / 2 + 1) + UiText(18) + side);
+  } catch (const TProgramError&) {
+  }
+}
+
+void TForm1::PBPaint(QPainter& painter) {
+  if (PB->width() < 5 || PB->height() < 5) return;
+  if (BoardBitmap.size() != PB->size()) {
+    DrawBoard(CDBila.Color, CDCerna.Color);
+    DrawPieces();
+  }
+  painter.drawImage(0, 0, BoardBitmap);
+}
+
+void TForm1::DrawBoard(const QColor& light, const QColor& dark) {
+  const int w = PB->width();
+  const int side = w - CoordinateStrip;
+  if (BoardBitmap.size() != PB->size()) BoardBitmap = QImage(PB->size(), QImage::Format_RGB32);
+  const QColor background = Panel1->palette().color(QPalette::Window);
+  BoardBitmap.fill(background);
+  QPainter painter(&BoardBitmap);
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const QRect square(QPoint(side * i / 8, side * j / 8), QPoint(side * (i + 1) / 8 - 1, side * (j + 1) / 8 - 1));
+      painter.fillRect(square, (i + j) % 2 == 0 ? light : dark);
+    }
+  }
+  const int s = side / 8;
+  const int highlighted = SelectedSquare != -1 ? SelectedSquare : LastTo;
+  if (highlighted >= 0 && highlighted < 64) {
+    const QPoint corner = SquareOrigin(highlighted);
+    painter.setPen(QPen(CDSel.Color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    for (int k = 0; k <= 4 && s - 16 * k > 2; ++k) {
+      painter.drawRect(QRectF(corner.x() + 8 * k + 1, corner.y() + 8 * k + 1, s - 16 * k - 2, s - 16 * k - 2));
+    }
+  }
+  QFont font = painter.font();
+  font.setPointSize(12);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 128, 0));
+  for (int square = 0; square < 64; square += 9) {
+    const QPoint corner = SquareOrigin(square);
+    const QRect letterCell(QPoint(corner.x(), side), QPoint(corner.x() + s - 1, w - 1));
+    const QRect digitCell(QPoint(side, corner.y()), QPoint(w - 1, corner.y() + s - 1));
+    painter.fillRect(letterCell, background);
+    painter.fillRect(digitCell, background);
+    DrawCoordinate(painter, letterCell, QString(QChar(u'A' + square % 8)), 2);
+    DrawCoordinate(painter, digitCell, QString::number(8 - square / 8), 0);
+  }
+  if (Board.IsInCheck(Board.SideToMove)) {
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(QPointF(3, 3), QPointF(w - 3, PB->height() - 3)));
+  }
+}
+
+void TForm1::DrawPieces() {
+  const double squareSide = (PB->width() - CoordinateStrip) * 0.125;
+  QPainter painter(&BoardBitmap);
+  const double t = std::min(1.0, static_cast<std::uint32_t>(TickCount() - AnimStart) * 0.001);
+  for (int square = 0; square < 64; ++square) {
+    const int piece = Board.SquarePiece[square];
+    if (piece >= 6) continue;
+    const int picture = 6 * (Board.SquareColor[square] != 0) + piece;
+    QPoint corner = SquareOrigin(square);
+    if (square == LastTo && LastFrom >= 0 && LastFrom < 64) {
+      const QPoint from = SquareOrigin(LastFrom);
+      corner = QPoint(static_cast<int>((corner.x() - from.x()) * t + from.x()),
+                      static_cast<int>((corner.y() - from.y()) * t + from.y()));
+    }
+    const int right = static_cast<int>(corner.x() + squareSide);
+    const int bottom = static_cast<int>(corner.y() + squareSide);
+    const QSize size(right - corner.x(), bottom - corner.y());
+    if (size.isEmpty()) continue;
+    painter.drawImage(corner, PiecePictures[picture].ScaledTo(size));
+  }
+}
+
+void TForm1::AnimTimer() {
+  Chess1Paint();
+  if (static_cast<std::int32_t>(TickCount() - (AnimStart + 1000)) > 0) {
+    Anim->stop();
+    CompleteMove();
+  }
+}
+
+void TForm1::RGPostaveniClick() { Chess1Paint(); }
+
+void TForm1::Shape1MouseDown() {
+  if (const auto color = UserDialogs().ChooseColor(this, CDBila.Color)) {
+    CDBila.Color = *color;
+    Shape1->SetBrushColor(*color);
+  }
+}
+
+void TForm1::Shape2MouseDown() {
+  if (const auto color = UserDialogs().ChooseColor(this, CDCerna.Color)) {
+    CDCerna.Color = *color;
+    Shape2->SetBrushColor(*color);
+  }
+}
+
+void TForm1::Shape7MouseDown() {
+  if (const auto color = UserDialogs().ChooseColor(this, CDSel.Color)) {
+    CDSel.Color = *color;
+    Shape7->SetBrushColor(*color);
+  }
+}
+
+void TForm1::Panel1MouseMove(QPoint inPaintBox) {
+  const int x = inPaintBox.x();
+  const int y = inPaintBox.y();
+  if (x < 0 || x > PB->width() || y < 0 || y > PB->height()) return;
+  // On the coordinate strips the pointer names no square.
+  const int square = SquareAt(x, y);
+  LPolicko->setText(square < 0 ? QString() : SquareLabelText(square));
+}
+
+}  // namespace quorvine

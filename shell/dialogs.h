@@ -1,0 +1,36 @@
+// Every modal exchange of the program with the user, and the requests to
+// open a page or a file with the desktop's default program, pass through
+// this one interface, so that they can be answered by a script.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+namespace quorvine {
+
+enum class TMessageKind { Information, Warning, Error };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A message box with one OK button.
+  virtual void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) = 0;
+  // A one-line input; empty when cancelled.
+  virtual std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
+                                           const QString& initial) = 0;
+  // The colour dialog; empty when cancelled.
+  virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+  // Opens a web address or a local file with the desktop's default program.
+  // Failures are not reported.
+  virtual void OpenDocument(const QUrl& url) = 0;
+};
+
+// The application's standard report of an error that ended an operation.
+void ShowError(Dialogs& dialogs, QWidget* parent, const QString& text);
+
+}  // namespace quorvine

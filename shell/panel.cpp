@@ -1,0 +1,23 @@
+#include "shell/panel.h"
+
+namespace quorvine {
+
+TPanel::TPanel(QWidget* parent, bool raised) : QFrame(parent) {
+  if (raised) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+  }
+  setAutoFillBackground(true);
+}
+
+void TPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (OnResize) OnResize();
+}
+
+void TPanel::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  if (OnShow) OnShow();
+}
+
+}  // namespace quorvine

@@ -1,0 +1,17 @@
+// Dialogs shown with Qt's standard message box, input and colour dialogs.
+#pragma once
+
+#include "shell/dialogs.h"
+
+namespace quorvine {
+
+class TQtDialogs : public Dialogs {
+ public:
+  void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override;
+  std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+  std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+  void OpenDocument(const QUrl& url) override;
+};
+
+}  // namespace quorvine

@@ -1,0 +1,162 @@
+#include "shell/tform1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <ctime>
+
+#include "engine/random15.h"
+#include "shell/dialogs.h"
+#include "shell/image_box.h"
+#include "shell/panel.h"
+#include "shell/program_error.h"
+#include "shell/settings_file.h"
+#include "shell/shape.h"
+#include "shell/text_fields.h"
+#include "shell/text_file.h"
+
+namespace quorvine {
+namespace {
+
+std::uint32_t MonotonicMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
+  // Counted from a second before the first call, so that the start value of
+  // the animation (1000) lies in the past from the beginning.
+  return static_cast<std::uint32_t>(clock.elapsed() + 2000);
+}
+
+}  // namespace
+
+TForm1::TForm1(const TForm1Options& options, QWidget* parent)
+    : QWidget(parent), Folder(options.ProgramFolder), DialogsUsed(options.UserDialogs),
+      ShowOnlineButton(options.ShowOnlineButton) {
+  if (!Folder.endsWith(u'/')) Folder.append(u'/');
+  Board.TimeLimitMs = 60000;
+  Board.DepthLimit = 5;
+  Board.RuleSet = 4;
+  SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
+  TickCount = MonotonicMs;
+
+  GameRecord = std::make_unique<QBuffer>();
+  GameRecord->open(QIODevice::ReadWrite);
+  CreateTimers();
+  CreateGameScreen();
+  CreateMenu();
+  CreateOnlinePanels();
+  ConnectHandlers();
+  Button1->setVisible(ShowOnlineButton);
+  LoadMenuPictures();
+
+  ReadSettingsFile();
+  LoadPiecePictures();
+  DrawOffered = false;
+  ChangeLanguage();
+  setWindowTitle(QStringLiteral("Quorvine"));
+  resize(1024, 700);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateTimers() {
+  Anim = new QTimer(this);
+  Anim->setInterval(60);
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(30000);
+  TRefresh = new QTimer(this);
+  TRefresh->setInterval(10000);
+  Casovka = new QTimer(this);
+  Casovka->setInterval(1000);
+  connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  Timer2->start();
+}
+
+void TForm1::ReadSettingsFile() {
+  const TSettings settings = ReadSettings(Folder + QStringLiteral("Quorvine.ini"));
+  if (settings.DarkColor) {
+    CDCerna.Color = *settings.DarkColor;
+    Shape2->SetBrushColor(*settings.DarkColor);
+  }
+  if (settings.LightColor) {
+    CDBila.Color = *settings.LightColor;
+    Shape1->SetBrushColor(*settings.LightColor);
+  }
+  OfferComputerMove = settings.OfferComputerMove;
+  KeptSetting = settings.KeptSetting;
+  LanguageList = ReadTextLines(Folder + QStringLiteral("Docs/index.dat"));
+  FillLanguageBox(settings.LanguageIndex);
+}
+
+void TForm1::FillLanguageBox(int languageIndex) {
+  CBJazyk->clear();
+  for (const QString& line : LanguageList) CBJazyk->addItem(GetField(line, QStringLiteral("~"), 1));
+  // A number that names no language (-1 is written when the box held a
+  // typed name) starts with the first language of the index.
+  if (languageIndex < 0 || languageIndex >= CBJazyk->count()) languageIndex = 0;
+  if (CBJazyk->count() == 0) {
+    CBJazyk->setEditText(QString());
+    return;
+  }
+  CBJazyk->setCurrentIndex(languageIndex);
+}
+
+void TForm1::LoadPiecePictures() {
+  for (int i = 0; i < 12; ++i) {
+    PiecePictures[i] = TPiecePicture(LoadTransparentPicture(Folder + QStringLiteral("Pics/%1.bmp").arg(i)));
+  }
+}
+
+void TForm1::LoadMenuPictures() {
+  // The menu's own pictures are decoration: without them the menu shows its
+  // plain colour and the side choice falls back to the piece pictures.
+  const auto load = [this](const QString& name) {
+    try {
+      return LoadTransparentPicture(Folder + QStringLiteral("Pics/") + name);
+    } catch (const TProgramError&) {
+      return QImage();
+    }
+  };
+  Image1->SetPicture(load(QStringLiteral("Menu.bmp")));
+  Image5->SetPicture(load(QStringLiteral("King0.bmp")));
+  Image7->SetPicture(load(QStringLiteral("King1.bmp")));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::FormClose() {
+  if (Closed) return;
+  Closed = true;
+  // Logging out of online play joins here once online play exists.
+  try {
+    WriteSettingsFile();
+  } catch (const TProgramError& error) {
+    ShowError(UserDialogs(), this, error.Message);
+  }
+  ResetBoardState();
+  ReplayRecord.reset();
+  if (OnClosed) OnClosed();
+}
+
+void TForm1::WriteSettingsFile() {
+  WriteSettings(Folder + QStringLiteral("Quorvine.ini"), CDCerna.Color, CDBila.Color, ChosenLanguage(),
+                OfferComputerMove, KeptSetting);
+}
+
+void TForm1::ResetBoardState() {
+  Anim->stop();
+  SelectedSquare = -1;
+  LastTo = -1;
+  GameRecord->buffer().clear();
+  GameRecord->seek(0);
+}
+
+}  // namespace quorvine

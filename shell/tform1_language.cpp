@@ -1,0 +1,149 @@
+// Languages: the language box, the texts of the chosen language file, the
+// guide page of the rules button and the credits label.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <vector>
+
+#include "shell/dialogs.h"
+#include "shell/program_error.h"
+#include "shell/radio_group.h"
+#include "shell/tform1.h"
+#include "shell/text_fields.h"
+#include "shell/text_file.h"
+
+namespace quorvine {
+namespace {
+
+// One caption of the window, set from one or more slots once all of them
+// are present.
+struct TSlotText {
+  std::vector<int> Slots;
+  std::function<void(const QStringList&)> Apply;
+};
+
+std::function<void(const QStringList&)> SetText(QAbstractButton* control) {
+  return [control](const QStringList& texts) { control->setText(texts[0]); };
+}
+
+std::function<void(const QStringList&)> SetText(QLabel* control) {
+  return [control](const QStringList& texts) { control->setText(texts[0]); };
+}
+
+std::function<void(const QStringList&)> SetText(QLineEdit* control) {
+  return [control](const QStringList& texts) { control->setText(texts[0]); };
+}
+
+}  // namespace
+
+QString TForm1::UiText(int slot) const {
+  if (slot < 0 || slot >= UiTexts.size()) {
+    throw TProgramError(QStringLiteral("The language file has no text %1: it has only %2 lines.")
+                            .arg(slot)
+                            .arg(UiTexts.size()));
+  }
+  return UiTexts[slot];
+}
+
+int TForm1::ChosenLanguage() const {
+  const QString text = CBJazyk->currentText();
+  for (int i = 0; i < CBJazyk->count(); ++i) {
+    if (CBJazyk->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+void TForm1::CBJazykChange() {
+  try {
+    ChangeLanguage();
+  } catch (const TProgramError& error) {
+    ShowError(UserDialogs(), this, error.Message);
+  }
+}
+
+void TForm1::ChangeLanguage() {
+  const int index = ChosenLanguage();
+  if (index < 0 || index >= LanguageList.size()) {
+    throw TProgramError(QStringLiteral("List index out of bounds (%1): \"%2\" is not a language of %3.")
+                            .arg(index)
+                            .arg(CBJazyk->currentText(), Folder + QStringLiteral("Docs/index.dat")));
+  }
+  const QString file = GetField(LanguageList[index], QStringLiteral("~"), 2);
+  UiTexts = ReadTextLines(Folder + QStringLiteral("Docs/") + file);
+  ApplyTexts();
+}
+
+void TForm1::ApplyTexts() {
+  const std::vector<TSlotText> table = {
+      {{0}, SetText(Button2)},
+      {{1}, SetText(Button4)},
+      {{2}, SetText(Button8)},
+      {{4}, SetText(Label2)},
+      {{6, 7, 8},
+       [this](const QStringList& texts) {
+         RGPostaveni->SetItems(texts);
+         RGPostaveni->SetItemIndex(0);
+       }},
+      {{9}, SetText(BNavrat)},
+      {{10}, SetText(BDT)},
+      {{12}, SetText(Button15)},
+      {{13}, SetText(Button16)},
+      {{25}, SetText(Label4)},
+      {{26}, [this](const QStringList& texts) { setWindowTitle(texts[0]); }},
+      {{27}, SetText(BVzdat)},
+      {{28}, SetText(BRemis)},
+      {{29}, SetText(Button1)},
+      {{30}, SetText(CBNovyUcet)},
+      {{31}, SetText(BPrihl)},
+      {{32}, SetText(Label8)},
+      {{33}, SetText(Label7)},
+      {{34}, SetText(Button7)},
+      {{35}, SetText(EHraJmeno)},
+      {{36}, SetText(EBJmeno)},
+      {{37}, SetText(CBBil)},
+      {{38}, SetText(Button3)},
+      {{39}, SetText(Button10)},
+      {{40}, SetText(BOdhl)},
+      {{41}, SetText(Label11)},
+      {{42}, SetText(Button12)},
+      {{43}, SetText(Label10)},
+      {{44}, SetText(Button11)},
+      {{45, 46}, [this](const QStringList& texts) { Label9->setText(texts.join(u'\n')); }},
+      {{47, 48},
+       [this](const QStringList& texts) { Label5->setText(texts[0] + QStringLiteral("\n\n\n") + texts[1]); }},
+      {{62}, SetText(Button13)},
+      {{63}, SetText(Button9)},
+      {{64}, SetText(Label12)},
+      {{65}, SetText(Label14)},
+      {{66}, SetText(Label15)},
+  };
+  for (const TSlotText& entry : table) {
+    QStringList texts;
+    for (int slot : entry.Slots) texts.append(UiText(slot));
+    entry.Apply(texts);
+  }
+}
+
+void TForm1::Button8Click() {
+  const int index = ChosenLanguage();
+  if (index < 0 || index >= LanguageList.size()) {
+    ShowError(UserDialogs(), this,
+              QStringLiteral("List index out of bounds (%1): \"%2\" is not a language.")
+                  .arg(index)
+                  .arg(CBJazyk->currentText()));
+    return;
+  }
+  const QString file = GetField(LanguageList[index], QStringLiteral("~"), 2);
+  const QString page = Folder + QStringLiteral("Docs/Guide") + file.left(3) + QStringLiteral(".html");
+  UserDialogs().OpenDocument(QUrl::fromLocalFile(page));
+}
+
+void TForm1::Button8MouseDown(Qt::MouseButton button) {
+  if (button != Qt::RightButton && button != Qt::MiddleButton) return;
+  Label3->setHidden(!Label3->isHidden());
+}
+
+}  // namespace quorvine

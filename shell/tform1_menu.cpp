@@ -1,0 +1,147 @@
+// The menu's handlers and the switching between the menu and the game
+// screen.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "game/paint_box.h"
+#include "shell/dialogs.h"
+#include "shell/image_box.h"
+#include "shell/panel.h"
+#include "shell/radio_group.h"
+#include "shell/shape.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+
+void TForm1::ConnectHandlers() {
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+  connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+  connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+  connect(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
+  connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
+  Image5->OnClick = [this] { Image7Click(Image5); };
+  Image7->OnClick = [this] { Image7Click(Image7); };
+  Shape1->OnMouseDown = [this](Qt::MouseButton) { Shape1MouseDown(); };
+  Shape2->OnMouseDown = [this](Qt::MouseButton) { Shape2MouseDown(); };
+  Shape7->OnMouseDown = [this](Qt::MouseButton) { Shape7MouseDown(); };
+  // Only the user's own choices and keystrokes change the language.
+  connect(CBJazyk, &QComboBox::textActivated, this, [this](const QString&) { CBJazykChange(); });
+  connect(CBJazyk->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { CBJazykChange(); });
+  connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString&) { ComboBox1Change(); });
+  RGPostaveni->OnClick = [this] { RGPostaveniClick(); };
+  LBGames->viewport()->installEventFilter(this);
+  PB->OnPaint = [this](QPainter& painter) { PBPaint(painter); };
+  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) { ChessMouseDown(button, point); };
+  PB->OnMouseMove = [this](QPoint point) { Panel1MouseMove(point); };
+  Panel1->installEventFilter(this);
+  Panel1->OnResize = [this] { Panel1Resize(); };
+  PGMnu->OnResize = [this] { PGMnuResize(); };
+  PMenu->OnResize = [this] { PMenuResize(); };
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Button8 && event->type() == QEvent::MouseButtonPress) {
+    const auto button = static_cast<QMouseEvent*>(event)->button();
+    if (button == Qt::RightButton || button == Qt::MiddleButton) {
+      Button8MouseDown(button);
+      return true;
+    }
+  }
+  if (watched == Panel1 && event->type() == QEvent::MouseMove) {
+    const QPoint inPanel = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Panel1MouseMove(inPanel - PB->pos());
+  }
+  if (watched == LBGames->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // After the list itself has handled the release (and the selection).
+    QMetaObject::invokeMethod(this, [this] { LBGamesMouseUp(); }, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button2Click() {
+  PMenu->hide();
+  StartGame(false);
+  BRemis->show();
+  BVzdat->show();
+  BNavrat->show();
+  BDT->hide();
+  Button9->setVisible(OfferComputerMove);
+}
+
+void TForm1::Button13Click() {
+  for (QWidget* control : {Button2, Button4, Button8, Button1, Button13}) control->hide();
+  Label5->hide();
+  BRemis->hide();
+  BVzdat->hide();
+  for (QWidget* control : std::initializer_list<QWidget*>{Image5, Image7, Label12, Label14, Label15, CSpinEdit1,
+                                                          CSpinEdit2}) {
+    control->show();
+  }
+}
+
+void TForm1::Image7Click(TImage* sender) {
+  Button2Click();
+  VsComputer = true;
+  Button9->hide();
+  Board.TimeLimitMs = CSpinEdit2->value() * 1000;
+  Board.DepthLimit = CSpinEdit1->value();
+  if (sender == Image5) {
+    ComputerWhite = false;
+    return;
+  }
+  ComputerWhite = true;
+  Button9Click(nullptr);
+}
+
+void TForm1::Button4Click() {
+  ListSavedGames();
+  Label2->show();
+  LBGames->show();
+  for (QWidget* control : {Button2, Button4, Button8, Button1, Button13}) control->hide();
+  Label5->hide();
+  BRemis->hide();
+  BVzdat->hide();
+  BNavrat->show();
+}
+
+void TForm1::ListSavedGames() {
+  LBGames->clear();
+  const QDir replays(Folder + QStringLiteral("Replays"));
+  const QStringList files = replays.entryList({QStringLiteral("*.gam")}, QDir::Files, QDir::NoSort);
+  for (const QString& file : files) LBGames->addItem(file.left(file.size() - 4));
+}
+
+void TForm1::BNavratClick() {
+  ResetBoardState();
+  PMenu->show();
+  ShowMainButtons();
+  for (QWidget* control : std::initializer_list<QWidget*>{LBGames, Label2, PChat, Image5, Image7, Label12, Label14,
+                                                          Label15, CSpinEdit1, CSpinEdit2}) {
+    control->hide();
+  }
+  PB->setEnabled(true);
+  ReplayRecord.reset();
+}
+
+void TForm1::ShowMainButtons() {
+  for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
+  // The online entry stays hidden unless "-Online" asked for it.
+  Button1->setVisible(ShowOnlineButton);
+}
+
+void TForm1::Button15Click() { UserDialogs().OpenDocument(QUrl(QString::fromLatin1(WebPageAddress))); }
+
+void TForm1::Button16Click() { UserDialogs().OpenDocument(QUrl(QString::fromLatin1(DownloadAddress))); }
+
+}  // namespace quorvine

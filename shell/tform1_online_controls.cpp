@@ -1,0 +1,91 @@
+// The panels of online play: the lobby, the chat and the ladder. They are
+// hidden until online play is entered; the language change already gives
+// their controls their texts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "shell/panel.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setGeometry(place);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
+  auto* button = new QPushButton(text, parent);
+  button->setGeometry(place);
+  return button;
+}
+
+}  // namespace
+
+void TForm1::CreateOnlinePanels() {
+  CreateLobby();
+  CreateChat();
+  CreateLadder();
+}
+
+void TForm1::CreateLobby() {
+  POnline = new TPanel(this);
+  POnline->setGeometry(0, 0, 809, 644);
+  Label8 = MakeLabel(POnline, QStringLiteral("Hry"), QRect(8, 8, 120, 16));
+  Label7 = MakeLabel(POnline, QStringLiteral("Hráči online"), QRect(665, 8, 136, 16));
+  Button7 = MakeButton(POnline, QStringLiteral("Vstoupit do hry"), QRect(8, 600, 120, 25));
+  EHraJmeno = new QLineEdit(QStringLiteral("Jmeno hry"), POnline);
+  EHraJmeno->setMaxLength(20);
+  EHraJmeno->hide();
+  EBJmeno = new QLineEdit(POnline);
+  EBJmeno->setMaxLength(20);
+  EBJmeno->hide();
+  CBBil = new QCheckBox(QStringLiteral("vy jste bílý"), POnline);
+  CBBil->setGeometry(136, 8, 120, 20);
+  Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(136, 30, 120, 25));
+  Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(264, 30, 120, 25));
+  BOdhl = MakeButton(POnline, QStringLiteral("Odhlásit se"), QRect(665, 600, 136, 25));
+  Bevel2 = new QFrame(POnline);
+  Bevel2->setGeometry(136, 152, 521, 487);
+  Bevel2->hide();
+  POnline->OnResize = [this] { POnlineEnter(); };
+  POnline->OnShow = [this] { POnlineEnter(); };
+  POnline->hide();
+}
+
+void TForm1::CreateChat() {
+  PChat = new TPanel(this);
+  PChat->setGeometry(200, 552, 152, 231);
+  MChat = new QPlainTextEdit(PChat);
+  MChat->setReadOnly(true);
+  PChat2 = new TPanel(PChat);
+  CBMistnost = new QComboBox(PChat2);
+  CBMistnost->setGeometry(1, 1, 64, 21);
+  EChat = new QLineEdit(PChat2);
+  EChat->setGeometry(67, 1, 84, 21);
+  PChat->OnResize = [this] { PChatResize(); };
+  PChat2->OnResize = [this] { PChat2Resize(); };
+  PChat->hide();
+}
+
+void TForm1::CreateLadder() {
+  PZebrik = new TPanel(this);
+  PZebrik->setGeometry(0, 0, 809, 644);
+  Label9 = MakeLabel(PZebrik, QStringLiteral("                    ŽEBŘÍČEK HRÁČŮ \n"
+                                             "jméno                    výher         proher       remíz"),
+                     QRect(8, 8, 520, 36));
+  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(560, 300, 200, 16));
+  Label11 = MakeLabel(PZebrik, QStringLiteral("Profil hráče:"), QRect(560, 8, 200, 16));
+  Button12 = MakeButton(PZebrik, QStringLiteral("Zobraz"), QRect(560, 270, 100, 25));
+  Button11 = MakeButton(PZebrik, QStringLiteral("Zavřít"), QRect(560, 600, 100, 25));
+  PZebrik->hide();
+}
+
+}  // namespace quorvine

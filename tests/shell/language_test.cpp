@@ -1,0 +1,165 @@
+// Changing the language: the texts of the chosen file, the window caption,
+// the failures that stop a change part-way, the guide page and the credits.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "shell/radio_group.h"
+#include "tests/support/program_folder.h"
+
+namespace quorvine::testing {
+namespace {
+
+class LanguageTest : public ::testing::Test {
+ protected:
+  void Choose(int index) {
+    Form->CBJazyk->setCurrentIndex(index);
+    Form->CBJazykChange();
+  }
+
+  TProgramFolder Folder;
+  TScriptedDialogs Dialogs;
+  std::unique_ptr<TForm1> Form = Folder.Open(Dialogs);
+};
+
+TEST_F(LanguageTest, StartupAppliesTheStoredLanguageButKeepsTheProgramsCaption) {
+  Folder.WriteLines("Quorvine.ini", {"-1", "-1", "1", "0", "0"});
+  TScriptedDialogs dialogs;
+  auto form = Folder.Open(dialogs);
+  EXPECT_EQ(form->CBJazyk->currentText(), "English");
+  EXPECT_EQ(form->Button2->text(), "eng 0");
+  EXPECT_EQ(form->Label15->text(), "eng 66");
+  EXPECT_EQ(form->windowTitle(), "Quorvine");
+  form->CBJazyk->setCurrentIndex(0);
+  form->CBJazykChange();
+  EXPECT_EQ(form->windowTitle(), "ces 26");
+  EXPECT_EQ(form->Button2->text(), "ces 0");
+}
+
+TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
+  Choose(1);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  const std::pair<QAbstractButton*, int> buttons[] = {
+      {Form->Button2, 0},   {Form->Button4, 1},   {Form->Button8, 2},     {Form->BNavrat, 9},  {Form->BDT, 10},
+      {Form->Button15, 12}, {Form->Button16, 13}, {Form->BVzdat, 27},     {Form->BRemis, 28},  {Form->Button1, 29},
+      {Form->CBNovyUcet, 30}, {Form->BPrihl, 31}, {Form->Button7, 34},    {Form->CBBil, 37},   {Form->Button3, 38},
+      {Form->Button10, 39}, {Form->BOdhl, 40},    {Form->Button12, 42},   {Form->Button11, 44}, {Form->Button13, 62},
+      {Form->Button9, 63}};
+  for (const auto& [button, slot] : buttons) EXPECT_EQ(button->text(), SlotText("eng", slot)) << slot;
+  const std::pair<QLabel*, int> labels[] = {{Form->Label2, 4},   {Form->Label4, 25},  {Form->Label8, 32},
+                                            {Form->Label7, 33},  {Form->Label11, 41}, {Form->Label10, 43},
+                                            {Form->Label12, 64}, {Form->Label14, 65}, {Form->Label15, 66}};
+  for (const auto& [label, slot] : labels) EXPECT_EQ(label->text(), SlotText("eng", slot)) << slot;
+  EXPECT_EQ(Form->EHraJmeno->text(), "eng 35");
+  EXPECT_EQ(Form->EBJmeno->text(), "eng 36");
+  EXPECT_EQ(Form->Label9->text(), "eng 45\neng 46");
+  EXPECT_EQ(Form->Label5->text(), "eng 47\n\n\neng 48");
+  EXPECT_EQ(Form->RGPostaveni->Items(), QStringList({"eng 6", "eng 7", "eng 8"}));
+  EXPECT_EQ(Form->RGPostaveni->ItemIndex(), 0);
+  EXPECT_EQ(Form->windowTitle(), "eng 26");
+  EXPECT_EQ(Form->UiText(21), "eng 21");
+}
+
+TEST_F(LanguageTest, AFileOf46LinesStopsTheChangeAtSlot46) {
+  Folder.Write("Docs/Eng.lng", LanguageFile("eng", 46));
+  Choose(1);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::Error);
+  EXPECT_EQ(Form->Button11->text(), "eng 44");
+  EXPECT_EQ(Form->Button2->text(), "eng 0");
+  EXPECT_EQ(Form->Label9->text(), "ces 45\nces 46");
+  EXPECT_EQ(Form->Label5->text(), "ces 47\n\n\nces 48");
+  for (QAbstractButton* button : {Form->Button13, Form->Button9}) EXPECT_TRUE(button->text().startsWith("ces"));
+  for (QLabel* label : {Form->Label12, Form->Label14, Form->Label15}) EXPECT_TRUE(label->text().startsWith("ces"));
+  // Later lookups of a missing slot fail the same way.
+  EXPECT_EQ(Form->UiText(45), "eng 45");
+  EXPECT_ANY_THROW(Form->UiText(46));
+}
+
+TEST_F(LanguageTest, AMissingFileChangesNothing) {
+  Folder.Remove("Docs/Eng.lng");
+  Choose(1);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Folder.FilePath("Docs/Eng.lng")));
+  EXPECT_EQ(Form->Button2->text(), "ces 0");
+  EXPECT_EQ(Form->UiText(0), "ces 0");
+}
+
+TEST_F(LanguageTest, ATypedNameThatIsNoLanguageChangesNothing) {
+  Form->show();
+  QTest::keyClicks(Form->CBJazyk->lineEdit(), "X");
+  EXPECT_FALSE(Dialogs.Messages.empty());
+  EXPECT_EQ(Form->Button2->text(), "ces 0");
+  // Typing a language's name in other letter case chooses it.
+  Form->CBJazyk->lineEdit()->clear();
+  Dialogs.Messages.clear();
+  QTest::keyClicks(Form->CBJazyk->lineEdit(), "ENGLISH");
+  EXPECT_EQ(Form->Button2->text(), "eng 0");
+}
+
+TEST_F(LanguageTest, OnlyTheFirstOfTwoEqualNamesCanBeApplied) {
+  Folder.WriteLines("Docs/index.dat", {"Česky~Ces.lng~CZE-1", "ENGLISH~Eng.lng~ENG-1", "english~Deu.lng~GER-1"});
+  Folder.Write("Docs/Deu.lng", LanguageFile("deu"));
+  TScriptedDialogs dialogs;
+  auto form = Folder.Open(dialogs);
+  form->CBJazyk->setCurrentIndex(2);
+  form->CBJazykChange();
+  EXPECT_EQ(form->Button2->text(), "eng 0");
+}
+
+TEST_F(LanguageTest, AnIndexLineWithoutFileNameFailsToLoad) {
+  Folder.WriteLines("Docs/index.dat", {"Česky~Ces.lng~CZE-1", "Nothing"});
+  TScriptedDialogs dialogs;
+  auto form = Folder.Open(dialogs);
+  ASSERT_EQ(form->CBJazyk->itemText(1), "Nothing");
+  form->CBJazyk->setCurrentIndex(1);
+  form->CBJazykChange();
+  EXPECT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(form->Button2->text(), "ces 0");
+}
+
+TEST_F(LanguageTest, ReadsWindows1250AndUtf8Files) {
+  QByteArray cp1250 = LanguageFile("x");
+  cp1250.replace("x 0\r\n", "Dva hr\xE1\xE8i\r\n");
+  Folder.Write("Docs/Eng.lng", cp1250);
+  Choose(1);
+  EXPECT_EQ(Form->Button2->text(), QString::fromUtf8("Dva hráči"));
+  QByteArray utf8 = LanguageFile("x");
+  utf8.replace("x 0\r\n", QString::fromUtf8("Zwei Spieler – Weiß\r\n").toUtf8());
+  Folder.Write("Docs/Eng.lng", utf8);
+  Choose(1);
+  EXPECT_EQ(Form->Button2->text(), QString::fromUtf8("Zwei Spieler – Weiß"));
+}
+
+TEST_F(LanguageTest, TheRulesButtonOpensTheGuideOfTheLanguage) {
+  Folder.WriteLines("Docs/index.dat", {"Česky~Ces.lng~CZE-1", "Short~X~ENG-1"});
+  Folder.Write("Docs/X", LanguageFile("x"));
+  TScriptedDialogs dialogs;
+  auto form = Folder.Open(dialogs);
+  form->show();
+  QTest::mouseClick(form->Button8, Qt::LeftButton);
+  form->CBJazyk->setCurrentIndex(1);
+  form->CBJazykChange();
+  form->Button8Click();
+  ASSERT_EQ(dialogs.Opened.size(), 2u);
+  EXPECT_EQ(dialogs.Opened[0], QUrl::fromLocalFile(Folder.FilePath("Docs/GuideCes.html")));
+  EXPECT_EQ(dialogs.Opened[1], QUrl::fromLocalFile(Folder.FilePath("Docs/GuideX.html")));
+}
+
+TEST_F(LanguageTest, RightOrMiddlePressTogglesTheCreditsWithoutTheGuide) {
+  Form->show();
+  EXPECT_TRUE(Form->Label3->isHidden());
+  QTest::mousePress(Form->Button8, Qt::RightButton);
+  EXPECT_FALSE(Form->Label3->isHidden());
+  QTest::mousePress(Form->Button8, Qt::MiddleButton);
+  EXPECT_TRUE(Form->Label3->isHidden());
+  EXPECT_TRUE(Dialogs.Opened.empty());
+}
+
+}  // namespace
+}  // namespace quorvine::testing

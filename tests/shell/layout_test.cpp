@@ -1,0 +1,99 @@
+// The layout rules: the board square, the side panel's stack, the menu's
+// column and the chat strip, on the real window's panels.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "game/paint_box.h"
+#include "shell/image_box.h"
+#include "shell/layout.h"
+#include "shell/panel.h"
+#include "shell/radio_group.h"
+#include "tests/support/program_folder.h"
+
+namespace quorvine::testing {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Form->show(); }
+
+  TProgramFolder Folder;
+  TScriptedDialogs Dialogs;
+  std::unique_ptr<TForm1> Form = Folder.Open(Dialogs);
+};
+
+TEST_F(LayoutTest, TheBoardStaysSquareBesideTheSidePanel) {
+  struct TCase {
+    int Width, Height, Side;
+  };
+  // 161 for the side panel and 7 for the hidden gauge.
+  const TCase cases[] = {{968, 800, 800}, {968, 801, 800}, {700, 640, 532}, {1600, 1000, 1000}, {100, 300, 0}};
+  for (const TCase& c : cases) {
+    Form->Panel1->resize(c.Width, c.Height);
+    EXPECT_EQ(Form->PB->geometry(), QRect(1, 1, c.Side, c.Side)) << c.Width << "x" << c.Height;
+    EXPECT_EQ(Form->PGMnu->geometry(), QRect(c.Width - 162, 1, 161, c.Height - 2));
+  }
+}
+
+TEST_F(LayoutTest, TheSidePanelStacksFromItsBottom) {
+  Form->Panel1->resize(1000, 644);
+  ASSERT_EQ(Form->PGMnu->height(), 642);
+  EXPECT_EQ(Form->Button14->y(), 615);
+  EXPECT_EQ(Form->BRemis->y(), 588);
+  EXPECT_EQ(Form->BVzdat->y(), 561);
+  EXPECT_EQ(Form->BDT->y(), 561);
+  EXPECT_EQ(Form->BNavrat->y(), 534);
+  EXPECT_EQ(Form->LPolicko->y(), 509);
+  EXPECT_EQ(Form->RGPostaveni->y(), 446);
+  EXPECT_EQ(Form->LBTrns->geometry(), QRect(1, 16, 159, 428));
+  EXPECT_EQ(Form->LInf->pos(), QPoint(34, 3));
+}
+
+TEST_F(LayoutTest, TheMenuFormsACentredColumn) {
+  Form->PMenu->resize(600, 500);
+  EXPECT_EQ(Form->Button1->pos(), QPoint(189, 116));
+  EXPECT_EQ(Form->Button13->pos(), QPoint(189, 156));
+  EXPECT_EQ(Form->Button8->pos(), QPoint(189, 276));
+  EXPECT_EQ(Form->Image5->pos(), QPoint(195, 129));
+  EXPECT_EQ(Form->Image7->pos(), QPoint(300, 129));
+  EXPECT_EQ(Form->CSpinEdit1->pos(), QPoint(195, 298));
+  EXPECT_EQ(Form->CSpinEdit2->pos(), QPoint(195, 340));
+  EXPECT_EQ(Form->Label14->y() + Form->Label14->height(), 298);
+  EXPECT_EQ(Form->LBGames->pos(), QPoint(Form->Label2->x(), 132));
+  EXPECT_EQ(Form->Verze->x() + Form->Verze->width(), 600);
+  EXPECT_EQ(Form->Button16->x(), Form->Verze->x() - Form->Button16->width() - 10);
+  EXPECT_EQ(Form->Button15->x(), Form->Button16->x());
+  EXPECT_EQ(Form->Image1->geometry(), QRect(0, 0, 600, 500));
+}
+
+TEST_F(LayoutTest, ASmallMenuLetsTheColumnRunOffTheTop) {
+  Form->PMenu->resize(100, 100);
+  EXPECT_EQ(Form->Button1->pos(), QPoint(-61, -84));
+  const TMenuColumn column = MenuColumn(221, 27, 222, 28, 105);
+  EXPECT_EQ(column.ButtonLeft, 0);   // -1 / 2 rounds toward zero
+  EXPECT_EQ(column.Button1Top, -120);
+}
+
+TEST_F(LayoutTest, TheChatInputFillsTheStrip) {
+  Form->PChat->show();
+  Form->PChat->resize(480, 200);
+  EXPECT_EQ(Form->PChat2->geometry(), QRect(0, 177, 480, 23));
+  EXPECT_EQ(Form->EChat->x(), 67);
+  EXPECT_EQ(Form->EChat->width(), 412);
+  EXPECT_EQ(Form->EChat->y(), 1);
+}
+
+TEST_F(LayoutTest, TheChatLiesOverTheLobbysFrame) {
+  Form->POnline->show();
+  Form->POnline->resize(900, 700);
+  EXPECT_EQ(Form->PChat->geometry(), QRect(136, 152, 521, 487));
+}
+
+}  // namespace
+}  // namespace quorvine::testing

@@ -1,0 +1,129 @@
+// The menu's handlers and the switching between the menu and the game
+// screen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "game/paint_box.h"
+#include "shell/image_box.h"
+#include "shell/panel.h"
+#include "tests/support/program_folder.h"
+
+namespace quorvine::testing {
+namespace {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Form->show(); }
+
+  bool Shown(QWidget* control) const { return control->isVisibleTo(Form.get()); }
+
+  TProgramFolder Folder;
+  TScriptedDialogs Dialogs;
+  std::unique_ptr<TForm1> Form = Folder.Open(Dialogs);
+};
+
+TEST_F(MenuTest, StartsOnTheMainButtons) {
+  for (QWidget* control : {Form->Button2, Form->Button4, Form->Button8, Form->Button13}) EXPECT_TRUE(Shown(control));
+  for (QWidget* control : std::initializer_list<QWidget*>{Form->Button1, Form->LBGames, Form->Image5, Form->CSpinEdit1,
+                                                          Form->Label5, Form->ComboBox1, Form->Label3}) {
+    EXPECT_FALSE(Shown(control));
+  }
+  EXPECT_TRUE(Shown(Form->PMenu));
+}
+
+TEST_F(MenuTest, TwoPlayersOpensTheGameScreenAndReturnLeadsBack) {
+  QTest::mouseClick(Form->Button2, Qt::LeftButton);
+  EXPECT_FALSE(Shown(Form->PMenu));
+  for (QWidget* control : {Form->BRemis, Form->BVzdat, Form->BNavrat, Form->Button14}) EXPECT_TRUE(Shown(control));
+  EXPECT_FALSE(Shown(Form->BDT));
+  EXPECT_FALSE(Shown(Form->Button9));
+  EXPECT_EQ(Form->GameRecord->data(), QByteArray("\xFF"));
+  Form->SelectedSquare = 12;
+  QTest::mouseClick(Form->BNavrat, Qt::LeftButton);
+  EXPECT_TRUE(Shown(Form->PMenu));
+  EXPECT_EQ(Form->SelectedSquare, -1);
+  EXPECT_TRUE(Form->GameRecord->data().isEmpty());
+  EXPECT_FALSE(Shown(Form->Button1));
+}
+
+TEST_F(MenuTest, TheSideChoiceSetsTheComputersLimits) {
+  QTest::mouseClick(Form->Button13, Qt::LeftButton);
+  for (QWidget* control : {Form->Button2, Form->Button4, Form->Button8, Form->Button13}) EXPECT_FALSE(Shown(control));
+  for (QWidget* control : std::initializer_list<QWidget*>{Form->Image5, Form->Image7, Form->Label12, Form->Label14,
+                                                          Form->Label15, Form->CSpinEdit1, Form->CSpinEdit2}) {
+    EXPECT_TRUE(Shown(control));
+  }
+  const std::pair<int, int> times[] = {{0, 0}, {999999, 999999000}, {60, 60000}};
+  for (const auto& [seconds, ms] : times) {
+    Form->CSpinEdit2->setValue(seconds);
+    Form->CSpinEdit1->setValue(32);
+    Form->Image7Click(Form->Image5);
+    EXPECT_EQ(Form->Board.TimeLimitMs, ms);
+    EXPECT_EQ(Form->Board.DepthLimit, 32);
+    EXPECT_TRUE(Form->VsComputer);
+    EXPECT_FALSE(Form->ComputerWhite);
+    EXPECT_FALSE(Shown(Form->Button9));
+  }
+  QTest::mouseClick(Form->Image7, Qt::LeftButton);
+  EXPECT_TRUE(Form->ComputerWhite);
+  EXPECT_FALSE(Shown(Form->PMenu));
+}
+
+TEST_F(MenuTest, TheReplayListShowsTheSavedGames) {
+  Folder.Write("Replays/first.gam", "\xFF");
+  Folder.Write("Replays/second game.gam", "");
+  Folder.Write("Replays/notes.txt", "");
+  QTest::mouseClick(Form->Button4, Qt::LeftButton);
+  EXPECT_TRUE(Shown(Form->LBGames));
+  EXPECT_TRUE(Shown(Form->Label2));
+  EXPECT_FALSE(Shown(Form->Button2));
+  QStringList names;
+  for (int i = 0; i < Form->LBGames->count(); ++i) names.append(Form->LBGames->item(i)->text());
+  names.sort();
+  EXPECT_EQ(names, QStringList({"first", "second game"}));
+  // A release over the list with no entry chosen returns to the main buttons.
+  Form->LBGamesMouseUp();
+  EXPECT_TRUE(Shown(Form->Button2));
+  EXPECT_FALSE(Shown(Form->LBGames));
+}
+
+TEST_F(MenuTest, TheOnlineParameterKeepsTheOnlineButtonWithTheMainButtons) {
+  TScriptedDialogs dialogs;
+  auto form = Folder.Open(dialogs, true);
+  form->show();
+  EXPECT_TRUE(form->Button1->isVisibleTo(form.get()));
+  form->Button13Click();
+  EXPECT_FALSE(form->Button1->isVisibleTo(form.get()));
+  form->Image7Click(form->Image5);
+  form->BNavratClick();
+  EXPECT_TRUE(form->Button1->isVisibleTo(form.get()));
+}
+
+TEST_F(MenuTest, TheWebButtonsOpenTheirAddresses) {
+  QTest::mouseClick(Form->Button15, Qt::LeftButton);
+  QTest::mouseClick(Form->Button16, Qt::LeftButton);
+  ASSERT_EQ(Dialogs.Opened.size(), 2u);
+  EXPECT_EQ(Dialogs.Opened[0], QUrl(WebPageAddress));
+  EXPECT_EQ(Dialogs.Opened[1].query(), "dl=quorvine-linux");
+  EXPECT_TRUE(Dialogs.Opened[1].path().endsWith("get_file.php"));
+}
+
+TEST_F(MenuTest, TheConstructorSetsTheEngineUp) {
+  EXPECT_EQ(Form->Board.TimeLimitMs, 60000);
+  EXPECT_EQ(Form->Board.DepthLimit, 5);
+  EXPECT_EQ(Form->Board.RuleSet, 4);
+  EXPECT_EQ(Form->SelectedSquare, -1);
+  EXPECT_EQ(Form->LastTo, -1);
+  EXPECT_EQ(Form->MovedPiece, 6);
+  EXPECT_EQ(Form->ReplayRecord, nullptr);
+}
+
+}  // namespace
+}  // namespace quorvine::testing

@@ -1,0 +1,28 @@
+#include "tests/support/scripted_dialogs.h"
+
+namespace quorvine::testing {
+
+void TScriptedDialogs::MessageBox(QWidget*, TMessageKind kind, const QString& title, const QString& text) {
+  Messages.push_back({kind, title, text});
+}
+
+std::optional<QString> TScriptedDialogs::InputLine(QWidget*, const QString&, const QString&, const QString&) {
+  if (Inputs.empty()) return std::nullopt;
+  const bool answered = Inputs.front().has_value();
+  const QString text = Inputs.front().value_or(QString());
+  Inputs.pop_front();
+  if (!answered) return std::nullopt;
+  return text;
+}
+
+std::optional<QColor> TScriptedDialogs::ChooseColor(QWidget*, const QColor& initial) {
+  ColorDialogStarts.push_back(initial);
+  if (Colors.empty()) return std::nullopt;
+  auto answer = Colors.front();
+  Colors.pop_front();
+  return answer;
+}
+
+void TScriptedDialogs::OpenDocument(const QUrl& url) { Opened.push_back(url); }
+
+}  // namespace quorvine::testing

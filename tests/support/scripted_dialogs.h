@@ -1,0 +1,33 @@
+// Dialogs answered by the test: message boxes are recorded, inputs and
+// colours come from queues the test fills, opened documents are recorded.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "shell/dialogs.h"
+
+namespace quorvine::testing {
+
+struct TShownMessage {
+  TMessageKind Kind;
+  QString Title;
+  QString Text;
+};
+
+class TScriptedDialogs : public Dialogs {
+ public:
+  void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override;
+  std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+  std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+  void OpenDocument(const QUrl& url) override;
+
+  std::vector<TShownMessage> Messages;
+  std::vector<QUrl> Opened;
+  std::deque<std::optional<QString>> Inputs;  // empty queue: cancelled
+  std::deque<std::optional<QColor>> Colors;   // empty queue: cancelled
+  std::vector<QColor> ColorDialogStarts;      // the colour each colour dialog opened with
+};
+
+}  // namespace quorvine::testing
