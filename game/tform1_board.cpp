@@ -35,10 +35,20 @@ QPoint TForm1::SquareOrigin(int square) const { return SquareOriginOn(square, PB
 int TForm1::SquareAt(int x, int y) const { return SquareAtOn(x, y, PB->width(), Turned()); }
 
 void TForm1::Chess1Paint() {
-  if (PB->width() < 5 || PB->height() < 5) return;
+  if (!RenderBoard()) return;
+  PB->update();
+}
+
+void TForm1::PBPaint(QPainter& painter) {
+  // Every paint event draws the whole board afresh, as a direct repaint does.
+  if (!RenderBoard()) return;
+  painter.drawImage(0, 0, BoardBitmap);
+}
+
+bool TForm1::RenderBoard() {
+  if (PB->width() < 5 || PB->height() < 5) return false;
   DrawBoard(CDBila.Color, CDCerna.Color);
   DrawPieces();
-  PB->update();
   // A language file that lacks the texts of the status line leaves the line
   // as it was: painting goes on without a message on every frame.
   try {
@@ -46,15 +56,7 @@ void TForm1::Chess1Paint() {
     LInf->setText(UiText(17) + QString::number(Board.GamePly / 2 + 1) + UiText(18) + side);
   } catch (const TProgramError&) {
   }
-}
-
-void TForm1::PBPaint(QPainter& painter) {
-  if (PB->width() < 5 || PB->height() < 5) return;
-  if (BoardBitmap.size() != PB->size()) {
-    DrawBoard(CDBila.Color, CDCerna.Color);
-    DrawPieces();
-  }
-  painter.drawImage(0, 0, BoardBitmap);
+  return true;
 }
 
 void TForm1::DrawBoard(const QColor& light, const QColor& dark) {

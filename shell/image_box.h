@@ -1,5 +1,6 @@
 // A picture on a form: stretched over the whole control, or centred in it
-// at its own size. Reports clicks.
+// at its own size on a soft tile that lights up under the mouse, as a
+// picture that can be clicked. Reports clicks.
 #pragma once
 
 #include <QImage>
@@ -20,9 +21,12 @@ class TImage : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   bool Stretch;
+  bool Hovered = false;
   QImage Image;
 };
 

@@ -249,6 +249,9 @@ class TForm1 : public QWidget {
   void Shape7MouseDown();
   void Panel1MouseMove(QPoint inPaintBox);
   void PBPaint(QPainter& painter);
+  // Draws the board into BoardBitmap and updates the status line; false
+  // when the paint box is too small to be painted.
+  bool RenderBoard();
 
   // --- game (game/tform1_game.cpp) ------------------------------------------
   void StartGame(bool online);

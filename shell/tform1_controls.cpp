@@ -46,9 +46,16 @@ const char* const MenuStyle = R"(
   }
   QPushButton:hover { background-color: rgba(92, 66, 34, 225); border-color: #e2c07d; }
   QPushButton:pressed { background-color: rgba(150, 110, 56, 235); }
-  QListWidget, QComboBox, QSpinBox, QLineEdit {
+  QListWidget, QLineEdit {
     color: #1d1a16; background: #f6f0e4; border: 1px solid #b08d57; border-radius: 3px;
   }
+  QListWidget::item { padding: 3px 4px; }
+  QListWidget::item:selected { background: #b08d57; color: #ffffff; }
+  QCheckBox::indicator {
+    width: 13px; height: 13px; border: 1px solid #b08d57; border-radius: 2px; background: #f6f0e4;
+  }
+  QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+    stop:0 #5a3f1c, stop:0.55 #5a3f1c, stop:0.6 #f6f0e4); }
 )";
 
 }  // namespace
@@ -91,7 +98,7 @@ void TForm1::CreateMenu() {
   ComboBox1->setGeometry(8, 600, 120, 24);
   ComboBox1->hide();
 
-  Label3 = MakeLabel(PMenu, QStringLiteral("Quorvine: napsali Dravonel a přátelé"), QRect(168, 46, 564, 31));
+  Label3 = MakeLabel(PMenu, QStringLiteral("Quorvine 3.0.0 – vytvořil tým Dravonel"), QRect(168, 46, 564, 31));
   QFont credits(QStringLiteral("Palatino Linotype"));
   credits.setPixelSize(23);
   credits.setBold(true);

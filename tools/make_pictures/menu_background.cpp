@@ -54,13 +54,16 @@ void PaintFloor(QPainter& painter, int size) {
 }
 
 // A large piece standing at (x, baseY) with the given height, dark with a
-// warm rim of light.
+// warm rim of light. The menu stretches the square picture over a wide
+// window, so the pieces are drawn narrower by the usual 16:10 stretch.
+constexpr double WideScreenSqueeze = 0.65;
+
 void PaintStatue(QPainter& painter, int piece, double x, double baseY, double height, bool light) {
   const TPieceShape shape = PieceShape(piece);
   painter.save();
   const double scale = height / 90.0;
-  painter.translate(x - 50 * scale, baseY - 93 * scale);
-  painter.scale(scale, scale);
+  painter.translate(x - 50 * scale * WideScreenSqueeze, baseY - 93 * scale);
+  painter.scale(scale * WideScreenSqueeze, scale);
   QLinearGradient body(QPointF(20, 0), QPointF(90, 100));
   if (light) {
     body.setColorAt(0, QColor(236, 222, 196));
