@@ -43,7 +43,6 @@ int RunWindows(const TEntryOptions& options) {
 
 int RunQuorvine(const TEntryOptions& options) {
   QApplication::setApplicationName(QStringLiteral("Quorvine"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quorvine"));
   TSingleInstance instance;
   const bool checkInstance = options.Arguments.isEmpty() || options.Arguments.front() != QLatin1String("-NoMutex");
   if (checkInstance && instance.Acquire(QString::fromLatin1(InstanceLockName)) ==

@@ -28,17 +28,15 @@ TEST(Settings, BuiltInColoursAreWrittenAsRealValues) {
 TEST(Settings, ColoursChosenInTheDialogsAreKept) {
   TProgramFolder folder;
   folder.WriteLines("Quorvine.ini", {"123", "4567", "0", "0", "7"});
-  TScriptedDialogs* used = nullptr;
   TScriptedDialogs dialogs;
   auto form = folder.Open(dialogs);
-  used = &dialogs;
   form->show();
-  used->Colors = {QColor(1, 2, 3), std::nullopt, QColor(9, 8, 7)};
+  dialogs.Colors = {QColor(1, 2, 3), std::nullopt, QColor(9, 8, 7)};
   form->Shape1->OnMouseDown(Qt::LeftButton);  // light squares: confirmed
   form->Shape2->OnMouseDown(Qt::RightButton);  // dark squares: cancelled
   form->Shape7->OnMouseDown(Qt::MiddleButton);  // highlight: confirmed, not stored
-  ASSERT_EQ(used->ColorDialogStarts.size(), 3u);
-  EXPECT_EQ(used->ColorDialogStarts[1], QColor(123, 0, 0));
+  ASSERT_EQ(dialogs.ColorDialogStarts.size(), 3u);
+  EXPECT_EQ(dialogs.ColorDialogStarts[1], QColor(123, 0, 0));
   EXPECT_EQ(form->Shape1->BrushColor(), QColor(1, 2, 3));
   EXPECT_EQ(form->CDSel.Color, QColor(9, 8, 7));
   form->close();
