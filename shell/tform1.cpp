@@ -51,10 +51,10 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   CreateOnlinePanels();
   ConnectHandlers();
   Button1->setVisible(ShowOnlineButton);
-  LoadMenuPictures();
 
   ReadSettingsFile();
   LoadPiecePictures();
+  LoadMenuPictures();
   DrawOffered = false;
   ChangeLanguage();
   setWindowTitle(QStringLiteral("Quorvine"));
@@ -123,8 +123,13 @@ void TForm1::LoadMenuPictures() {
     }
   };
   Image1->SetPicture(load(QStringLiteral("Menu.bmp")));
-  Image5->SetPicture(load(QStringLiteral("King0.bmp")));
-  Image7->SetPicture(load(QStringLiteral("King1.bmp")));
+  const auto king = [&](const QString& name, int piece) {
+    const QImage picture = load(name);
+    if (!picture.isNull()) return picture;
+    return PiecePictures[piece].Original().scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  };
+  Image5->SetPicture(king(QStringLiteral("King0.bmp"), 5));
+  Image7->SetPicture(king(QStringLiteral("King1.bmp"), 11));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -113,9 +113,11 @@ TEST_F(LanguageTest, OnlyTheFirstOfTwoEqualNamesCanBeApplied) {
 }
 
 TEST_F(LanguageTest, AnIndexLineWithoutFileNameFailsToLoad) {
-  Folder.WriteLines("Docs/index.dat", {"Česky~Ces.lng~CZE-1", "Nothing"});
+  Folder.WriteLines("Docs/index.dat", {"Česky~Ces.lng~CZE-1", "Nothing", ""});
   TScriptedDialogs dialogs;
   auto form = Folder.Open(dialogs);
+  ASSERT_EQ(form->CBJazyk->count(), 3);
+  EXPECT_EQ(form->CBJazyk->itemText(2), "");
   ASSERT_EQ(form->CBJazyk->itemText(1), "Nothing");
   form->CBJazyk->setCurrentIndex(1);
   form->CBJazykChange();

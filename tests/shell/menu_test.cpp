@@ -115,6 +115,16 @@ TEST_F(MenuTest, TheWebButtonsOpenTheirAddresses) {
   EXPECT_TRUE(Dialogs.Opened[1].path().endsWith("get_file.php"));
 }
 
+TEST_F(MenuTest, TheSideChoiceShowsTwoKings) {
+  // The test folder has no side-choice pictures: the kings of the piece set
+  // stand in for them.
+  ASSERT_EQ(Form->Image5->Picture().size(), QSize(80, 80));
+  ASSERT_EQ(Form->Image7->Picture().size(), QSize(80, 80));
+  EXPECT_EQ(qGray(Form->Image5->Picture().pixel(40, 40)), 10 * 5 + 20);
+  EXPECT_EQ(qGray(Form->Image7->Picture().pixel(40, 40)), 10 * 11 + 20);
+  EXPECT_EQ(qAlpha(Form->Image7->Picture().pixel(0, 79)), 0);
+}
+
 TEST_F(MenuTest, TheConstructorSetsTheEngineUp) {
   EXPECT_EQ(Form->Board.TimeLimitMs, 60000);
   EXPECT_EQ(Form->Board.DepthLimit, 5);
