@@ -1,20 +1,30 @@
-// Starting a game on the board, and the entry points through which the
-// board, the timers and the buttons of the game screen reach the game
-// controller. Moves from the mouse, the computer's reply, the end of a
-// slide and the replay of a chosen game are the controller's work, which
-// is not written yet: until then these entry points keep the window
-// consistent and do nothing further.
+// The game controller: starting a game, moves from the mouse and from the
+// computer, what follows every move (record, end of the game, move list,
+// slide) and the computer's turn.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "game/board_geometry.h"
+#include "game/move_text.h"
 #include "game/paint_box.h"
+#include "shell/dialogs.h"
 #include "shell/panel.h"
+#include "shell/program_error.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const TProgramError& error) {
+    ShowError(UserDialogs(), this, error.Message);
+  }
+}
 
 void TForm1::StartGame(bool online) {
   VsComputer = false;
@@ -28,9 +38,8 @@ void TForm1::StartGame(bool online) {
   MChat->clear();
   DrawOffered = false;
   Button14->setVisible(!online);
-  GameRecord->buffer().clear();
-  GameRecord->seek(0);
-  if (ComboBox1->currentText() == QLatin1String("Standard")) GameRecord->write("\xFF", 1);
+  GameRecord.Clear();
+  if (ComboBox1->currentText() == QLatin1String("Standard")) GameRecord.Write(StandardHeader);
   ComboBox1Change();
 }
 
@@ -41,19 +50,111 @@ void TForm1::ComboBox1Change() {
 void TForm1::ChessMouseDown(Qt::MouseButton, QPoint point) { ClickSquare(point.x(), point.y()); }
 
 void TForm1::ClickSquare(int x, int y) {
+  if (GameOver || Anim->isActive()) return;
   // A press on the coordinate strips is no press on a square.
-  if (SquareAt(x, y) < 0) return;
-}
-
-void TForm1::CompleteMove() {}
-
-void TForm1::Button9Click(QObject*) {}
-
-void TForm1::LBGamesMouseUp() {
-  if (LBGames->currentItem() == nullptr || !LBGames->currentItem()->isSelected()) {
-    BNavratClick();
+  const int square = SquareAt(x, y);
+  if (square < 0) return;
+  if (Board.SquareColor[square] == Board.SideToMove) {
+    if (square != SelectedSquare) {
+      SelectedSquare = square;
+      Chess1Paint();
+    }
     return;
   }
+  if (SelectedSquare >= 0 && SelectedSquare < 64) {
+    MovedPiece = Board.SquarePiece[SelectedSquare];
+    if (Board.PlayUserMove(SelectedSquare, square, 0)) {
+      LastTo = square;
+      AfterMove();
+      return;
+    }
+  }
+  MovedPiece = NoPiece;
+}
+
+bool TForm1::SideToMoveCanMove() {
+  for (std::uint32_t i = Board.ListStart[0]; i < Board.ListStart[1]; ++i) {
+    if (Board.MakeMove(Board.MoveList[i].Move)) {
+      Board.UnmakeMove();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TForm1::AfterMove() {
+  if (GameOver) return;
+  DrawOffered = false;
+  GameRecord.WriteMove(SelectedSquare, LastTo, Board.SquarePiece[LastTo]);
+  LastFrom = SelectedSquare;
+  SelectedSquare = -1;
+
+  const bool blackToMove = Board.SideToMove == Black;
+  if (!SideToMoveCanMove())
+    FinishGame(blackToMove, GameRecord, Board.IsInCheck(Board.SideToMove));
+  else if (Board.RepetitionCount() >= 3 || Board.HalfmoveClock >= 100)
+    FinishGame(blackToMove, GameRecord, false);
+
+  const bool captured = Board.UndoStack[Board.GamePly - 1].Captured != NoPiece;
+  const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
+  EnterInMoveList(MoveListText(MovedPiece, LastFrom, LastTo, captured, czech));
+
+  if (CBAnimate->isChecked()) {
+    AnimStart = TickCount();
+    Anim->start();
+    Chess1Paint();
+  } else {
+    CompleteMove();
+  }
+}
+
+void TForm1::EnterInMoveList(const QString& text) {
+  if (Board.GamePly % 2 == 1 || LBTrns->count() == 0) {
+    LBTrns->addItem(QString::number(LBTrns->count() + 1) + QStringLiteral("  ") + text);
+  } else {
+    QListWidgetItem* last = LBTrns->item(LBTrns->count() - 1);
+    last->setText(last->text() + u'\t' + text);
+  }
+  LBTrns->scrollToBottom();
+}
+
+void TForm1::CompleteMove() {
+  if (GameOver) return;
+  if (VsComputer && (Board.SideToMove == White) == ComputerWhite) Button9Click(nullptr);
+  SelectedSquare = -1;
+  Chess1Paint();
+}
+
+void TForm1::Button9Click(QObject* sender) {
+  if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
+  if (GameOver) return;
+  Button9->setEnabled(false);
+  std::vector<std::string> thinking;
+  if (Memo1->isVisible()) {
+    Memo1->clear();
+    Board.ThinkingOutput = &thinking;
+  }
+  Board.ChooseMove();
+  Board.ThinkingOutput = nullptr;
+  for (const std::string& line : thinking) Memo1->appendPlainText(QString::fromStdString(line));
+
+  const TChessMove m = Board.PvTable[0][0];
+  const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
+  if (m.From < 64 && Board.MakeMove(m)) {
+    MovedPiece = piece;
+    LastTo = m.To;
+    SelectedSquare = m.From;
+    Board.SearchPly = 0;
+    Board.GenerateMoves(false);
+    AfterMove();
+  } else {
+    BVzdatClick(nullptr);
+  }
+  Button9->setEnabled(true);
+}
+
+void TForm1::Button9MouseDown(Qt::MouseButton button) {
+  if (button == Qt::RightButton) Button9Click(Button9);
 }
 
 void TForm1::Timer2Timer() {

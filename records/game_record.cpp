@@ -8,12 +8,12 @@
 
 namespace quorvine {
 
-void GameRecord::Clear() {
+void TGameRecord::Clear() {
   bytes_.clear();
   position_ = 0;
 }
 
-void GameRecord::Write(std::uint8_t byte) {
+void TGameRecord::Write(std::uint8_t byte) {
   if (position_ < bytes_.size())
     bytes_[position_] = byte;
   else
@@ -21,7 +21,7 @@ void GameRecord::Write(std::uint8_t byte) {
   ++position_;
 }
 
-void GameRecord::WriteMove(int from, int to, int pieceAfter) {
+void TGameRecord::WriteMove(int from, int to, int pieceAfter) {
   Write(static_cast<std::uint8_t>(7 - from % 8));
   Write(static_cast<std::uint8_t>(7 - from / 8));
   if (from == to) {
@@ -33,14 +33,14 @@ void GameRecord::WriteMove(int from, int to, int pieceAfter) {
   }
 }
 
-std::optional<std::uint8_t> GameRecord::ReadByte() {
+std::optional<std::uint8_t> TGameRecord::ReadByte() {
   if (position_ >= bytes_.size()) return std::nullopt;
   return bytes_[position_++];
 }
 
-void GameRecord::Seek(std::size_t position) { position_ = std::min(position, bytes_.size()); }
+void TGameRecord::Seek(std::size_t position) { position_ = std::min(position, bytes_.size()); }
 
-void GameRecord::Assign(std::vector<std::uint8_t> bytes) {
+void TGameRecord::Assign(std::vector<std::uint8_t> bytes) {
   bytes_ = std::move(bytes);
   position_ = 0;
 }

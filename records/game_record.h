@@ -22,7 +22,7 @@ inline constexpr std::uint8_t InPlaceMark = 10;
 
 // A byte stream with a current position, like a memory stream: writing at the
 // position overwrites and extends; nothing ever shortens it but Clear.
-class GameRecord {
+class TGameRecord {
  public:
   void Clear();
   void Write(std::uint8_t byte);

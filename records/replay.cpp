@@ -5,7 +5,7 @@
 
 namespace quorvine {
 
-ReplayEvent NextReplayEvent(GameRecord& record, bool gameOver) {
+ReplayEvent NextReplayEvent(TGameRecord& record, bool gameOver) {
   ReplayEvent event;
   if (gameOver) {
     record.Seek(record.FirstEntry());

@@ -23,7 +23,7 @@ struct ReplayEvent {
 };
 
 // The next step of a replay from the record's read position.
-ReplayEvent NextReplayEvent(GameRecord& record, bool gameOver);
+ReplayEvent NextReplayEvent(TGameRecord& record, bool gameOver);
 
 // Names of the saved games in folder (files "*.gam", less the extension), in
 // the order the folder lists them. A missing folder lists nothing.

@@ -43,8 +43,6 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
-  GameRecord = std::make_unique<QBuffer>();
-  GameRecord->open(QIODevice::ReadWrite);
   CreateTimers();
   CreateGameScreen();
   CreateMenu();
@@ -160,8 +158,7 @@ void TForm1::ResetBoardState() {
   Anim->stop();
   SelectedSquare = -1;
   LastTo = -1;
-  GameRecord->buffer().clear();
-  GameRecord->seek(0);
+  GameRecord.Clear();
 }
 
 }  // namespace quorvine

@@ -14,7 +14,6 @@
 //   game/tform1_game.cpp        starting a game and the controller's entry points
 #pragma once
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QStringList>
@@ -25,6 +24,7 @@
 #include <memory>
 
 #include "engine/tcboard.h"
+#include "records/game_record.h"
 #include "game/piece_picture.h"
 
 class QCheckBox;
@@ -83,8 +83,8 @@ class TForm1 : public QWidget {
   bool ComputerWhite = false;
   bool OfferComputerMove = false;
   int KeptSetting = 0;
-  std::unique_ptr<QBuffer> GameRecord;
-  std::unique_ptr<QBuffer> ReplayRecord;
+  TGameRecord GameRecord;
+  std::unique_ptr<TGameRecord> ReplayRecord;  // null when no replay runs
   QStringList UiTexts;
   QStringList LanguageList;
   QImage BoardBitmap;
@@ -258,10 +258,24 @@ class TForm1 : public QWidget {
   void ComboBox1Change();
   void ChessMouseDown(Qt::MouseButton button, QPoint point);
   void ClickSquare(int x, int y);
+  void AfterMove();
   void CompleteMove();
   void Button9Click(QObject* sender);
-  void LBGamesMouseUp();
+  void Button9MouseDown(Qt::MouseButton button);
   void Timer2Timer();
+
+  // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
+  void Button14Click();
+  void BVzdatClick(QObject* sender);
+  void BRemisClick();
+  void ResignGame();
+  void AgreeDraw();
+  void FinishGame(bool blackToMove, const TGameRecord& record, bool decisive);
+
+  // --- replay (game/tform1_replay.cpp) -----------------------------------------
+  void LBGamesMouseUp();
+  void BDTClick();
+  void ReplayStep(TGameRecord& record);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -294,6 +308,13 @@ class TForm1 : public QWidget {
   void ApplyTexts();
   void WriteSettingsFile();
   void ShowMainButtons();
+  void EnterInMoveList(const QString& text);
+  // Whether the side to move has a legal move in the position on the board.
+  bool SideToMoveCanMove();
+  void OfferToSave(const TGameRecord& record);
+  void RestartReplay();
+  // Runs a handler of a control; an error that ends it is shown to the user.
+  void Guarded(const std::function<void()>& handler);
 };
 
 }  // namespace quorvine

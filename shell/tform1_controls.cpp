@@ -18,6 +18,7 @@
 #include "shell/panel.h"
 #include "shell/radio_group.h"
 #include "shell/shape.h"
+#include "game/move_list_view.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
@@ -196,6 +197,9 @@ void TForm1::CreateSidePanel() {
   moves.setBold(true);
   LBTrns->setFont(moves);
   LBTrns->setFocusPolicy(Qt::NoFocus);
+  // Tab stops every 40 dialog units (a dialog unit is a quarter of the
+  // average character width).
+  LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns, QFontMetrics(moves).averageCharWidth() * 10));
   RGPostaveni = new TRadioGroup(PGMnu);
   RGPostaveni->setGeometry(1, 446, 159, 58);
   RGPostaveni->SetItems({QStringLiteral("Bílý dole"), QStringLiteral("Černý dole"), QStringLiteral("Hráč na tahu dole")});

@@ -2,7 +2,6 @@
 // screen.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "shell/panel.h"
 #include "shell/radio_group.h"
 #include "shell/shape.h"
+#include "records/replay.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
@@ -29,7 +29,12 @@ void TForm1::ConnectHandlers() {
   connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
   connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
   connect(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
-  connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
+  connect(Button9, &QPushButton::clicked, this, [this] { Guarded([this] { Button9Click(Button9); }); });
+  connect(Button14, &QPushButton::clicked, this, [this] { Guarded([this] { Button14Click(); }); });
+  connect(BVzdat, &QPushButton::clicked, this, [this] { Guarded([this] { BVzdatClick(BVzdat); }); });
+  connect(BRemis, &QPushButton::clicked, this, [this] { Guarded([this] { BRemisClick(); }); });
+  connect(BDT, &QPushButton::clicked, this, [this] { Guarded([this] { BDTClick(); }); });
+  Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };
   Image7->OnClick = [this] { Image7Click(Image7); };
   Shape1->OnMouseDown = [this](Qt::MouseButton) { Shape1MouseDown(); };
@@ -42,7 +47,9 @@ void TForm1::ConnectHandlers() {
   RGPostaveni->OnClick = [this] { RGPostaveniClick(); };
   LBGames->viewport()->installEventFilter(this);
   PB->OnPaint = [this](QPainter& painter) { PBPaint(painter); };
-  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) { ChessMouseDown(button, point); };
+  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) {
+    Guarded([&] { ChessMouseDown(button, point); });
+  };
   PB->OnMouseMove = [this](QPoint point) { Panel1MouseMove(point); };
   Panel1->installEventFilter(this);
   Panel1->OnResize = [this] { Panel1Resize(); };
@@ -58,13 +65,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == Button9 && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    Guarded([this] { Button9MouseDown(Qt::RightButton); });
+    return true;
+  }
   if (watched == Panel1 && event->type() == QEvent::MouseMove) {
     const QPoint inPanel = static_cast<QMouseEvent*>(event)->position().toPoint();
     Panel1MouseMove(inPanel - PB->pos());
   }
   if (watched == LBGames->viewport() && event->type() == QEvent::MouseButtonRelease) {
     // After the list itself has handled the release (and the selection).
-    QMetaObject::invokeMethod(this, [this] { LBGamesMouseUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -101,7 +113,7 @@ void TForm1::Image7Click(TImage* sender) {
     return;
   }
   ComputerWhite = true;
-  Button9Click(nullptr);
+  Guarded([this] { Button9Click(nullptr); });
 }
 
 void TForm1::Button4Click() {
@@ -117,9 +129,8 @@ void TForm1::Button4Click() {
 
 void TForm1::ListSavedGames() {
   LBGames->clear();
-  const QDir replays(Folder + QStringLiteral("Replays"));
-  const QStringList files = replays.entryList({QStringLiteral("*.gam")}, QDir::Files, QDir::NoSort);
-  for (const QString& file : files) LBGames->addItem(file.left(file.size() - 4));
+  for (const std::string& name : quorvine::ListSavedGames((Folder + QStringLiteral("Replays")).toStdString()))
+    LBGames->addItem(QString::fromStdString(name));
 }
 
 void TForm1::BNavratClick() {

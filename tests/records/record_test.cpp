@@ -12,15 +12,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(GameRecord, MovesAndMarkersAsBytes) {
-  GameRecord r;
+TEST(TGameRecord, MovesAndMarkersAsBytes) {
+  TGameRecord r;
   r.Write(StandardHeader);
   r.WriteMove(52, 36, 0);  // e2e4
   r.WriteMove(12, 28, 0);  // e7e5
   r.Write(ResignMarker);
   EXPECT_EQ(r.Bytes(), (Bytes{0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63}));
 
-  GameRecord inPlace;
+  TGameRecord inPlace;
   inPlace.WriteMove(36, 36, 3);  // a pawn on e4 turned into a rook
   EXPECT_EQ(inPlace.Bytes(), (Bytes{3, 3, 10, 4}));
   const RecordedMove m = DecodeMove(inPlace.Bytes().data());
@@ -33,8 +33,8 @@ TEST(GameRecord, MovesAndMarkersAsBytes) {
   EXPECT_EQ(DecodeMove(corners).To, 63);
 }
 
-TEST(GameRecord, TakingBackOverwritesButNeverShortens) {
-  GameRecord r;
+TEST(TGameRecord, TakingBackOverwritesButNeverShortens) {
+  TGameRecord r;
   r.Write(StandardHeader);
   r.WriteMove(52, 36, 0);
   r.WriteMove(12, 28, 0);
@@ -49,7 +49,7 @@ TEST(GameRecord, TakingBackOverwritesButNeverShortens) {
   EXPECT_TRUE(r.HasHeader());
 }
 
-TEST(GameRecord, FilesRoundTripAndReportFailures) {
+TEST(TGameRecord, FilesRoundTripAndReportFailures) {
   const auto folder = std::filesystem::temp_directory_path() / ("quorvine-records-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "game.gam").string();

@@ -17,15 +17,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-GameRecord RecordOf(const Bytes& bytes) {
-  GameRecord r;
+TGameRecord RecordOf(const Bytes& bytes) {
+  TGameRecord r;
   r.Assign(bytes);
   r.Seek(r.FirstEntry());
   return r;
 }
 
 TEST(Replay, TheTenByteExampleEndsInResignation) {
-  GameRecord r = RecordOf({0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1});  // leftover bytes after the marker
+  TGameRecord r = RecordOf({0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1});  // leftover bytes after the marker
   auto e = NextReplayEvent(r, false);
   ASSERT_EQ(e.Action, ReplayAction::Move);
   EXPECT_EQ(e.Move.From, 52);
@@ -42,15 +42,15 @@ TEST(Replay, TheTenByteExampleEndsInResignation) {
 }
 
 TEST(Replay, RecordsWithoutHeaderTruncatedOrEmpty) {
-  GameRecord destroyer = RecordOf({3, 1, 3, 3, 98});
+  TGameRecord destroyer = RecordOf({3, 1, 3, 3, 98});
   EXPECT_EQ(destroyer.Position(), 0u);
   EXPECT_EQ(NextReplayEvent(destroyer, false).Action, ReplayAction::Move);
   EXPECT_EQ(NextReplayEvent(destroyer, false).Action, ReplayAction::Draw);
 
-  GameRecord truncated = RecordOf({0xFF, 3, 1, 3});
+  TGameRecord truncated = RecordOf({0xFF, 3, 1, 3});
   EXPECT_EQ(NextReplayEvent(truncated, false).Action, ReplayAction::Leave);
 
-  GameRecord empty = RecordOf({});
+  TGameRecord empty = RecordOf({});
   EXPECT_EQ(NextReplayEvent(empty, false).Action, ReplayAction::Leave);
   EXPECT_EQ(NextReplayEvent(empty, true).Action, ReplayAction::Restart);
 }
@@ -73,7 +73,7 @@ TEST(Replay, SaveNamesStayInTheFolder) {
 
 // Replays a record the way the window does: each recorded move through
 // PlayUserMove, the end of the game judged after it; returns the steps taken.
-int ReplayToTheEnd(TCBoard& board, GameRecord& record) {
+int ReplayToTheEnd(TCBoard& board, TGameRecord& record) {
   board.NewGame();
   bool over = false;
   for (int steps = 1;; ++steps) {
@@ -99,7 +99,7 @@ TEST(Replay, DamagedRecordsReplayUpToTheDamage) {
   auto board = std::make_unique<TCBoard>();
   board->RuleSet = 4;
   std::mt19937 rng(5);
-  GameRecord game;
+  TGameRecord game;
   game.Write(StandardHeader);
   for (int ply = 0; ply < 80; ++ply) {
     std::vector<TChessMove> legal;
@@ -111,7 +111,7 @@ TEST(Replay, DamagedRecordsReplayUpToTheDamage) {
     ASSERT_TRUE(board->PlayUserMove(m.From, m.To, 0));
     game.WriteMove(m.From, m.To, 0);
   }
-  GameRecord whole = RecordOf(game.Bytes());
+  TGameRecord whole = RecordOf(game.Bytes());
   EXPECT_GT(ReplayToTheEnd(*board, whole), 40);
 
   for (int i = 0; i < 3000; ++i) {
@@ -126,7 +126,7 @@ TEST(Replay, DamagedRecordsReplayUpToTheDamage) {
         else bytes.erase(bytes.begin() + static_cast<long>(at));
       }
     }
-    GameRecord damaged = RecordOf(bytes);
+    TGameRecord damaged = RecordOf(bytes);
     const int steps = ReplayToTheEnd(*board, damaged);
     EXPECT_LE(steps, static_cast<int>(bytes.size()) + 1);
     EXPECT_EQ(board->SearchPly, 0);

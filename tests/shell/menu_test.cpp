@@ -44,12 +44,12 @@ TEST_F(MenuTest, TwoPlayersOpensTheGameScreenAndReturnLeadsBack) {
   for (QWidget* control : {Form->BRemis, Form->BVzdat, Form->BNavrat, Form->Button14}) EXPECT_TRUE(Shown(control));
   EXPECT_FALSE(Shown(Form->BDT));
   EXPECT_FALSE(Shown(Form->Button9));
-  EXPECT_EQ(Form->GameRecord->data(), QByteArray("\xFF"));
+  EXPECT_EQ(Form->GameRecord.Bytes(), std::vector<std::uint8_t>{0xFF});
   Form->SelectedSquare = 12;
   QTest::mouseClick(Form->BNavrat, Qt::LeftButton);
   EXPECT_TRUE(Shown(Form->PMenu));
   EXPECT_EQ(Form->SelectedSquare, -1);
-  EXPECT_TRUE(Form->GameRecord->data().isEmpty());
+  EXPECT_EQ(Form->GameRecord.Size(), 0u);
   EXPECT_FALSE(Shown(Form->Button1));
 }
 

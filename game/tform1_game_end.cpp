@@ -1,0 +1,94 @@
+// Taking moves back, resignation, draws, the result and the offer to save
+// the game.
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "records/replay.h"
+#include "shell/dialogs.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+
+void TForm1::Button14Click() {
+  TGameRecord& record = ReplayRecord ? *ReplayRecord : GameRecord;
+  if (Board.GamePly > 1) {
+    delete LBTrns->takeItem(LBTrns->count() - 1);
+    if (Board.GamePly % 2 == 1 && LBTrns->count() > 0) {
+      QListWidgetItem* last = LBTrns->item(LBTrns->count() - 1);
+      last->setText(last->text().section(u'\t', 0, 0));
+    }
+    Board.UndoLastMove();
+    Board.UndoLastMove();
+    record.Seek(record.Position() >= 8 ? record.Position() - 8 : 0);
+  } else {
+    Board.NewGame();
+    LBTrns->clear();
+    if (ReplayRecord) {
+      RestartReplay();
+    } else {
+      GameRecord.Seek(GameRecord.FirstEntry());
+      if (VsComputer && ComputerWhite) Button9Click(nullptr);
+    }
+  }
+  Chess1Paint();
+}
+
+void TForm1::BVzdatClick(QObject*) { ResignGame(); }
+
+void TForm1::BRemisClick() {
+  if (!GameName.isEmpty()) {
+    DrawOffered = true;
+    return;
+  }
+  AgreeDraw();
+  ResetBoardState();
+}
+
+void TForm1::ResignGame() {
+  if (GameOver) return;
+  GameRecord.Write(ResignMarker);
+  FinishGame(Board.SideToMove == Black, GameRecord, true);
+}
+
+void TForm1::AgreeDraw() {
+  if (GameOver) return;
+  GameRecord.Write(DrawMarker);
+  FinishGame(Board.SideToMove == Black, GameRecord, false);
+}
+
+void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
+  GameOver = true;
+  Chess1Paint();
+  Button14->hide();
+  if (decisive)
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(19) + UiText(blackToMove ? 15 : 16));
+  else
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(21));
+  if (!ReplayRecord) OfferToSave(record);
+}
+
+// The save prompt: cancelled or unchanged saves nothing; any other entry,
+// the empty one too, names the file in Replays/. A name that would leave
+// that folder is refused and the prompt shown again; a file that cannot be
+// written is reported and the game stays on the board.
+void TForm1::OfferToSave(const TGameRecord& record) {
+  const QString initial = UiText(22);
+  for (;;) {
+    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(23), UiText(24), initial);
+    if (!name || *name == initial) return;
+    if (const auto problem = SaveNameProblem(name->toStdString())) {
+      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23),
+                               QStringLiteral("\"%1\": %2.").arg(*name, QString::fromStdString(*problem)));
+      continue;
+    }
+    const QString folder = ProgramFolder() + QStringLiteral("Replays");
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + *name + QStringLiteral(".gam");
+    std::string error;
+    if (!SaveRecordFile(path.toStdString(), record.Bytes(), error)) ShowError(UserDialogs(), this, QString::fromStdString(error));
+    return;
+  }
+}
+
+}  // namespace quorvine

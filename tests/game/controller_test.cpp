@@ -1,0 +1,302 @@
+// The game controller driven through the real window: moves by mouse, the
+// move list, the record, the end of the game, take-back and saving.
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "engine/fen.h"
+#include "shell/image_box.h"
+#include "tests/game/game_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TwoPlayers : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    Form->Button2Click();
+  }
+  // Puts a position on the board in the middle of a two-player game.
+  void SetPosition(const char* fen) {
+    std::string error;
+    ASSERT_TRUE(LoadFen(Form->Board, fen, error)) << error;
+  }
+};
+
+TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
+  Dialogs.Inputs.push_back(QStringLiteral("mate"));
+  Moves("f2f3 e7e5 g2g4");
+  EXPECT_TRUE(TakeMessages().empty());
+  Moves("d8h4");
+  ASSERT_TRUE(Form->GameOver);
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Title, "ces 20");
+  EXPECT_EQ(shown[0].Text, "ces 19ces black");  // black, who made the last move, wins
+  EXPECT_EQ(MoveList(), (QStringList{"1   f3\t e5", "2   g4\tDh4"}));
+  const Bytes expected = {0xFF, 2, 1, 2, 2, 3, 6, 3, 4, 1, 1, 1, 3, 4, 7, 0, 3};
+  EXPECT_EQ(Form->GameRecord.Bytes(), expected);
+  EXPECT_EQ(FileBytes("Replays/mate.gam"), expected);
+  EXPECT_FALSE(Form->Button14->isVisible());
+
+  // After the end, resignation and draw change nothing but the highlight.
+  Form->BVzdatClick(Form->BVzdat);
+  Form->BRemisClick();
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(Form->LastTo, -1);
+  Moves("e1f2");
+  EXPECT_EQ(Form->Board.GamePly, 4);
+}
+
+TEST_F(TwoPlayers, SelectionCapturesAndEnglishLetters) {
+  Form->CBJazyk->setCurrentText(QStringLiteral("English"));
+  Press(SquareOf("e2"));
+  EXPECT_EQ(Form->SelectedSquare, SquareOf("e2"));
+  Press(SquareOf("e5"));  // no move: the selection stays
+  EXPECT_EQ(Form->SelectedSquare, SquareOf("e2"));
+  EXPECT_EQ(Form->MovedPiece, 6);
+  Press(SquareOf("e4"));
+  Moves("d7d5 e4d5 d8d5 b1c3 d5a5 g1f3 c8g4 f1c4 b8c6");
+  EXPECT_EQ(MoveList(), (QStringList{"1   e4\t d5", "2   e4xd5\tQxd5", "3  Nc3\tQa5", "4  Nf3\tBg4",
+                                     "5  Bc4\tNc6"}));
+  Moves("e1g1");
+  EXPECT_EQ(MoveList().last(), "6  Kg1");
+}
+
+TEST_F(TwoPlayers, TakeBackInPairs) {
+  Moves("e2e4 e7e5 g1f3");
+  Form->Button14Click();  // odd: white's line goes, black's move leaves the line before
+  EXPECT_EQ(MoveList(), (QStringList{"1   e4"}));
+  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->GameRecord.Position(), 5u);
+  Moves("e7e6 d2d4");
+  EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6", "2   d4"}));
+  Moves("d7d5");
+  Form->Button14Click();  // even: the whole last line
+  EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6"}));
+  EXPECT_EQ(Form->Board.GamePly, 2);
+  // The record keeps its bytes; later moves overwrite them.
+  EXPECT_EQ(Form->GameRecord.Size(), 17u);
+  Form->Button14Click();
+  Form->Button14Click();  // at the start: the board restarts, the record keeps its header
+  EXPECT_EQ(Form->Board.GamePly, 0);
+  EXPECT_TRUE(MoveList().isEmpty());
+  EXPECT_EQ(Form->GameRecord.Position(), 1u);
+}
+
+TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
+  const QString shuffle = QStringLiteral("g1f3 g8f6 f3g1 f6g8 ");
+  Moves(shuffle + shuffle + "g1f3 g8f6 f3g1");
+  EXPECT_FALSE(Form->GameOver);
+  Moves("f6g8");  // the start position a third time since
+  EXPECT_TRUE(Form->GameOver);
+  ASSERT_EQ(TakeMessages().size(), 1u);
+
+  Form->Button2Click();
+  SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 98 1");
+  Moves("a1a2");
+  EXPECT_FALSE(Form->GameOver);
+  Moves("e8d8");
+  EXPECT_TRUE(Form->GameOver);
+  auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "ces 21");
+
+  Form->Button2Click();
+  SetPosition("k7/8/2Q5/8/8/8/8/7K w - - 0 1");
+  Moves("c6b6");
+  EXPECT_TRUE(Form->GameOver);
+  shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "ces 21");
+}
+
+TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
+  Moves("e2e4");
+  Form->BVzdatClick(Form->BVzdat);
+  auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "ces 19ces white");  // black resigned: white wins
+  EXPECT_EQ(Form->GameRecord.Bytes().back(), 99);
+
+  Form->Button2Click();
+  Moves("d2d4");
+  Form->BRemisClick();
+  shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "ces 21");
+  EXPECT_TRUE(Form->GameOver);
+  EXPECT_EQ(Form->GameRecord.Size(), 0u);  // the draw resets the board state
+}
+
+TEST_F(TwoPlayers, SavePrompt) {
+  struct Case {
+    std::optional<QString> Answer;
+    QString File;  // empty: nothing saved
+  };
+  const Case cases[] = {
+      {std::nullopt, ""},
+      {QStringLiteral("ces 22"), ""},  // the initial text unchanged
+      {QStringLiteral(""), "Replays/.gam"},
+      {QStringLiteral("Partie 1"), "Replays/Partie 1.gam"},
+  };
+  for (const Case& c : cases) {
+    Form->Button2Click();
+    Dialogs.Inputs = {c.Answer};
+    Moves("e2e4");
+    Form->BVzdatClick(Form->BVzdat);
+    const QStringList saved = QDir(Folder.FilePath("Replays")).entryList({"*.gam"}, QDir::Files | QDir::Hidden);
+    if (c.File.isEmpty()) {
+      EXPECT_TRUE(saved.isEmpty()) << saved.join(',').toStdString();
+    } else {
+      EXPECT_EQ(FileBytes(c.File), (Bytes{0xFF, 3, 1, 3, 3, 99}));
+      Folder.Remove(c.File);
+    }
+  }
+}
+
+TEST_F(TwoPlayers, SaveNamesLeavingTheFolderAreAskedAgain) {
+  Dialogs.Inputs = {QStringLiteral("../escape"), QStringLiteral("sub/dir"), QStringLiteral("kept")};
+  Moves("e2e4");
+  Form->BVzdatClick(Form->BVzdat);
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 3u);  // the result, then two refusals
+  EXPECT_NE(shown[1].Text.indexOf("../escape"), -1);
+  EXPECT_TRUE(Dialogs.Inputs.empty());
+  EXPECT_FALSE(QFile::exists(Folder.FilePath("escape.gam")));
+  EXPECT_FALSE(FileBytes("Replays/kept.gam").empty());
+}
+
+TEST_F(TwoPlayers, UnwritableFileIsReportedAndTheGameStays) {
+  // A file where the folder of saved games should be.
+  QDir(Folder.FilePath("Replays")).removeRecursively();
+  Folder.Write("Replays", "not a folder");
+  Dialogs.Inputs = {QStringLiteral("lost")};
+  Moves("e2e4");
+  Form->BVzdatClick(Form->BVzdat);
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].Kind, TMessageKind::Error);
+  EXPECT_TRUE(Form->PMenu->isHidden());
+  EXPECT_EQ(Form->Board.GamePly, 1);
+}
+
+class AgainstTheComputer : public GameWindowTest {
+ protected:
+  void Choose(TImage* king) {
+    Form->CSpinEdit1->setValue(2);
+    Form->Button13Click();
+    Form->Image7Click(king);
+  }
+};
+
+TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
+  Choose(Form->Image7);
+  ASSERT_EQ(Form->Board.GamePly, 1);
+  const QStringList openings = {"1   c4", "1   d4", "1   e4"};
+  EXPECT_TRUE(openings.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
+  Moves("e7e6");
+  ASSERT_EQ(Form->Board.GamePly, 3);
+  Form->Button14Click();  // odd: back to the computer's first move
+  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(MoveList().size(), 1);
+  Form->Button14Click();  // at the start: the computer opens again
+  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_TRUE(openings.contains(MoveList().value(0)));
+}
+
+TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
+  Choose(Form->Image5);
+  EXPECT_EQ(Form->Board.GamePly, 0);
+  Moves("e2e4");
+  ASSERT_EQ(Form->Board.GamePly, 2);
+  const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5", "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
+  EXPECT_TRUE(answers.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
+  Moves("g1f3");
+  EXPECT_EQ(Form->Board.GamePly, 4);  // a searched reply
+  EXPECT_FALSE(Form->Button9->isVisible());
+}
+
+TEST_F(AgainstTheComputer, WithTheSlideTheReplyWaitsForTheSecond) {
+  std::uint32_t now = 100000;
+  Form->TickCount = [&now] { return now; };
+  Form->CBAnimate->setChecked(true);
+  Choose(Form->Image5);
+  Moves("e2e4");
+  EXPECT_EQ(Form->Board.GamePly, 1);
+  Moves("e4e5");  // refused while the piece slides
+  EXPECT_EQ(Form->Board.GamePly, 1);
+  now += 1001;
+  Form->AnimTimer();
+  EXPECT_EQ(Form->Board.GamePly, 2);  // the computer's reply, now sliding in turn
+  EXPECT_TRUE(Form->Anim->isActive());
+}
+
+// A game of the given length that never repeats a position and keeps the
+// fifty-move rule away: pieces wander, and a pawn steps when the halfmove
+// clock grows large.
+QStringList WanderingGame(int plies) {
+  auto board = std::make_unique<TCBoard>();
+  board->RuleSet = 4;
+  QStringList moves;
+  auto opponentCanMove = [&] {
+    for (std::uint32_t i = board->ListStart[0]; i < board->ListStart[1]; ++i)
+      if (board->MakeMove(board->MoveList[i].Move)) return board->UnmakeMove(), true;
+    return false;
+  };
+  for (int ply = 0; ply < plies; ++ply) {
+    const bool pawnTime = board->HalfmoveClock >= 80;
+    std::optional<TChessMove> chosen;
+    for (int pass = 0; pass < 2 && !chosen; ++pass) {
+      for (std::uint32_t i = board->ListStart[0]; i < board->ListStart[1] && !chosen; ++i) {
+        const TChessMove m = board->MoveList[i].Move;
+        const bool pawn = board->SquarePiece[m.From] == Pawn;
+        const bool quiet = board->SquarePiece[m.To] == NoPiece;
+        if (pass == 0 && (!quiet || pawn != pawnTime)) continue;
+        if (!board->PlayUserMove(m.From, m.To, m.Promote)) continue;
+        if (board->RepetitionCount() == 0 && board->HalfmoveClock < 100 && opponentCanMove()) chosen = m;
+        board->UndoLastMove();
+      }
+    }
+    if (!chosen) break;
+    moves << QString::fromStdString(MoveToText(*chosen)).left(4);
+    board->PlayUserMove(chosen->From, chosen->To, chosen->Promote);
+  }
+  return moves;
+}
+
+TEST_F(TwoPlayers, GamesLongerThanFourHundredPliesGoOnAndReplay) {
+  const QStringList game = WanderingGame(430);
+  ASSERT_EQ(game.size(), 430);
+  Form->OfferComputerMove = true;
+  Form->Button2Click();
+  Moves(game.join(u' '));
+  ASSERT_FALSE(Form->GameOver);
+  ASSERT_EQ(Form->Board.GamePly, 430);
+  Form->Button9Click(Form->Button9);  // the computer moves past 400 plies
+  ASSERT_EQ(Form->Board.GamePly, 431);
+  EXPECT_EQ(Form->GameRecord.Size(), 1u + 4u * 431u);
+  EXPECT_EQ(Form->LBTrns->count(), 216);
+
+  // Saved and replayed to the same position.
+  Dialogs.Inputs = {QStringLiteral("long")};
+  Form->BVzdatClick(Form->BVzdat);
+  const std::uint32_t key = Form->Board.PositionKey;
+  Form->BNavratClick();
+  Form->Button4Click();
+  Form->LBGames->setCurrentItem(Form->LBGames->findItems("long", Qt::MatchExactly).value(0));
+  Form->LBGamesMouseUp();
+  for (int i = 0; i < 431; ++i) Form->BDTClick();
+  EXPECT_EQ(Form->Board.GamePly, 431);
+  EXPECT_EQ(Form->Board.PositionKey, key);
+  Form->BDTClick();
+  EXPECT_TRUE(Form->GameOver);  // the resignation marker
+}
+
+}  // namespace
+}  // namespace quorvine::testing

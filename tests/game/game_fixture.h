@@ -1,0 +1,61 @@
+// A real main window on a throwaway program folder, with the board 820
+// pixels wide (squares of 100) and moves entered by mouse presses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QTest>
+#include <vector>
+
+#include "game/paint_box.h"
+#include "shell/panel.h"
+#include "tests/support/program_folder.h"
+
+namespace quorvine::testing {
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form->show();
+    Form->Panel1->resize(168 + 820, 820);
+    Form->CBAnimate->setChecked(false);
+  }
+
+  static int SquareOf(const QString& text) {
+    return (text[0].unicode() - 'a') + 8 * (8 - (text[1].unicode() - '0'));
+  }
+  void Press(int square) {
+    ASSERT_EQ(Form->PB->width(), 820);
+    QTest::mouseClick(Form->PB, Qt::LeftButton, {}, Form->SquareOrigin(square) + QPoint(50, 50));
+  }
+  // Presses the start and the target square of each move ("e2e4 e7e5").
+  void Moves(const QString& moves) {
+    for (const QString& m : moves.split(u' ', Qt::SkipEmptyParts)) {
+      Press(SquareOf(m.left(2)));
+      Press(SquareOf(m.mid(2, 2)));
+    }
+  }
+  QStringList MoveList() const {
+    QStringList lines;
+    for (int i = 0; i < Form->LBTrns->count(); ++i) lines << Form->LBTrns->item(i)->text();
+    return lines;
+  }
+  std::vector<std::uint8_t> FileBytes(const QString& relative) const {
+    const QByteArray bytes = Folder.Read(relative);
+    return {bytes.begin(), bytes.end()};
+  }
+  // The messages shown since the last call.
+  std::vector<TShownMessage> TakeMessages() {
+    auto shown = std::move(Dialogs.Messages);
+    Dialogs.Messages.clear();
+    return shown;
+  }
+
+  TProgramFolder Folder;
+  TScriptedDialogs Dialogs;
+  std::unique_ptr<TForm1> Form = Folder.Open(Dialogs);
+};
+
+}  // namespace quorvine::testing
