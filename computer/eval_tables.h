@@ -36,15 +36,13 @@ inline constexpr Table KnightTable = {
     -10, 0,   0,   0,   0,   0,   0,   -10,  //
     -10, -30, -10, -10, -10, -10, -30, -10};
 
-inline constexpr Table BishopTable = {
-    -10, -10, -10, -10, -10, -10, -10, -10,  //
-    -10, 0,   0,   0,   0,   0,   0,   -10,  //
-    -10, 0,   5,   5,   5,   5,   0,   -10,  //
-    -10, 0,   5,   10,  10,  5,   0,   -10,  //
-    -10, 0,   5,   10,  10,  5,   0,   -10,  //
-    -10, 0,   5,   5,   5,   5,   0,   -10,  //
-    -10, 0,   0,   0,   0,   0,   0,   -10,  //
-    -10, -10, -20, -10, -10, -20, -10, -10};
+// The knight's table with its own back rank.
+inline constexpr Table BishopTable = [] {
+  Table t = KnightTable;
+  constexpr std::int8_t backRank[8] = {-10, -10, -20, -10, -10, -20, -10, -10};
+  for (int c = 0; c < 8; ++c) t[56 + c] = backRank[c];
+  return t;
+}();
 
 inline constexpr Table KingTable = {
     -40, -40, -40, -40, -40, -40, -40, -40,  //

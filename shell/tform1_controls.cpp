@@ -13,30 +13,17 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "game/move_list_view.h"
 #include "game/paint_box.h"
+#include "shell/controls.h"
 #include "shell/image_box.h"
 #include "shell/panel.h"
 #include "shell/radio_group.h"
 #include "shell/shape.h"
-#include "game/move_list_view.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(place);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
-  auto* button = new QPushButton(text, parent);
-  button->setGeometry(place);
-  button->setFocusPolicy(Qt::TabFocus);
-  return button;
-}
 
 const char* const MenuStyle = R"(
   QLabel, QCheckBox { color: #f3ead8; background: transparent; }

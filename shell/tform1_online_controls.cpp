@@ -9,26 +9,10 @@
 #include <QPushButton>
 
 #include "shell/panel.h"
+#include "shell/controls.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(place);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
-  auto* button = new QPushButton(text, parent);
-  button->setGeometry(place);
-  return button;
-}
-
-}  // namespace
-
 void TForm1::CreateOnlinePanels() {
   CreateLobby();
   CreateChat();

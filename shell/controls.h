@@ -1,0 +1,17 @@
+// Small makers of the window's plain controls.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace quorvine {
+
+// A label that shows its text as plain text (never as markup).
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place);
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place);
+
+}  // namespace quorvine
