@@ -140,9 +140,7 @@ void TCBoard::SettleResult() {
   bool chosenIsLegal = false;
   for (std::uint32_t i = ListStart[0]; i < ListStart[1]; ++i) {
     const TChessMove m = MoveList[i].Move;
-    if (!MakeMove(m)) continue;
-    UnmakeMove();
-    SearchPly = 0;
+    if (!IsLegal(m)) continue;
     if (firstLegal.From == 255) firstLegal = m;
     if (m == chosen) {
       chosenIsLegal = true;
@@ -158,9 +156,7 @@ bool TCBoard::PickOpening() {
   const std::uint32_t i = ListStart[0] + OpeningPicks[GamePly * 6 + r];
   if (i >= ListStart[1]) return false;
   const TChessMove m = MoveList[i].Move;
-  if (!MakeMove(m)) return false;
-  UnmakeMove();
-  SearchPly = 0;
+  if (!IsLegal(m)) return false;
   PvTable[0][0] = m;
   return true;
 }

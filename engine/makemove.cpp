@@ -189,6 +189,18 @@ bool TCBoard::PlayUserMove(int from, int to, int promote) {
   return false;
 }
 
+bool TCBoard::IsLegal(TChessMove move) {
+  if (!MakeMove(move)) return false;
+  UnmakeMove();
+  return true;
+}
+
+bool TCBoard::HasLegalMove() {
+  for (std::uint32_t i = ListStart[0]; i < ListStart[1]; ++i)
+    if (IsLegal(MoveList[i].Move)) return true;
+  return false;
+}
+
 bool TCBoard::UndoLastMove() {
   if (GamePly <= 0) return false;
   UnmakeMove();

@@ -1,21 +1,12 @@
 #include "engine/perft.h"
 
 namespace quorvine {
+namespace {
 
-std::uint64_t Perft(TCBoard& board, int depth) {
-  board.GenerateMoves(false);
-  const int ply = board.SearchPly;
-  std::uint64_t nodes = 0;
-  for (std::uint32_t i = board.ListStart[ply]; i < board.ListStart[ply + 1]; ++i) {
-    if (!board.MakeMove(board.MoveList[i].Move)) continue;
-    nodes += depth <= 1 ? 1 : Perft(board, depth - 1);
-    board.UnmakeMove();
-  }
-  return nodes;
-}
-
-std::uint64_t PerftDivide(TCBoard& board, int depth,
-                          const std::function<void(TChessMove, std::uint64_t)>& report) {
+// Plays every legal move of the node and hands it, with the leaves below
+// it, to report.
+template <typename Report>
+std::uint64_t CountLeaves(TCBoard& board, int depth, Report report) {
   board.GenerateMoves(false);
   const int ply = board.SearchPly;
   std::uint64_t nodes = 0;
@@ -28,6 +19,17 @@ std::uint64_t PerftDivide(TCBoard& board, int depth,
     nodes += count;
   }
   return nodes;
+}
+
+}  // namespace
+
+std::uint64_t Perft(TCBoard& board, int depth) {
+  return CountLeaves(board, depth, [](TChessMove, std::uint64_t) {});
+}
+
+std::uint64_t PerftDivide(TCBoard& board, int depth,
+                          const std::function<void(TChessMove, std::uint64_t)>& report) {
+  return CountLeaves(board, depth, report);
 }
 
 }  // namespace quorvine

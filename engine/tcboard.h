@@ -86,6 +86,10 @@ class TCBoard {
   bool MakeMove(TChessMove move);
   void UnmakeMove();
   bool PlayUserMove(int from, int to, int promote);
+  // Whether the move may be played here: played and taken back at once.
+  bool IsLegal(TChessMove move);
+  // Whether any move of the ply-0 segment is legal (false: mate or stalemate).
+  bool HasLegalMove();
   bool UndoLastMove();
   int RepetitionCount() const;
 

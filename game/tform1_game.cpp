@@ -72,16 +72,6 @@ void TForm1::ClickSquare(int x, int y) {
   MovedPiece = NoPiece;
 }
 
-bool TForm1::SideToMoveCanMove() {
-  for (std::uint32_t i = Board.ListStart[0]; i < Board.ListStart[1]; ++i) {
-    if (Board.MakeMove(Board.MoveList[i].Move)) {
-      Board.UnmakeMove();
-      return true;
-    }
-  }
-  return false;
-}
-
 void TForm1::AfterMove() {
   if (GameOver) return;
   DrawOffered = false;
@@ -90,7 +80,7 @@ void TForm1::AfterMove() {
   SelectedSquare = -1;
 
   const bool blackToMove = Board.SideToMove == Black;
-  if (!SideToMoveCanMove())
+  if (!Board.HasLegalMove())
     FinishGame(blackToMove, GameRecord, Board.IsInCheck(Board.SideToMove));
   else if (Board.RepetitionCount() >= 3 || Board.HalfmoveClock >= 100)
     FinishGame(blackToMove, GameRecord, false);

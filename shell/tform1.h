@@ -309,8 +309,6 @@ class TForm1 : public QWidget {
   void WriteSettingsFile();
   void ShowMainButtons();
   void EnterInMoveList(const QString& text);
-  // Whether the side to move has a legal move in the position on the board.
-  bool SideToMoveCanMove();
   void OfferToSave(const TGameRecord& record);
   void RestartReplay();
   // Runs a handler of a control; an error that ends it is shown to the user.

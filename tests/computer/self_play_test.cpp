@@ -12,15 +12,7 @@ enum class Ending { None, Mate, Stalemate, Repetition, FiftyMoves };
 
 // The end of the game as the window judges it after a move.
 Ending JudgeEnd(TCBoard& b) {
-  bool any = false;
-  for (std::uint32_t i = b.ListStart[0]; i < b.ListStart[1] && !any; ++i) {
-    if (b.MakeMove(b.MoveList[i].Move)) {
-      b.UnmakeMove();
-      any = true;
-    }
-  }
-  b.SearchPly = 0;
-  if (!any) return b.IsInCheck(b.SideToMove) ? Ending::Mate : Ending::Stalemate;
+  if (!b.HasLegalMove()) return b.IsInCheck(b.SideToMove) ? Ending::Mate : Ending::Stalemate;
   if (b.RepetitionCount() >= 3) return Ending::Repetition;
   if (b.HalfmoveClock >= 100) return Ending::FiftyMoves;
   return Ending::None;

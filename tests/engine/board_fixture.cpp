@@ -21,11 +21,8 @@ std::vector<std::string> SegmentTexts(const TCBoard& board) {
 
 std::set<std::string> LegalTexts(TCBoard& board) {
   std::set<std::string> texts;
-  for (std::uint32_t i = board.ListStart[0]; i < board.ListStart[1]; ++i) {
-    if (!board.MakeMove(board.MoveList[i].Move)) continue;
-    board.UnmakeMove();
-    texts.insert(MoveToText(board.MoveList[i].Move));
-  }
+  for (std::uint32_t i = board.ListStart[0]; i < board.ListStart[1]; ++i)
+    if (board.IsLegal(board.MoveList[i].Move)) texts.insert(MoveToText(board.MoveList[i].Move));
   return texts;
 }
 

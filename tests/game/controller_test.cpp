@@ -244,11 +244,6 @@ QStringList WanderingGame(int plies) {
   auto board = std::make_unique<TCBoard>();
   board->RuleSet = 4;
   QStringList moves;
-  auto opponentCanMove = [&] {
-    for (std::uint32_t i = board->ListStart[0]; i < board->ListStart[1]; ++i)
-      if (board->MakeMove(board->MoveList[i].Move)) return board->UnmakeMove(), true;
-    return false;
-  };
   for (int ply = 0; ply < plies; ++ply) {
     const bool pawnTime = board->HalfmoveClock >= 80;
     std::optional<TChessMove> chosen;
@@ -259,7 +254,7 @@ QStringList WanderingGame(int plies) {
         const bool quiet = board->SquarePiece[m.To] == NoPiece;
         if (pass == 0 && (!quiet || pawn != pawnTime)) continue;
         if (!board->PlayUserMove(m.From, m.To, m.Promote)) continue;
-        if (board->RepetitionCount() == 0 && board->HalfmoveClock < 100 && opponentCanMove()) chosen = m;
+        if (board->RepetitionCount() == 0 && board->HalfmoveClock < 100 && board->HasLegalMove()) chosen = m;
         board->UndoLastMove();
       }
     }

@@ -104,8 +104,7 @@ TEST(Replay, DamagedRecordsReplayUpToTheDamage) {
   for (int ply = 0; ply < 80; ++ply) {
     std::vector<TChessMove> legal;
     for (std::uint32_t i = board->ListStart[0]; i < board->ListStart[1]; ++i)
-      if (board->MakeMove(board->MoveList[i].Move)) board->UnmakeMove(), legal.push_back(board->MoveList[i].Move);
-    board->SearchPly = 0;
+      if (board->IsLegal(board->MoveList[i].Move)) legal.push_back(board->MoveList[i].Move);
     if (legal.empty()) break;
     const TChessMove m = legal[rng() % legal.size()];
     ASSERT_TRUE(board->PlayUserMove(m.From, m.To, 0));
