@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "shell/entry.h"
-#include "shell/qt_dialogs.h"
+#include "kit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
   // The parameters as given, before Qt takes out the options it knows.

@@ -6,12 +6,12 @@
 #include <QTimer>
 
 #include "game/board_geometry.h"
-#include "game/paint_box.h"
-#include "shell/dialogs.h"
-#include "shell/panel.h"
-#include "shell/program_error.h"
-#include "shell/radio_group.h"
-#include "shell/shape.h"
+#include "kit/paint_box.h"
+#include "kit/dialogs.h"
+#include "kit/panel.h"
+#include "kit/program_error.h"
+#include "kit/radio_group.h"
+#include "kit/shape.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

@@ -10,10 +10,10 @@
 
 #include "game/board_geometry.h"
 #include "game/move_text.h"
-#include "game/paint_box.h"
-#include "shell/dialogs.h"
-#include "shell/panel.h"
-#include "shell/program_error.h"
+#include "kit/paint_box.h"
+#include "kit/dialogs.h"
+#include "kit/panel.h"
+#include "kit/program_error.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

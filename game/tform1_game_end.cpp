@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "records/replay.h"
-#include "shell/dialogs.h"
+#include "kit/dialogs.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

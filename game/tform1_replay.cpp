@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "game/paint_box.h"
+#include "kit/paint_box.h"
 #include "records/replay.h"
-#include "shell/dialogs.h"
-#include "shell/panel.h"
+#include "kit/dialogs.h"
+#include "kit/panel.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "online/tform2.h"
-#include "shell/dialogs.h"
-#include "shell/program_error.h"
+#include "kit/dialogs.h"
+#include "kit/program_error.h"
 #include "shell/single_instance.h"
 #include "shell/tform1.h"
 

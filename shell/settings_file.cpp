@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <limits>
 
-#include "shell/program_error.h"
+#include "kit/program_error.h"
 #include "shell/text_file.h"
 
 namespace quorvine {

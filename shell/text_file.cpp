@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "shell/program_error.h"
+#include "kit/program_error.h"
 #include "shell/windows1250.h"
 
 namespace quorvine {

@@ -8,12 +8,12 @@
 #include <ctime>
 
 #include "engine/random15.h"
-#include "shell/dialogs.h"
-#include "shell/image_box.h"
-#include "shell/panel.h"
-#include "shell/program_error.h"
+#include "kit/dialogs.h"
+#include "kit/image_box.h"
+#include "kit/panel.h"
+#include "kit/program_error.h"
 #include "shell/settings_file.h"
-#include "shell/shape.h"
+#include "kit/shape.h"
 #include "shell/text_fields.h"
 #include "shell/text_file.h"
 

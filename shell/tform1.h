@@ -3,6 +3,9 @@
 // off-screen picture of the board, and switches its client area between the
 // menu, the game screen and the panels of online play.
 //
+// The members that are controls keep the names of the original form; the
+// note beside each says what it is to the user.
+//
 // Its methods live beside the subsystem they belong to:
 //   shell/tform1.cpp            construction, closing, ResetBoardState
 //   shell/tform1_controls.cpp   the controls of the menu and the game screen
@@ -25,7 +28,7 @@
 
 #include "engine/tcboard.h"
 #include "records/game_record.h"
-#include "game/piece_picture.h"
+#include "kit/piece_picture.h"
 
 class QCheckBox;
 class QFrame;
@@ -113,83 +116,83 @@ class TForm1 : public QWidget {
   std::function<std::uint32_t()> TickCount;
 
   // --- the menu -------------------------------------------------------------
-  TPanel* PMenu = nullptr;
-  TImage* Image1 = nullptr;
-  QComboBox* CBJazyk = nullptr;
-  QLabel* Label4 = nullptr;
-  TShape* Shape1 = nullptr;
-  TShape* Shape2 = nullptr;
-  TShape* Shape7 = nullptr;
-  QCheckBox* CBAnimate = nullptr;
-  QPushButton* Button13 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button4 = nullptr;
-  QPushButton* Button8 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button15 = nullptr;
-  QPushButton* Button16 = nullptr;
-  QLabel* Verze = nullptr;
-  QLabel* Label2 = nullptr;
-  QListWidget* LBGames = nullptr;
-  QLabel* Label12 = nullptr;
-  TImage* Image5 = nullptr;
-  TImage* Image7 = nullptr;
-  QLabel* Label14 = nullptr;
-  QSpinBox* CSpinEdit1 = nullptr;
-  QLabel* Label15 = nullptr;
-  QSpinBox* CSpinEdit2 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLineEdit* EName = nullptr;
-  QLineEdit* EPass = nullptr;
-  QCheckBox* CBNovyUcet = nullptr;
-  QPushButton* BPrihl = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QLabel* Label3 = nullptr;
+  TPanel* PMenu = nullptr;  // the main menu, laid over the game screen
+  TImage* Image1 = nullptr;  // the menu's background picture
+  QComboBox* CBJazyk = nullptr;  // the language choice
+  QLabel* Label4 = nullptr;  // "Vlastní barva polí:" above the colour swatches
+  TShape* Shape1 = nullptr;  // swatch of the light squares; a press opens its colour dialog
+  TShape* Shape2 = nullptr;  // swatch of the dark squares
+  TShape* Shape7 = nullptr;  // round swatch of the selection highlight
+  QCheckBox* CBAnimate = nullptr;  // "Animate": slide the moved piece
+  QPushButton* Button13 = nullptr;  // "Hra s počítačem", a game against the computer
+  QPushButton* Button2 = nullptr;  // "Dva hráči", two players at one board
+  QPushButton* Button4 = nullptr;  // "Přehrát hru", the replay of a saved game
+  QPushButton* Button8 = nullptr;  // "Pravidla", the guide page of the language
+  QPushButton* Button1 = nullptr;  // "Internetová hra", entering online play (hidden)
+  QPushButton* Button15 = nullptr;  // "Webové stránky", the product's web page
+  QPushButton* Button16 = nullptr;  // "Stáhnout novou verzi", the download page
+  QLabel* Verze = nullptr;  // the client's version, "3.0.0"
+  QLabel* Label2 = nullptr;  // "Vyberte záznam hry:" above the saved games
+  QListWidget* LBGames = nullptr;  // the saved games of Replays/
+  QLabel* Label12 = nullptr;  // "Vyberte svoji stranu" above the two kings
+  TImage* Image5 = nullptr;  // white king: the user plays white against the computer
+  TImage* Image7 = nullptr;  // black king: the user plays black
+  QLabel* Label14 = nullptr;  // caption of the search depth
+  QSpinBox* CSpinEdit1 = nullptr;  // the computer's search depth, 1..32
+  QLabel* Label15 = nullptr;  // caption of the thinking time
+  QSpinBox* CSpinEdit2 = nullptr;  // the computer's thinking time in seconds
+  QLabel* Label5 = nullptr;  // "Jméno:" / "Heslo:" of the login
+  QLineEdit* EName = nullptr;  // the login name
+  QLineEdit* EPass = nullptr;  // the login password
+  QCheckBox* CBNovyUcet = nullptr;  // "Založit nový účet": register a new account
+  QPushButton* BPrihl = nullptr;  // "Přihlásit", log in
+  QComboBox* ComboBox1 = nullptr;  // the variant "Standard" / "Destroyer" (never shown)
+  QLabel* Label3 = nullptr;  // the credits, shown by a right press on "Pravidla"
 
   // --- the game screen ------------------------------------------------------
-  TPanel* Panel1 = nullptr;
-  TPaintBox* PB = nullptr;
-  QProgressBar* CGauge1 = nullptr;
-  TPanel* PGMnu = nullptr;
-  QLabel* LInf = nullptr;
-  QListWidget* LBTrns = nullptr;
-  QTableWidget* DrawGrid1 = nullptr;
-  TRadioGroup* RGPostaveni = nullptr;
-  QLabel* Label13 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* LPolicko = nullptr;
-  QPushButton* BNavrat = nullptr;
-  QPushButton* BDT = nullptr;
-  QPushButton* BVzdat = nullptr;
-  QPushButton* BRemis = nullptr;
-  QPushButton* Button9 = nullptr;
-  QPushButton* Button14 = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  TPanel* Panel1 = nullptr;  // the game screen
+  TPaintBox* PB = nullptr;  // the board
+  QProgressBar* CGauge1 = nullptr;  // a gauge beside the board, never shown
+  TPanel* PGMnu = nullptr;  // the side panel of the game screen
+  QLabel* LInf = nullptr;  // status line: whose move, which move number
+  QListWidget* LBTrns = nullptr;  // the move list
+  QTableWidget* DrawGrid1 = nullptr;  // a grid of the side panel, never shown
+  TRadioGroup* RGPostaveni = nullptr;  // orientation: white or the side to move at the bottom
+  QLabel* Label13 = nullptr;  // an empty label of the side panel
+  QLabel* Label6 = nullptr;  // an empty label of the side panel
+  QLabel* LPolicko = nullptr;  // the square under the mouse
+  QPushButton* BNavrat = nullptr;  // "Návrat do menu", back to the menu
+  QPushButton* BDT = nullptr;  // "Další tah", the next move of a replay
+  QPushButton* BVzdat = nullptr;  // "Vzdát se", resign
+  QPushButton* BRemis = nullptr;  // "Remíza", a draw
+  QPushButton* Button9 = nullptr;  // "Tah počítače", let the computer move
+  QPushButton* Button14 = nullptr;  // "Vrátit tah", take back a move
+  QFrame* Bevel1 = nullptr;  // the frame the chat lies in during an online game
+  QPlainTextEdit* Memo1 = nullptr;  // thinking lines of the computer (never shown)
 
   // --- online play (lobby, chat, ladder) ------------------------------------
-  TPanel* POnline = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label7 = nullptr;
-  QPushButton* Button7 = nullptr;
-  QLineEdit* EHraJmeno = nullptr;
-  QLineEdit* EBJmeno = nullptr;
-  QCheckBox* CBBil = nullptr;
-  QPushButton* Button3 = nullptr;
-  QPushButton* Button10 = nullptr;
-  QPushButton* BOdhl = nullptr;
-  QFrame* Bevel2 = nullptr;
-  TPanel* PChat = nullptr;
-  QPlainTextEdit* MChat = nullptr;
-  TPanel* PChat2 = nullptr;
-  QComboBox* CBMistnost = nullptr;
-  QLineEdit* EChat = nullptr;
-  TPanel* PZebrik = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label11 = nullptr;
-  QPushButton* Button11 = nullptr;
-  QPushButton* Button12 = nullptr;
+  TPanel* POnline = nullptr;  // the lobby of online play
+  QLabel* Label8 = nullptr;  // "Hry" above the open games
+  QLabel* Label7 = nullptr;  // "Hráči online" above the players
+  QPushButton* Button7 = nullptr;  // "Vstoupit do hry", join the chosen game
+  QLineEdit* EHraJmeno = nullptr;  // name of the game to create (never shown)
+  QLineEdit* EBJmeno = nullptr;  // the invited opponent (never shown)
+  QCheckBox* CBBil = nullptr;  // "vy jste bílý": the creator plays white
+  QPushButton* Button3 = nullptr;  // "Založit hru", create a game
+  QPushButton* Button10 = nullptr;  // "Statistiky hráčů", the ladder
+  QPushButton* BOdhl = nullptr;  // "Odhlásit se", log out
+  QFrame* Bevel2 = nullptr;  // the frame the chat lies in, in the lobby
+  TPanel* PChat = nullptr;  // the chat
+  QPlainTextEdit* MChat = nullptr;  // the chat's lines
+  TPanel* PChat2 = nullptr;  // the chat's input row
+  QComboBox* CBMistnost = nullptr;  // the chat room
+  QLineEdit* EChat = nullptr;  // the line being typed
+  TPanel* PZebrik = nullptr;  // the ladder of players
+  QLabel* Label9 = nullptr;  // the ladder's title and column heads
+  QLabel* Label10 = nullptr;  // "Pořadí v žebříčku:" above the rank
+  QLabel* Label11 = nullptr;  // "Profil hráče:" above the profile
+  QPushButton* Button11 = nullptr;  // "Zavřít", close the ladder
+  QPushButton* Button12 = nullptr;  // "Zobraz", show the chosen profile
 
   // --- program files --------------------------------------------------------
   const QString& ProgramFolder() const { return Folder; }

@@ -13,13 +13,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "game/move_list_view.h"
-#include "game/paint_box.h"
-#include "shell/controls.h"
-#include "shell/image_box.h"
-#include "shell/panel.h"
-#include "shell/radio_group.h"
-#include "shell/shape.h"
+#include "kit/move_list_view.h"
+#include "kit/paint_box.h"
+#include "kit/controls.h"
+#include "kit/image_box.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
+#include "kit/shape.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

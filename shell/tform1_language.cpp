@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "shell/dialogs.h"
-#include "shell/program_error.h"
-#include "shell/radio_group.h"
+#include "kit/dialogs.h"
+#include "kit/program_error.h"
+#include "kit/radio_group.h"
 #include "shell/tform1.h"
 #include "shell/text_fields.h"
 #include "shell/text_file.h"

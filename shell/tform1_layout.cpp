@@ -12,11 +12,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "game/paint_box.h"
-#include "shell/image_box.h"
+#include "kit/paint_box.h"
+#include "kit/image_box.h"
 #include "shell/layout.h"
-#include "shell/panel.h"
-#include "shell/radio_group.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

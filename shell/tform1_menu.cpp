@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "game/paint_box.h"
-#include "shell/dialogs.h"
-#include "shell/image_box.h"
-#include "shell/panel.h"
-#include "shell/radio_group.h"
-#include "shell/shape.h"
+#include "kit/paint_box.h"
+#include "kit/dialogs.h"
+#include "kit/image_box.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
+#include "kit/shape.h"
 #include "records/replay.h"
 #include "shell/tform1.h"
 

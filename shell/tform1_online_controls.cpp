@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "shell/panel.h"
-#include "shell/controls.h"
+#include "kit/panel.h"
+#include "kit/controls.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "game/paint_box.h"
-#include "game/piece_picture.h"
-#include "shell/panel.h"
-#include "shell/radio_group.h"
+#include "kit/paint_box.h"
+#include "kit/piece_picture.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

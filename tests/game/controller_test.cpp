@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "engine/fen.h"
-#include "shell/image_box.h"
+#include "kit/image_box.h"
 #include "tests/game/game_fixture.h"
 
 namespace quorvine::testing {

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <vector>
 
-#include "game/paint_box.h"
-#include "shell/panel.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/radio_group.h"
+#include "kit/radio_group.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

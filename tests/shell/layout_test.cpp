@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "game/paint_box.h"
-#include "shell/image_box.h"
+#include "kit/paint_box.h"
+#include "kit/image_box.h"
 #include "shell/layout.h"
-#include "shell/panel.h"
-#include "shell/radio_group.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

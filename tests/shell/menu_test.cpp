@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "game/paint_box.h"
-#include "shell/image_box.h"
-#include "shell/panel.h"
+#include "kit/paint_box.h"
+#include "kit/image_box.h"
+#include "kit/panel.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "shell/shape.h"
+#include "kit/shape.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

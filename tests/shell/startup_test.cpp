@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "shell/program_error.h"
-#include "shell/shape.h"
+#include "kit/program_error.h"
+#include "kit/shape.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

@@ -1,4 +1,4 @@
-#include "game/move_list_view.h"
+#include "kit/move_list_view.h"
 
 #include <QApplication>
 #include <QPainter>

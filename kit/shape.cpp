@@ -1,4 +1,4 @@
-#include "shell/shape.h"
+#include "kit/shape.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/panel.h"
+#include "kit/panel.h"
 
 namespace quorvine {
 

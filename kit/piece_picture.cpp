@@ -1,9 +1,9 @@
-#include "game/piece_picture.h"
+#include "kit/piece_picture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "shell/program_error.h"
+#include "kit/program_error.h"
 
 namespace quorvine {
 

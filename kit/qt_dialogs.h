@@ -1,7 +1,7 @@
 // Dialogs shown with Qt's standard message box, input and colour dialogs.
 #pragma once
 
-#include "shell/dialogs.h"
+#include "kit/dialogs.h"
 
 namespace quorvine {
 

@@ -1,4 +1,4 @@
-#include "shell/image_box.h"
+#include "kit/image_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>

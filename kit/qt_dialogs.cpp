@@ -1,4 +1,4 @@
-#include "shell/qt_dialogs.h"
+#include "kit/qt_dialogs.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "game/paint_box.h"
+#include "kit/paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
