@@ -62,10 +62,12 @@ void TForm1::ClickSquare(int x, int y) {
     return;
   }
   if (SelectedSquare >= 0 && SelectedSquare < 64) {
+    if (!LocalMoveIsSendable(SelectedSquare, square)) return;
     MovedPiece = Board.SquarePiece[SelectedSquare];
     if (Board.PlayUserMove(SelectedSquare, square, 0)) {
       LastTo = square;
       AfterMove();
+      SendLocalMove();
       return;
     }
   }
@@ -78,6 +80,11 @@ void TForm1::AfterMove() {
   GameRecord.WriteMove(SelectedSquare, LastTo, Board.SquarePiece[LastTo]);
   LastFrom = SelectedSquare;
   SelectedSquare = -1;
+  // The move's text is taken now: the end of an online game resets the
+  // last move before the move is listed.
+  const bool captured = Board.UndoStack[Board.GamePly - 1].Captured != NoPiece;
+  const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
+  const QString text = MoveListText(MovedPiece, LastFrom, LastTo, captured, czech);
 
   const bool blackToMove = Board.SideToMove == Black;
   if (!Board.HasLegalMove())
@@ -85,9 +92,7 @@ void TForm1::AfterMove() {
   else if (Board.RepetitionCount() >= 3 || Board.HalfmoveClock >= 100)
     FinishGame(blackToMove, GameRecord, false);
 
-  const bool captured = Board.UndoStack[Board.GamePly - 1].Captured != NoPiece;
-  const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
-  EnterInMoveList(MoveListText(MovedPiece, LastFrom, LastTo, captured, czech));
+  EnterInMoveList(text);
 
   if (CBAnimate->isChecked()) {
     AnimStart = TickCount();

@@ -34,13 +34,13 @@ void TForm1::Button14Click() {
   Chess1Paint();
 }
 
-void TForm1::BVzdatClick(QObject*) { ResignGame(); }
+void TForm1::BVzdatClick(QObject*) {
+  if (!GameName.isEmpty()) return OnlineResign();
+  ResignGame();
+}
 
 void TForm1::BRemisClick() {
-  if (!GameName.isEmpty()) {
-    DrawOffered = true;
-    return;
-  }
+  if (!GameName.isEmpty()) return OnlineDraw();
   AgreeDraw();
   ResetBoardState();
 }
@@ -58,14 +58,20 @@ void TForm1::AgreeDraw() {
 }
 
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
+  const bool online = !GameName.isEmpty();
   GameOver = true;
   Chess1Paint();
   Button14->hide();
+  if (online) FinishOnlineGame(blackToMove, decisive);
   if (decisive)
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(19) + UiText(blackToMove ? 15 : 16));
   else
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(21));
   if (!ReplayRecord) OfferToSave(record);
+  if (online) {
+    ReturnToLobby();
+    AfterOnlineGame(decisive);
+  }
 }
 
 // The save prompt: cancelled or unchanged saves nothing; any other entry,

@@ -20,6 +20,14 @@
 
 namespace quorvine {
 
+// Texts of the game row besides moves: the first move not yet made, a
+// resignation, and the acceptance of a draw offer. An offer itself travels
+// as a private chat line of the game's room with DrawOfferText.
+inline constexpr const char* StartText = "ZACATEK";
+inline constexpr const char* ResignText = "Vzdat";
+inline constexpr const char* DrawAcceptText = "Remiza";
+inline constexpr const char* DrawOfferText = "Remiza?";
+
 // The text of a move; `pieceOnSquare` is the code of the piece standing on
 // the square of a move that stays in place (unused otherwise).
 std::string OnlineMoveText(TChessMove move, int pieceOnSquare);

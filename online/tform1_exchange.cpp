@@ -1,0 +1,155 @@
+// The game between two clients on the window's side: every local move goes
+// to the game row, the opponent's moves come in with the refresh, the end of
+// the game is counted once, and a game whose row or opponent vanished
+// returns the player to the lobby.
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit/dialogs.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "online/move_code.h"
+#include "online/tform2.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+
+bool TForm1::LocalMoveIsSendable(int from, int to) {
+  if (GameName.isEmpty()) return true;
+  for (std::uint32_t i = Board.ListStart[0]; i < Board.ListStart[1]; ++i) {
+    const TChessMove move = Board.MoveList[i].Move;
+    if (move.From != from || move.To != to || !Board.IsLegal(move)) continue;
+    const bool sendable = OnlineMoveIsSendable(Board, move);
+    if (!sendable) UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(70));
+    return sendable;
+  }
+  return true;
+}
+
+QString TForm1::LastMoveText() const {
+  const TChessMove move{static_cast<std::uint8_t>(LastFrom), static_cast<std::uint8_t>(LastTo), 0};
+  return QString::fromStdString(OnlineMoveText(move, LastTo >= 0 && LastTo < 64 ? Board.SquarePiece[LastTo] : 0));
+}
+
+void TForm1::SendLocalMove() {
+  if (GameName.isEmpty() || GameOver || !ServerLink) return;
+  ServerLink->SendMove(GameName, UserName, LastMoveText());
+  PB->setEnabled(false);
+  // Moving declines the offers made to this player.
+  if (OpponentOffersDraw) ServerLink->TakeDrawOffer(GameName, UserName);
+  ShowDrawOffer(false);
+}
+
+void TForm1::RefreshGame() {
+  if (POnline->isVisible()) {
+    // The creator of an open game waits in the lobby until it is joined.
+    QString creator, opponent;
+    if (ServerLink->GetGamePlayers(GameName, creator, opponent) && creator == UserName) {
+      EnterOnlineGame(GameName, IAmWhite);
+    }
+    return;
+  }
+  if (GameOver) return;
+  if (!PB->isEnabled() && ServerLink->IsMyTurn(GameName, UserName)) {
+    if (const std::optional<QString> text = ServerLink->ReadMove(GameName)) ReceiveMove(*text);
+    return;
+  }
+  QString creator, opponent;
+  if (!ServerLink->GetGamePlayers(GameName, creator, opponent)) return LeaveVanishedGame();
+  const QString other = creator == UserName ? opponent : creator;
+  if (ServerLink->GetPlayerState(other).value_or(QString()) != QLatin1String("hraje")) return LeaveVanishedGame();
+  if (PB->isEnabled() && ServerLink->TakeDrawOffer(GameName, UserName)) ShowDrawOffer(true);
+}
+
+void TForm1::ReceiveMove(const QString& text) {
+  if (text == QLatin1String(ResignText)) return ResignGame();
+  if (text == QLatin1String(DrawAcceptText)) return AgreeDraw();
+  const std::optional<TChessMove> move = ReadOnlineMove(Board, text.toStdString());
+  if (!move) return LeaveBrokenGame(text);
+  MovedPiece = Board.SquarePiece[move->From];
+  Board.MakeMove(*move);
+  LastTo = move->To;
+  SelectedSquare = move->From;
+  Board.SearchPly = 0;
+  Board.GenerateMoves(false);
+  AfterMove();
+  if (!GameOver) PB->setEnabled(true);
+}
+
+void TForm1::ShowDrawOffer(bool offered) {
+  OpponentOffersDraw = offered;
+  BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
+  BRemis->setToolTip(offered ? UiText(69) : QString());
+  if (offered) Chess1Paint();
+}
+
+void TForm1::OnlineResign() {
+  if ((Board.SideToMove == White) != IAmWhite) return;
+  ServerLink->SendMove(GameName, UserName, QString::fromLatin1(ResignText));
+  ResignGame();
+}
+
+void TForm1::OnlineDraw() {
+  const bool myTurn = (Board.SideToMove == White) == IAmWhite && PB->isEnabled();
+  if (OpponentOffersDraw && myTurn && !GameOver) {
+    // Accepting: the opponent's board learns it from the game row.
+    ServerLink->SendMove(GameName, UserName, QString::fromLatin1(DrawAcceptText));
+    AgreeDraw();
+    return;
+  }
+  DrawOffered = true;
+  QString creator, opponent;
+  if (!GameOver && ServerLink->GetGamePlayers(GameName, creator, opponent)) {
+    ServerLink->OfferDraw(GameName, UserName, creator == UserName ? opponent : creator);
+  }
+}
+
+void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
+  // The move that ended the game on this board (a mate or a drawn position)
+  // is sent like any other, so that the other board ends the same way.
+  const bool opponentToMove = blackToMove == IAmWhite;
+  if (PB->isEnabled() && opponentToMove && LastFrom >= 0 && LastTo >= 0) {
+    ServerLink->SendMove(GameName, UserName, LastMoveText());
+  }
+  ServerLink->EndGame(GameName, UserName, IAmWhite, opponentToMove, !PB->isEnabled(), !decisive);
+}
+
+void TForm1::ReturnToLobby() {
+  ShowDrawOffer(false);
+  CBMistnost->setEditText(LanguageRoom());
+  CBMistnostChange();
+  POnline->setGeometry(rect());
+  POnline->show();
+  POnline->raise();
+  PMenu->hide();
+  PChat->setGeometry(Bevel2->geometry());
+  PChat->show();
+  PChat->raise();
+}
+
+void TForm1::AfterOnlineGame(bool decisive) {
+  // After a draw as after a win, the finished game's name is let go.
+  GameName.clear();
+  if (decisive) ResetBoardState();
+  TRefreshTimer();
+}
+
+void TForm1::LeaveVanishedGame() {
+  GameOver = true;
+  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(68));
+  ServerLink->SetPlayerBackOnline(UserName);
+  ReturnToLobby();
+  AfterOnlineGame(true);
+}
+
+void TForm1::LeaveBrokenGame(const QString& text) {
+  GameOver = true;
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(71).arg(text));
+  ServerLink->EndGame(GameName, UserName, IAmWhite, false, true, false);
+  ServerLink->SetPlayerBackOnline(UserName);
+  ReturnToLobby();
+  AfterOnlineGame(true);
+}
+
+}  // namespace quorvine

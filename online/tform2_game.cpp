@@ -1,0 +1,84 @@
+// The game between two clients: moves through the game row, the players'
+// states, the end of a game and the results, and the draw offer.
+#include "online/game_statements.h"
+#include "online/move_code.h"
+#include "online/tform2.h"
+
+namespace quorvine {
+
+bool TForm2::SendMove(const QString& game, const QString& sender, const QString& moveText) {
+  RunSql(sql::RunningGameTurn, {Utf8(game)});
+  if (Query.Rows.empty()) return false;
+  const QString turn = Field(0, 1);
+  const bool sendersTurn = (Field(0, 0) == sender && turn == QLatin1String("1")) ||
+                           (Field(0, 2) == sender && turn == QLatin1String("0"));
+  if (!sendersTurn) return false;
+  const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
+  RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
+  return Query.RowsAffected == 1;
+}
+
+std::optional<QString> TForm2::ReadMove(const QString& game) {
+  RunSql(sql::ReadMove, {Utf8(game)});
+  if (Query.Rows.empty()) return std::nullopt;
+  return Field(0, 0);
+}
+
+std::optional<QString> TForm2::GetPlayerState(const QString& name) {
+  RunSql(sql::PlayerState, {Utf8(name)});
+  if (Query.Rows.empty()) return std::nullopt;
+  return Field(0, 0);
+}
+
+bool TForm2::GetGamePlayers(const QString& game, QString& creator, QString& opponent) {
+  RunSql(sql::RunningGamePlayers, {Utf8(game)});
+  if (Query.Rows.empty()) return false;
+  creator = Field(0, 0);
+  opponent = Field(0, 1);
+  return true;
+}
+
+bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool opponentToMove,
+                     bool boardDisabled, bool draw) {
+  if (boardDisabled) {
+    RunSql(sql::DeleteGame, {Utf8(game)});
+    return Query.RowsAffected == 1;
+  }
+  RunSql(sql::GameSides, {Utf8(game)});
+  if (Query.Rows.empty()) return false;
+  const QString creator = Field(0, 0);
+  const QString opponent = Field(0, 1);
+  // Only the first client to end the game changes both rows, so the
+  // results are written once.
+  RunSql(sql::PlayersBackOnline, {Utf8(creator), Utf8(opponent)});
+  if (Query.RowsAffected != 2) return false;
+  const int result = draw ? 0 : opponentToMove ? 1 : -1;
+  const bool mine = AddResult(white, result, name);
+  const QString other = creator == name ? opponent : creator;
+  const bool theirs = AddResult(!white, -result, other);
+  return mine || theirs;
+}
+
+bool TForm2::AddResult(bool white, int result, const QString& name) {
+  // Remiz, BilVyher, BilProher, CerVyher, CerProher.
+  const int column = result == 0 ? 0 : (white ? 1 : 3) + (result > 0 ? 0 : 1);
+  RunSql(sql::AddResult[column], {Utf8(name)});
+  return Query.RowsAffected == 1;
+}
+
+bool TForm2::SetPlayerBackOnline(const QString& name) {
+  RunSql(sql::PlayerBackOnline, {Utf8(name)});
+  return Query.RowsAffected == 1;
+}
+
+bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString& opponent) {
+  RunSql(sql::PostDrawOffer, {Utf8(game), Utf8(opponent), Utf8(sender), std::string(DrawOfferText)});
+  return Query.RowsAffected == 1;
+}
+
+bool TForm2::TakeDrawOffer(const QString& game, const QString& name) {
+  RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), std::string(DrawOfferText)});
+  return Query.RowsAffected > 0;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,70 @@
+// The lobby's operations: creating and joining games, whose turn it is, and
+// the lists of players and open games.
+#include "online/game_statements.h"
+#include "online/tform2.h"
+
+namespace quorvine {
+
+bool TForm2::CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent) {
+  const std::int64_t colour = white ? 1 : 0;
+  RunSql(sql::GameByName, {Utf8(game)});
+  if (!Query.Rows.empty()) return false;
+  RunSql(sql::StatesOfTwo, {Utf8(creator), Utf8(opponent)});
+  const std::size_t rows = Query.Rows.size();
+  if (!(rows == 2 || (rows == 1 && opponent.isEmpty()))) return false;
+  const QString first = Field(0, 0);
+  const QString second = Field(rows == 2 ? 1 : 0, 0);
+  const bool bothOnline = first == QLatin1String("online") && second == QLatin1String("online");
+  const bool oneOnline = first == QLatin1String("online") || second == QLatin1String("online");
+  if (!(bothOnline || (opponent.isEmpty() && oneOnline))) return false;
+  DeleteOtherGames(creator, QString(), false);
+  RunSql(sql::CreateGame, {Utf8(game), Utf8(creator), colour, Utf8(opponent)});
+  return Query.RowsAffected == 1;
+}
+
+bool TForm2::JoinGame(const QString& game, const QString& joiner) {
+  RunSql(sql::GameSides, {Utf8(game)});
+  if (Query.Rows.empty()) return false;
+  const QString other = Field(0, 0) == joiner ? Field(0, 1) : Field(0, 0);
+  RunSql(sql::PlayersToGame, {Utf8(game), Utf8(joiner), Utf8(other)});
+  if (Query.RowsAffected != 2) {
+    // Another joiner was first (the creator is no longer "online"): the
+    // joiner's own row must not stay "hraje".
+    if (Query.RowsAffected == 1) {
+      RunSql(sql::ReleaseLoser, {Utf8(joiner), Utf8(game), Utf8(game), Utf8(joiner), Utf8(joiner)});
+    }
+    return false;
+  }
+  RunSql(sql::TakeGame, {Utf8(joiner), Utf8(game), Utf8(joiner)});
+  if (Query.RowsAffected == 1) {
+    DeleteOtherGames(joiner, game, true);
+    return true;
+  }
+  RunSql(sql::PlayersBackOnline, {Utf8(joiner), Utf8(other)});
+  return false;
+}
+
+bool TForm2::IsMyTurn(const QString& game, const QString& player) {
+  RunSql(sql::RunningGameTurn, {Utf8(game)});
+  if (Query.Rows.empty()) return false;
+  const bool creatorToMove = Field(0, 1) == QLatin1String("1");
+  return (Field(0, 0) == player && creatorToMove) || (Field(0, 2) == player && Field(0, 1) == QLatin1String("0"));
+}
+
+QStringList TForm2::ListPlayers(const QString& room) {
+  RunSql(sql::PlayersInRoom, {Utf8(room)});
+  QStringList names;
+  for (std::size_t row = 0; row < Query.Rows.size(); ++row) names << Field(row, 0);
+  return names;
+}
+
+std::vector<TOpenGame> TForm2::ListOpenGames(const QString& player) {
+  RunSql(sql::OpenGamesFor, {Utf8(player), Utf8(player)});
+  std::vector<TOpenGame> games;
+  for (std::size_t row = 0; row < Query.Rows.size(); ++row) {
+    games.push_back({Field(row, 0), Field(row, 1), Field(row, 2) == QLatin1String("1")});
+  }
+  return games;
+}
+
+}  // namespace quorvine
