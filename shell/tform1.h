@@ -15,6 +15,7 @@
 //   shell/tform1_layout.cpp     the resize handlers
 //   game/tform1_board.cpp       the board view
 //   game/tform1_game.cpp        starting a game and the controller's entry points
+//   game/tform1_computer.cpp    the computer's turn, searched on a worker thread
 #pragma once
 
 #include <QColor>
@@ -22,9 +23,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/tcboard.h"
 #include "records/game_record.h"
@@ -42,6 +46,8 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+template <typename T>
+class QFutureWatcher;
 
 namespace quorvine {
 
@@ -51,6 +57,7 @@ class TPaintBox;
 class TPanel;
 class TRadioGroup;
 class TShape;
+class TQtTranslation;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -66,6 +73,10 @@ struct TForm1Options {
 // The product's web page and the download page of new versions.
 inline constexpr const char* WebPageAddress = "https://quorvine.net/";
 inline constexpr const char* DownloadAddress = "https://quorvine.net/get_file.php?dl=quorvine-linux";
+
+// Text sizes of the window and of the game screen's side panel, in pixels.
+inline constexpr int FormFontPixels = 12;
+inline constexpr int SidePanelFontPixels = 11;
 
 // Number of UI text slots a complete language file has.
 inline constexpr int UiTextSlots = 67;
@@ -216,7 +227,8 @@ class TForm1 : public QWidget {
 
   // --- languages (shell/tform1_language.cpp) --------------------------------
   // UI text slot n of the chosen language; throws TProgramError when the
-  // language file has no such line.
+  // language file has no such line and the slot no built-in text
+  // (shell/ui_text_slots.h).
   QString UiText(int slot) const;
   // The language change as the language box runs it: a failure is shown and
   // leaves what was already done.
@@ -263,9 +275,18 @@ class TForm1 : public QWidget {
   void ClickSquare(int x, int y);
   void AfterMove();
   void CompleteMove();
+  void Timer2Timer();
+
+  // --- the computer's turn (game/tform1_computer.cpp) -------------------------
+  // Starts the computer's search on a worker thread; the reply is played
+  // when it ends (ComputerMoved).
   void Button9Click(QObject* sender);
   void Button9MouseDown(Qt::MouseButton button);
-  void Timer2Timer();
+  // From the start of the computer's search until its reply is played.
+  bool ComputerThinking() const { return Thinking; }
+  // Ends a running search at its next clock poll and waits for it; its
+  // reply is not played.
+  void StopThinking();
 
   // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
   void Button14Click();
@@ -290,6 +311,14 @@ class TForm1 : public QWidget {
   Dialogs* DialogsUsed;
   bool Closed = false;
   bool ShowOnlineButton;
+  std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
+
+  // --- the computer's search on a worker thread --------------------------------
+  bool Thinking = false;
+  QFutureWatcher<void>* Search = nullptr;  // watches the worker's ChooseMove
+  std::atomic<bool> StopSearch{false};      // read by Board at its clock polls
+  std::unique_ptr<TCBoard> ThinkingView;    // what the board shows meanwhile
+  std::vector<std::string> ThinkingLines;   // the search's thinking output
 
   void CreateTimers();
   void CreateMenu();
@@ -314,6 +343,11 @@ class TForm1 : public QWidget {
   void EnterInMoveList(const QString& text);
   void OfferToSave(const TGameRecord& record);
   void RestartReplay();
+  void ComputerMoved();
+  void EnableGameButtons(bool enabled);
+  // The position the board view shows: Board, or while the computer
+  // searches on Board, the copy taken when the search began.
+  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
   // Runs a handler of a control; an error that ends it is shown to the user.
   void Guarded(const std::function<void()>& handler);
 };

@@ -167,7 +167,7 @@ void TForm1::CreateGameScreen() {
   PGMnu->setObjectName(QStringLiteral("PGMnu"));
   PGMnu->setGeometry(647, 1, 161, 642);
   QFont small = PGMnu->font();
-  small.setPointSize(8);
+  small.setPixelSize(SidePanelFontPixels);
   PGMnu->setFont(small);
   CreateSidePanel();
   CreateSidePanelButtons();
@@ -184,9 +184,8 @@ void TForm1::CreateSidePanel() {
   moves.setBold(true);
   LBTrns->setFont(moves);
   LBTrns->setFocusPolicy(Qt::NoFocus);
-  // Tab stops every 40 dialog units (a dialog unit is a quarter of the
-  // average character width).
-  LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns, QFontMetrics(moves).averageCharWidth() * 10));
+  // Tab stops every 40 dialog units of the list's font.
+  LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns));
   RGPostaveni = new TRadioGroup(PGMnu);
   RGPostaveni->setGeometry(1, 446, 159, 58);
   RGPostaveni->SetItems({QStringLiteral("Bílý dole"), QStringLiteral("Černý dole"), QStringLiteral("Hráč na tahu dole")});

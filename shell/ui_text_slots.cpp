@@ -1,0 +1,32 @@
+#include "shell/ui_text_slots.h"
+
+#include <array>
+#include <utility>
+
+namespace quorvine {
+namespace {
+
+// One row per slot past 66, in slot order; see ui_text_slots.h.
+constexpr std::array<std::pair<int, const char*>, 8> BuiltInTexts = {{
+    {TakeBackCaptionSlot, "Vrátit tah"},
+    {GameVanishedSlot, "The game no longer exists or the opponent has left."},
+    {ComputerThinkingSlot, "Computer thinking…"},
+    {CreditsSlot, "Quorvine 3.0.0 – by the Dravonel team"},
+    {QtLanguageSlot, ""},
+    {SaveNameRefusedSlot, "\"%1\" cannot name a saved game: leave out / and \\ and do not use \"..\"."},
+    {SaveFailedSlot, "The game could not be saved as \"%1\"."},
+    {SavedGameUnreadableSlot, "The saved game \"%1\" cannot be read."},
+}};
+
+static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");
+
+}  // namespace
+
+std::optional<QString> BuiltInUiText(int slot) {
+  for (const auto& [number, text] : BuiltInTexts) {
+    if (number == slot) return QString::fromUtf8(text);
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvine
