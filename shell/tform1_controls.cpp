@@ -42,8 +42,7 @@ const char* const MenuStyle = R"(
   QCheckBox::indicator {
     width: 13px; height: 13px; border: 1px solid #b08d57; border-radius: 2px; background: #f6f0e4;
   }
-  QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-    stop:0 #5a3f1c, stop:0.55 #5a3f1c, stop:0.6 #f6f0e4); }
+  QCheckBox::indicator:checked { image: url(%1); }
 )";
 
 }  // namespace
@@ -51,7 +50,7 @@ const char* const MenuStyle = R"(
 void TForm1::CreateMenu() {
   PMenu = new TPanel(this);
   PMenu->setObjectName(QStringLiteral("PMenu"));
-  PMenu->setStyleSheet(QString::fromLatin1(MenuStyle));
+  PMenu->setStyleSheet(QString::fromLatin1(MenuStyle).arg(QString::fromLatin1(CheckMarkPicture)));
   QPalette background = PMenu->palette();
   background.setColor(QPalette::Window, QColor(24, 20, 17));
   PMenu->setPalette(background);
