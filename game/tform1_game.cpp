@@ -147,9 +147,4 @@ void TForm1::Button9MouseDown(Qt::MouseButton button) {
   if (button == Qt::RightButton) Button9Click(Button9);
 }
 
-void TForm1::Timer2Timer() {
-  // Housekeeping of online play runs only while a user is logged in.
-  if (UserName.isEmpty()) return;
-}
-
 }  // namespace quorvine

@@ -1,14 +1,20 @@
 #include "online/tform2.h"
 
+#include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include "kit/program_error.h"
+#include "online/gateway_file.h"
 
 namespace quorvine {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Wait please"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  setWindowFlag(Qt::WindowCloseButtonHint, false);
   setFixedSize(178, 57);
   Label1 = new QLabel(QStringLiteral("Connection to server have been lost.\nAttempting to reconect."), this);
   Label1->setTextFormat(Qt::PlainText);
@@ -21,6 +27,47 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   connect(Timer1, &QTimer::timeout, Button1, &QPushButton::click);
   setEnabled(false);
   hide();
+}
+
+TForm2::~TForm2() {
+  if (ReconnectThread.joinable()) ReconnectThread.join();
+  Link.Disconnect();
+}
+
+void TForm2::SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button) {
+  setWindowTitle(caption);
+  Label1->setText(line1 + QLatin1Char('\n') + line2);
+  Button1->setText(button);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // While it reconnects, the dialog is left only through its button.
+  if (isEnabled()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TForm2::ReadGateway(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw TProgramError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  }
+  const QByteArray bytes = file.readAll();
+  const std::vector<std::string> lines = DecodeGateway(bytes.toStdString());
+  if (lines.size() < 4) {
+    throw TProgramError(QStringLiteral("List index out of bounds (%1)").arg(lines.size()));
+  }
+  Link.Params.Host = lines[0];
+  Link.Params.Database = lines[1];
+  Link.Params.User = lines[2];
+  Link.Params.Password = lines[3];
+}
+
+QString TForm2::Field(std::size_t row, std::size_t col) const {
+  if (row >= Query.Rows.size() || col >= Query.Rows[row].size()) return {};
+  return QString::fromStdString(Query.Rows[row][col]);
 }
 
 }  // namespace quorvine

@@ -71,7 +71,8 @@ void TForm1::CreateTimers() {
   Casovka = new QTimer(this);
   Casovka->setInterval(1000);
   connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+  connect(TRefresh, &QTimer::timeout, this, [this] { Guarded([this] { TRefreshTimer(); }); });
   Timer2->start();
 }
 
@@ -138,7 +139,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormClose() {
   if (Closed) return;
   Closed = true;
-  // Logging out of online play joins here once online play exists.
+  if (!UserName.isEmpty()) Guarded([this] { BOdhlClick(); });
   try {
     WriteSettingsFile();
   } catch (const TProgramError& error) {

@@ -15,6 +15,8 @@
 //   shell/tform1_layout.cpp     the resize handlers
 //   game/tform1_board.cpp       the board view
 //   game/tform1_game.cpp        starting a game and the controller's entry points
+//   online/tform1_entering.cpp  entering online play
+//   online/tform1_accounts.cpp  logging in and out, the online timers
 #pragma once
 
 #include <QColor>
@@ -51,6 +53,7 @@ class TPaintBox;
 class TPanel;
 class TRadioGroup;
 class TShape;
+class TForm2;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -99,6 +102,10 @@ class TForm1 : public QWidget {
   QString GameName;
   bool IAmWhite = false;
   bool DrawOffered = false;
+  std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
+  QString ChatPosition;             // server time up to which chat lines were read
+  // The server link window; the program's entry sets it.
+  TForm2* ServerLink = nullptr;
 
   // --- colour dialogs -------------------------------------------------------
   TColorDialog CDBila{QColor(255, 255, 255)};
@@ -182,6 +189,7 @@ class TForm1 : public QWidget {
   QPushButton* Button10 = nullptr;  // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;  // "Odhlásit se", log out
   QFrame* Bevel2 = nullptr;  // the frame the chat lies in, in the lobby
+  QPlainTextEdit* Memo2 = nullptr;  // news box: the notices of the room "SYSTEM"
   TPanel* PChat = nullptr;  // the chat
   QPlainTextEdit* MChat = nullptr;  // the chat's lines
   TPanel* PChat2 = nullptr;  // the chat's input row
@@ -265,7 +273,16 @@ class TForm1 : public QWidget {
   void CompleteMove();
   void Button9Click(QObject* sender);
   void Button9MouseDown(Qt::MouseButton button);
+
+  // --- entering online play (online/tform1_entering.cpp) --------------------
+  void Button1Click();
+
+  // --- accounts and timers of online play (online/tform1_accounts.cpp) ------
+  void BPrihlClick();
+  void EPassExit();
+  void BOdhlClick();
   void Timer2Timer();
+  void TRefreshTimer();
 
   // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
   void Button14Click();
@@ -304,6 +321,11 @@ class TForm1 : public QWidget {
   void CreateChat();
   void CreateLadder();
   void ConnectHandlers();
+  void ConnectOnlineHandlers();
+  // The chat room of the chosen language (field 3 of its index line).
+  QString LanguageRoom() const;
+  void ReadIconLimits();
+  void ShowLoginStep();
   void ReadSettingsFile();
   void FillLanguageBox(int languageIndex);
   void LoadPiecePictures();

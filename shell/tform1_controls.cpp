@@ -145,8 +145,11 @@ void TForm1::CreateLoginControls() {
   Label5 = MakeLabel(PMenu, QStringLiteral("Jméno:\n\n\nHeslo:"), QRect(560, 420, 60, 70));
   EName = new QLineEdit(PMenu);
   EName->setGeometry(620, 420, 150, 24);
+  EName->setMaxLength(15);
   EPass = new QLineEdit(PMenu);
   EPass->setEchoMode(QLineEdit::Password);
+  EPass->setMaxLength(15);
+  EPass->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));  // every character shown as '#'
   EPass->setGeometry(620, 466, 150, 24);
   CBNovyUcet = new QCheckBox(QStringLiteral("Založit nový účet"), PMenu);
   CBNovyUcet->setGeometry(620, 496, 170, 22);

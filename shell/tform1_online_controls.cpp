@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "kit/panel.h"
 #include "kit/controls.h"
@@ -39,6 +41,10 @@ void TForm1::CreateLobby() {
   Bevel2 = new QFrame(POnline);
   Bevel2->setGeometry(136, 152, 521, 487);
   Bevel2->hide();
+  Memo2 = new QPlainTextEdit(POnline);
+  Memo2->setGeometry(137, 16, 665, 129);
+  Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   POnline->OnResize = [this] { POnlineEnter(); };
   POnline->OnShow = [this] { POnlineEnter(); };
   POnline->hide();
