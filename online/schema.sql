@@ -34,7 +34,8 @@ CREATE TABLE IF NOT EXISTS Hry (
   PRIMARY KEY (JmenoHry),
   KEY GamesOfCreator (AJmeno),                -- a player's games as creator
   KEY GamesOfOpponent (BJmeno, Stav),         -- a player's games as opponent; open games for a player
-  KEY GamesByAge (Stav, PoslCas)              -- open games oldest first; housekeeping after 11 minutes
+  KEY GamesByAge (Stav, PoslCas),             -- open games, oldest first
+  KEY GamesLastChange (PoslCas)               -- housekeeping: gone 11 minutes after the last change
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 CREATE TABLE IF NOT EXISTS Chat (

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
@@ -25,8 +26,20 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, Button1, &QPushButton::click);
+  FitTexts();
   setEnabled(false);
   hide();
+}
+
+void TForm2::FitTexts() {
+  // At least 178 by 57, and wide enough for the language's texts.
+  const QSize label = Label1->sizeHint();
+  const int buttonWidth = std::max(90, Button1->sizeHint().width());
+  const int width = std::max({178, label.width() + 8, buttonWidth + 8});
+  const int height = std::max(57, label.height() + 4 + 23 + 4);
+  setFixedSize(width, height);
+  Label1->setGeometry(4, 2, width - 8, label.height());
+  Button1->setGeometry((width - buttonWidth) / 2, height - 27, buttonWidth, 23);
 }
 
 TForm2::~TForm2() {
@@ -38,6 +51,7 @@ void TForm2::SetTexts(const QString& caption, const QString& line1, const QStrin
   setWindowTitle(caption);
   Label1->setText(line1 + QLatin1Char('\n') + line2);
   Button1->setText(button);
+  FitTexts();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

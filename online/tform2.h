@@ -96,6 +96,7 @@ class TForm2 : public QDialog {
   void ReconnectProcedure();
   void StartReconnectThread();
   void ShowDialog();
+  void FitTexts();
   void HideDialog();
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);

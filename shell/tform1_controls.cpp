@@ -149,7 +149,7 @@ void TForm1::CreateLoginControls() {
   EPass = new QLineEdit(PMenu);
   EPass->setEchoMode(QLineEdit::Password);
   EPass->setMaxLength(15);
-  EPass->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));  // every character shown as '#'
+  EPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));  // every character shown as '#'
   EPass->setGeometry(620, 466, 150, 24);
   CBNovyUcet = new QCheckBox(QStringLiteral("Založit nový účet"), PMenu);
   CBNovyUcet->setGeometry(620, 496, 170, 22);
