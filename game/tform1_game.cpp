@@ -116,9 +116,4 @@ void TForm1::CompleteMove() {
   Chess1Paint();
 }
 
-void TForm1::Timer2Timer() {
-  // Housekeeping of online play runs only while a user is logged in.
-  if (UserName.isEmpty()) return;
-}
-
 }  // namespace quorvine

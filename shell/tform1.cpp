@@ -79,7 +79,8 @@ void TForm1::CreateTimers() {
   Casovka = new QTimer(this);
   Casovka->setInterval(1000);
   connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+  connect(TRefresh, &QTimer::timeout, this, [this] { Guarded([this] { TRefreshTimer(); }); });
   Timer2->start();
 }
 
@@ -149,7 +150,7 @@ void TForm1::FormClose() {
   // A search still running ends at its next clock poll; the window then
   // closes as usual.
   StopThinking();
-  // Logging out of online play joins here once online play exists.
+  if (!UserName.isEmpty()) Guarded([this] { BOdhlClick(); });
   try {
     WriteSettingsFile();
   } catch (const TProgramError& error) {

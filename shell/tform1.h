@@ -16,6 +16,8 @@
 //   game/tform1_board.cpp       the board view
 //   game/tform1_game.cpp        starting a game and the controller's entry points
 //   game/tform1_computer.cpp    the computer's turn, searched on a worker thread
+//   online/tform1_entering.cpp  entering online play
+//   online/tform1_accounts.cpp  logging in and out, the online timers
 #pragma once
 
 #include <QColor>
@@ -58,6 +60,7 @@ class TPanel;
 class TRadioGroup;
 class TShape;
 class TQtTranslation;
+class TForm2;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -110,6 +113,10 @@ class TForm1 : public QWidget {
   QString GameName;
   bool IAmWhite = false;
   bool DrawOffered = false;
+  std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
+  QString ChatPosition;             // server time up to which chat lines were read
+  // The server link window; the program's entry sets it.
+  TForm2* ServerLink = nullptr;
 
   // --- colour dialogs -------------------------------------------------------
   TColorDialog CDBila{QColor(255, 255, 255)};
@@ -193,6 +200,7 @@ class TForm1 : public QWidget {
   QPushButton* Button10 = nullptr;  // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;  // "Odhlásit se", log out
   QFrame* Bevel2 = nullptr;  // the frame the chat lies in, in the lobby
+  QPlainTextEdit* Memo2 = nullptr;  // news box: the notices of the room "SYSTEM"
   TPanel* PChat = nullptr;  // the chat
   QPlainTextEdit* MChat = nullptr;  // the chat's lines
   TPanel* PChat2 = nullptr;  // the chat's input row
@@ -275,7 +283,6 @@ class TForm1 : public QWidget {
   void ClickSquare(int x, int y);
   void AfterMove();
   void CompleteMove();
-  void Timer2Timer();
 
   // --- the computer's turn (game/tform1_computer.cpp) -------------------------
   // Starts the computer's search on a worker thread; the reply is played
@@ -287,6 +294,16 @@ class TForm1 : public QWidget {
   // Ends a running search at its next clock poll and waits for it; its
   // reply is not played.
   void StopThinking();
+
+  // --- entering online play (online/tform1_entering.cpp) --------------------
+  void Button1Click();
+
+  // --- accounts and timers of online play (online/tform1_accounts.cpp) ------
+  void BPrihlClick();
+  void EPassExit();
+  void BOdhlClick();
+  void Timer2Timer();
+  void TRefreshTimer();
 
   // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
   void Button14Click();
@@ -333,6 +350,11 @@ class TForm1 : public QWidget {
   void CreateChat();
   void CreateLadder();
   void ConnectHandlers();
+  void ConnectOnlineHandlers();
+  // The chat room of the chosen language (field 3 of its index line).
+  QString LanguageRoom() const;
+  void ReadIconLimits();
+  void ShowLoginStep();
   void ReadSettingsFile();
   void FillLanguageBox(int languageIndex);
   void LoadPiecePictures();

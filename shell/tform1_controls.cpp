@@ -3,6 +3,8 @@
 // resize handlers move the ones that follow the window's size.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,8 +146,16 @@ void TForm1::CreateLoginControls() {
   Label5 = MakeLabel(PMenu, QStringLiteral("Jméno:\n\n\nHeslo:"), QRect(560, 420, 60, 70));
   EName = new QLineEdit(PMenu);
   EName->setGeometry(620, 420, 150, 24);
+  EName->setMaxLength(15);
   EPass = new QLineEdit(PMenu);
   EPass->setEchoMode(QLineEdit::Password);
+  EPass->setMaxLength(15);
+  // Every character shown as '#'. The line reads its mask character only
+  // when its style changes, which polishing alone does not announce.
+  EPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));
+  EPass->ensurePolished();
+  QEvent styleChange(QEvent::StyleChange);
+  QCoreApplication::sendEvent(EPass, &styleChange);
   EPass->setGeometry(620, 466, 150, 24);
   CBNovyUcet = new QCheckBox(QStringLiteral("Založit nový účet"), PMenu);
   CBNovyUcet->setGeometry(620, 496, 170, 22);

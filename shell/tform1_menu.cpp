@@ -55,6 +55,7 @@ void TForm1::ConnectHandlers() {
   Panel1->OnResize = [this] { Panel1Resize(); };
   PGMnu->OnResize = [this] { PGMnuResize(); };
   PMenu->OnResize = [this] { PMenuResize(); };
+  ConnectOnlineHandlers();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

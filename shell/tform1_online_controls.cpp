@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "kit/panel.h"
 #include "kit/controls.h"
@@ -32,13 +34,17 @@ void TForm1::CreateLobby() {
   EBJmeno->setMaxLength(20);
   EBJmeno->hide();
   CBBil = new QCheckBox(QStringLiteral("vy jste bílý"), POnline);
-  CBBil->setGeometry(136, 8, 120, 20);
-  Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(136, 30, 120, 25));
-  Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(264, 30, 120, 25));
+  CBBil->setGeometry(665, 500, 136, 20);
+  Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(665, 522, 136, 25));
+  Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(665, 560, 136, 25));
   BOdhl = MakeButton(POnline, QStringLiteral("Odhlásit se"), QRect(665, 600, 136, 25));
   Bevel2 = new QFrame(POnline);
   Bevel2->setGeometry(136, 152, 521, 487);
   Bevel2->hide();
+  Memo2 = new QPlainTextEdit(POnline);
+  Memo2->setGeometry(137, 16, 665, 129);
+  Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   POnline->OnResize = [this] { POnlineEnter(); };
   POnline->OnShow = [this] { POnlineEnter(); };
   POnline->hide();
