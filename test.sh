@@ -8,6 +8,16 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# The tests start throwaway MariaDB servers in the build folders and stop
+# them themselves; should ctest be interrupted, they are stopped here.
+stop_test_servers() {
+  local dir
+  for dir in build/test-db build/reconnect-db build-sanitize/test-db build-sanitize/reconnect-db; do
+    [[ -d "$dir" ]] && ./scripts/db-server.sh stop "$dir" || true
+  done
+}
+trap stop_test_servers EXIT
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVINE_GUI=ON -DQUORVINE_SANITIZE=OFF
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -25,7 +25,8 @@ struct SearchTimeout {};
 }  // namespace
 
 void TCBoard::CheckClock() {
-  if (static_cast<std::int32_t>(NowMs() - SearchStopMs) < 0) return;
+  const bool stopped = StopRequest && StopRequest->load(std::memory_order_relaxed);
+  if (!stopped && static_cast<std::int32_t>(NowMs() - SearchStopMs) < 0) return;
   SearchAborted = true;
   if (AbortPoint) throw SearchTimeout{};
 }

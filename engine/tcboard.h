@@ -7,6 +7,7 @@
 // same object, defined in computer/.
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ class TCBoard {
   // True while a search can be abandoned by the clock (see CheckClock).
   bool AbortPoint = false;
   bool SearchAborted = false;
+  // Set from another thread to end a running search at its next clock poll,
+  // as if its time were up. Owned by whoever runs the search; null: none.
+  const std::atomic<bool>* StopRequest = nullptr;
 
   // --- position -----------------------------------------------------------------
   std::uint8_t RuleSet = 0;            // 0, 1, 2 or 4

@@ -13,6 +13,7 @@
 #include "kit/radio_group.h"
 #include "kit/shape.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -28,7 +29,7 @@ void DrawCoordinate(QPainter& painter, const QRect& cell, const QString& text, i
 
 }  // namespace
 
-bool TForm1::Turned() const { return BoardTurned(RGPostaveni->ItemIndex(), Board.SideToMove); }
+bool TForm1::Turned() const { return BoardTurned(RGPostaveni->ItemIndex(), ShownBoard().SideToMove); }
 
 QPoint TForm1::SquareOrigin(int square) const { return SquareOriginOn(square, PB->width(), Turned()); }
 
@@ -52,8 +53,13 @@ bool TForm1::RenderBoard() {
   // A language file that lacks the texts of the status line leaves the line
   // as it was: painting goes on without a message on every frame.
   try {
-    const QString side = UiText(Board.SideToMove == 0 ? 15 : 16);
-    LInf->setText(UiText(17) + QString::number(Board.GamePly / 2 + 1) + UiText(18) + side);
+    const TCBoard& shown = ShownBoard();
+    if (Thinking) {
+      LInf->setText(UiText(ComputerThinkingSlot));
+    } else {
+      const QString side = UiText(shown.SideToMove == 0 ? 15 : 16);
+      LInf->setText(UiText(17) + QString::number(shown.GamePly / 2 + 1) + UiText(18) + side);
+    }
   } catch (const TProgramError&) {
   }
   return true;
@@ -95,7 +101,8 @@ void TForm1::DrawBoard(const QColor& light, const QColor& dark) {
     DrawCoordinate(painter, letterCell, QString(QChar(u'A' + square % 8)), 2);
     DrawCoordinate(painter, digitCell, QString::number(8 - square / 8), 0);
   }
-  if (Board.IsInCheck(Board.SideToMove)) {
+  const TCBoard& shown = ShownBoard();
+  if (shown.IsInCheck(shown.SideToMove)) {
     painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(QPointF(3, 3), QPointF(w - 3, PB->height() - 3)));
@@ -106,10 +113,11 @@ void TForm1::DrawPieces() {
   const double squareSide = (PB->width() - CoordinateStrip) * 0.125;
   QPainter painter(&BoardBitmap);
   const double t = std::min(1.0, static_cast<std::uint32_t>(TickCount() - AnimStart) * 0.001);
+  const TCBoard& shown = ShownBoard();
   for (int square = 0; square < 64; ++square) {
-    const int piece = Board.SquarePiece[square];
+    const int piece = shown.SquarePiece[square];
     if (piece >= 6) continue;
-    const int picture = 6 * (Board.SquareColor[square] != 0) + piece;
+    const int picture = 6 * (shown.SquareColor[square] != 0) + piece;
     QPoint corner = SquareOrigin(square);
     if (square == LastTo && LastFrom >= 0 && LastFrom < 64) {
       const QPoint from = SquareOrigin(LastFrom);

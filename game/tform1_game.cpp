@@ -1,6 +1,6 @@
-// The game controller: starting a game, moves from the mouse and from the
-// computer, what follows every move (record, end of the game, move list,
-// slide) and the computer's turn.
+// The game controller: starting a game, moves from the mouse, what follows
+// every move (record, end of the game, move list, slide) and the hand-over
+// to the computer's turn.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -50,7 +50,8 @@ void TForm1::ComboBox1Change() {
 void TForm1::ChessMouseDown(Qt::MouseButton, QPoint point) { ClickSquare(point.x(), point.y()); }
 
 void TForm1::ClickSquare(int x, int y) {
-  if (GameOver || Anim->isActive()) return;
+  // Presses wait for the slide to end and for the computer's reply.
+  if (GameOver || Anim->isActive() || Thinking) return;
   // A press on the coordinate strips is no press on a square.
   const int square = SquareAt(x, y);
   if (square < 0) return;
@@ -118,43 +119,6 @@ void TForm1::CompleteMove() {
   if (VsComputer && (Board.SideToMove == White) == ComputerWhite) Button9Click(nullptr);
   SelectedSquare = -1;
   Chess1Paint();
-}
-
-void TForm1::Button9Click(QObject* sender) {
-  if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
-  if (GameOver) return;
-  Button9->setEnabled(false);
-  std::vector<std::string> thinking;
-  if (Memo1->isVisible()) {
-    Memo1->clear();
-    Board.ThinkingOutput = &thinking;
-  }
-  Board.ChooseMove();
-  Board.ThinkingOutput = nullptr;
-  for (const std::string& line : thinking) Memo1->appendPlainText(QString::fromStdString(line));
-
-  const TChessMove m = Board.PvTable[0][0];
-  const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
-  if (m.From < 64 && Board.MakeMove(m)) {
-    MovedPiece = piece;
-    LastTo = m.To;
-    SelectedSquare = m.From;
-    Board.SearchPly = 0;
-    Board.GenerateMoves(false);
-    AfterMove();
-  } else {
-    BVzdatClick(nullptr);
-  }
-  Button9->setEnabled(true);
-}
-
-void TForm1::Button9MouseDown(Qt::MouseButton button) {
-  if (button == Qt::RightButton) Button9Click(Button9);
-}
-
-void TForm1::Timer2Timer() {
-  // Housekeeping of online play runs only while a user is logged in.
-  if (UserName.isEmpty()) return;
 }
 
 }  // namespace quorvine

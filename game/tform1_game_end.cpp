@@ -7,6 +7,7 @@
 #include "records/replay.h"
 #include "kit/dialogs.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 
@@ -43,6 +44,8 @@ void TForm1::BRemisClick() {
   if (!GameName.isEmpty()) return OnlineDraw();
   AgreeDraw();
   ResetBoardState();
+  // The cleared highlight shows at once.
+  Chess1Paint();
 }
 
 void TForm1::ResignGame() {
@@ -83,16 +86,16 @@ void TForm1::OfferToSave(const TGameRecord& record) {
   for (;;) {
     const std::optional<QString> name = UserDialogs().InputLine(this, UiText(23), UiText(24), initial);
     if (!name || *name == initial) return;
-    if (const auto problem = SaveNameProblem(name->toStdString())) {
-      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23),
-                               QStringLiteral("\"%1\": %2.").arg(*name, QString::fromStdString(*problem)));
+    if (SaveNameProblem(name->toStdString())) {
+      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23), UiText(SaveNameRefusedSlot).arg(*name));
       continue;
     }
     const QString folder = ProgramFolder() + QStringLiteral("Replays");
     QDir().mkpath(folder);
     const QString path = folder + u'/' + *name + QStringLiteral(".gam");
     std::string error;
-    if (!SaveRecordFile(path.toStdString(), record.Bytes(), error)) ShowError(UserDialogs(), this, QString::fromStdString(error));
+    if (!SaveRecordFile(path.toStdString(), record.Bytes(), error))
+      ShowError(UserDialogs(), this, UiText(SaveFailedSlot).arg(path) + u'\n' + QString::fromStdString(error));
     return;
   }
 }

@@ -10,6 +10,7 @@
 #include "kit/dialogs.h"
 #include "kit/panel.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 
@@ -25,7 +26,7 @@ void TForm1::LBGamesMouseUp() {
   std::string error;
   auto bytes = LoadRecordFile(path.toStdString(), error);
   if (!bytes) {
-    ShowError(UserDialogs(), this, QString::fromStdString(error));
+    ShowError(UserDialogs(), this, UiText(SavedGameUnreadableSlot).arg(chosen->text()) + u'\n' + QString::fromStdString(error));
     return;
   }
   StartGame(false);

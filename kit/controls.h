@@ -10,6 +10,9 @@ class QWidget;
 
 namespace quorvine {
 
+// The tick of a checked check box, for style sheets: url(...) of this.
+inline constexpr const char* CheckMarkPicture = ":/quorvine/check_mark.xpm";
+
 // A label that shows its text as plain text (never as markup).
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place);
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place);

@@ -6,7 +6,14 @@
 
 namespace quorvine {
 
-TMoveListDelegate::TMoveListDelegate(QObject* parent, int tabStop) : QStyledItemDelegate(parent), TabStop(tabStop) {}
+int MoveListTabStop(const QFont& font) {
+  const int letters = QFontMetrics(font).horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int average = (letters / 26 + 1) / 2;
+  return 40 * average / 4;
+}
+
+TMoveListDelegate::TMoveListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void TMoveListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem item = option;
@@ -18,12 +25,13 @@ void TMoveListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
   QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-  layout.setTabStopDistance(TabStop);
+  // Counted in the font the line is drawn in.
+  layout.setTabStopDistance(MoveListTabStop(item.font));
   layout.setWrapMode(QTextOption::NoWrap);
   painter->save();
   painter->setFont(item.font);
   painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-  painter->drawText(QRectF(item.rect.adjusted(4, 0, -2, 0)), text, layout);
+  painter->drawText(QRectF(item.rect.adjusted(MoveListIndent, 0, -2, 0)), text, layout);
   painter->restore();
 }
 

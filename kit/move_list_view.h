@@ -2,17 +2,23 @@
 // move, written after a TAB, lines up in a column.
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace quorvine {
 
+// Pixels between the move list's tab stops: 40 dialog units of font. A
+// dialog unit is a quarter of the font's average character width, the
+// mean width of the 52 letters A..Z and a..z, rounded to whole pixels.
+int MoveListTabStop(const QFont& font);
+
+// Space left of each line's text.
+inline constexpr int MoveListIndent = 4;
+
 class TMoveListDelegate : public QStyledItemDelegate {
  public:
-  TMoveListDelegate(QObject* parent, int tabStop);
+  explicit TMoveListDelegate(QObject* parent);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
- private:
-  int TabStop;
 };
 
 }  // namespace quorvine

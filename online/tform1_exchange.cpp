@@ -12,6 +12,7 @@
 #include "online/move_code.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 
@@ -21,7 +22,7 @@ bool TForm1::LocalMoveIsSendable(int from, int to) {
     const TChessMove move = Board.MoveList[i].Move;
     if (move.From != from || move.To != to || !Board.IsLegal(move)) continue;
     const bool sendable = OnlineMoveIsSendable(Board, move);
-    if (!sendable) UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(70));
+    if (!sendable) UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(MoveNotSendableSlot));
     return sendable;
   }
   return true;
@@ -80,7 +81,7 @@ void TForm1::ReceiveMove(const QString& text) {
 void TForm1::ShowDrawOffer(bool offered) {
   OpponentOffersDraw = offered;
   BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
-  BRemis->setToolTip(offered ? UiText(69) : QString());
+  BRemis->setToolTip(offered ? UiText(DrawOfferedSlot) : QString());
   if (offered) Chess1Paint();
 }
 
@@ -137,7 +138,7 @@ void TForm1::AfterOnlineGame(bool decisive) {
 
 void TForm1::LeaveVanishedGame() {
   GameOver = true;
-  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(68));
+  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(GameVanishedSlot));
   ServerLink->SetPlayerBackOnline(UserName);
   ReturnToLobby();
   AfterOnlineGame(true);
@@ -145,7 +146,7 @@ void TForm1::LeaveVanishedGame() {
 
 void TForm1::LeaveBrokenGame(const QString& text) {
   GameOver = true;
-  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(71).arg(text));
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
   ServerLink->EndGame(GameName, UserName, IAmWhite, false, true, false);
   ServerLink->SetPlayerBackOnline(UserName);
   ReturnToLobby();

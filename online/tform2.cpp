@@ -1,14 +1,21 @@
 #include "online/tform2.h"
 
+#include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+
+#include "kit/program_error.h"
+#include "online/gateway_file.h"
 
 namespace quorvine {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Wait please"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  setWindowFlag(Qt::WindowCloseButtonHint, false);
   setFixedSize(178, 57);
   Label1 = new QLabel(QStringLiteral("Connection to server have been lost.\nAttempting to reconect."), this);
   Label1->setTextFormat(Qt::PlainText);
@@ -19,8 +26,62 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, Button1, &QPushButton::click);
+  FitTexts();
   setEnabled(false);
   hide();
+}
+
+void TForm2::FitTexts() {
+  // At least 178 by 57, and wide enough for the language's texts.
+  const QSize label = Label1->sizeHint();
+  const int buttonWidth = std::max(90, Button1->sizeHint().width());
+  const int width = std::max({178, label.width() + 8, buttonWidth + 8});
+  const int height = std::max(57, label.height() + 4 + 23 + 4);
+  setFixedSize(width, height);
+  Label1->setGeometry(4, 2, width - 8, label.height());
+  Button1->setGeometry((width - buttonWidth) / 2, height - 27, buttonWidth, 23);
+}
+
+TForm2::~TForm2() {
+  if (ReconnectThread.joinable()) ReconnectThread.join();
+  Link.Disconnect();
+}
+
+void TForm2::SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button) {
+  setWindowTitle(caption);
+  Label1->setText(line1 + QLatin1Char('\n') + line2);
+  Button1->setText(button);
+  FitTexts();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // While it reconnects, the dialog is left only through its button.
+  if (isEnabled()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TForm2::ReadGateway(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw TProgramError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  }
+  const QByteArray bytes = file.readAll();
+  const std::vector<std::string> lines = DecodeGateway(bytes.toStdString());
+  if (lines.size() < 4) {
+    throw TProgramError(QStringLiteral("List index out of bounds (%1)").arg(lines.size()));
+  }
+  Link.Params.Host = lines[0];
+  Link.Params.Database = lines[1];
+  Link.Params.User = lines[2];
+  Link.Params.Password = lines[3];
+}
+
+QString TForm2::Field(std::size_t row, std::size_t col) const {
+  if (row >= Query.Rows.size() || col >= Query.Rows[row].size()) return {};
+  return QString::fromStdString(Query.Rows[row][col]);
 }
 
 }  // namespace quorvine

@@ -1,9 +1,29 @@
-// TForm2: the server link of online play. Its window is the reconnect
-// dialog, created hidden and disabled; the connection itself and the
-// dialog's work arrive with online play.
+// TForm2: the server link of online play. It owns the one database
+// connection, runs every statement of online play through RunSql and keeps
+// the result of the last one in Query. Its window is the reconnect dialog,
+// created hidden and disabled, shown while a lost connection is being made
+// again.
+//
+// Its methods live by the group of operations they belong to:
+//   online/tform2.cpp            the dialog, Gateway.dat
+//   online/tform2_link.cpp       RunSql, the reconnect dialog's loop and ReconnectThread
+//   online/tform2_variables.cpp  the server variables of Promenne
+//   online/tform2_accounts.cpp   logging in and out, presence, housekeeping
+//   online/tform2_chat.cpp       reading chat lines, the player's room
+//   online/tform2_lobby.cpp      creating and joining games, the lobby's lists
+//   online/tform2_game.cpp       moves, the end of a game, results, draw offers
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "online/sql_link.h"
 
 class QLabel;
 class QPushButton;
@@ -11,14 +31,116 @@ class QTimer;
 
 namespace quorvine {
 
+// The exit code of the process when the reconnect dialog ends it.
+inline constexpr int ReconnectQuitExitCode = 3;
+
+// An open game as the lobby lists it.
+struct TOpenGame {
+  QString Name;
+  QString Creator;
+  bool CreatorWhite = false;
+};
+
 class TForm2 : public QDialog {
  public:
   explicit TForm2(QWidget* parent = nullptr);
+  ~TForm2() override;
 
-  QLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QTimer* Timer1 = nullptr;
-  bool QuitRequested = false;
+  // --- the reconnect dialog -------------------------------------------------
+  QLabel* Label1 = nullptr;       // "Connection to server have been lost." / "Attempting to reconect."
+  QPushButton* Button1 = nullptr;  // "Quit Program": ends the process at once
+  QTimer* Timer1 = nullptr;       // the dialog's countdown; its end presses Button1
+  // How long the dialog waits before it quits by itself.
+  int CountdownMs = 300000;
+  // Pause between two failed connection attempts of ReconnectThread, so that
+  // a server that is down is not hammered.
+  std::chrono::milliseconds ReconnectPause{500};
+  // The dialog's caption, the two lines of its label and its button.
+  void SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button);
+
+  // --- state ----------------------------------------------------------------
+  bool Busy = false;                           // a statement is being run
+  std::atomic<bool> QuitRequested = false;     // the quit button was pressed
+  std::atomic<bool> Reconnected = false;       // ReconnectThread has connected
+  QWidget* MainWindow = nullptr;               // disabled while the dialog shows
+  QString RankingOrder;                        // the ladder's sort expression ("Razeni")
+  // The rows or the changed-row count of the last statement; empty with a
+  // count of -1 when it was not run or failed.
+  TSqlResult Query;
+
+  // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
+  // Takes host, database, user and password from Gateway.dat; does not
+  // connect. Throws TProgramError when the file cannot be read or has fewer
+  // than four lines.
+  void ReadGateway(const QString& path);
+  // Runs one statement. A refused duplicate of a unique key leaves a count
+  // of 0; any other failure opens the reconnect dialog, and the statement
+  // is not run again.
+  void RunSql(const std::string& sql, const TSqlParams& params = {});
+  // Field col of row row of Query, as text; "" when there is no such field.
+  QString Field(std::size_t row, std::size_t col) const;
+
+  // --- server variables (tform2_variables.cpp) ------------------------------
+  QString GetRankingOrder();
+  QString LoadIconLimits();
+
+  // --- accounts and presence (tform2_accounts.cpp) --------------------------
+  bool Login(const QString& name, const QString& password, const QString& room, bool newAccount);
+  bool Logout(const QString& name, const QString& password, bool white);
+  int DeleteOtherGames(const QString& name, const QString& keptGame, bool asOpponent);
+  bool Housekeeping();
+  void UpdateLastSeen(const QString& name);
+
+  // --- chat (tform2_chat.cpp) -----------------------------------------------
+  // Appends the new lines (sender ": " text) of the room and of the private
+  // lines to and from name to lines, skipping lines already there (letter
+  // case ignored), and moves position to the server's time.
+  void FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room);
+
+  // --- the lobby (tform2_lobby.cpp) -------------------------------------------
+  bool CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent);
+  bool JoinGame(const QString& game, const QString& joiner);
+  bool IsMyTurn(const QString& game, const QString& player);
+  QStringList ListPlayers(const QString& room);
+  std::vector<TOpenGame> ListOpenGames(const QString& player);
+
+  // --- the game between two clients (tform2_game.cpp) -------------------------
+  bool SendMove(const QString& game, const QString& sender, const QString& moveText);
+  // The last move text of the running game; none when the game is not running.
+  std::optional<QString> ReadMove(const QString& game);
+  // The player's Stav; none when there is no such player.
+  std::optional<QString> GetPlayerState(const QString& name);
+  // The two players of the running game; false when it is not running.
+  bool GetGamePlayers(const QString& game, QString& creator, QString& opponent);
+  bool EndGame(const QString& game, const QString& name, bool white, bool opponentToMove, bool boardDisabled,
+               bool draw);
+  bool AddResult(bool white, int result, const QString& name);
+  // The player's row back to "online" after its game vanished.
+  bool SetPlayerBackOnline(const QString& name);
+  // A draw offer to the opponent, and taking the offers made to name.
+  bool OfferDraw(const QString& game, const QString& sender, const QString& opponent);
+  bool TakeDrawOffer(const QString& game, const QString& name);
+
+  // --- rooms (tform2_chat.cpp) -------------------------------------------------
+  bool SetPlayerRoom(const QString& name, const QString& room);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TSqlLink Link;
+  std::thread ReconnectThread;
+
+  void ReconnectProcedure();
+  void StartReconnectThread();
+  void ShowDialog();
+  void FitTexts();
+  void HideDialog();
+  // The stored password hash of the account, "" when there is none.
+  std::string StoredHash(const std::string& name);
 };
+
+// Text for a bound parameter.
+inline std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace quorvine

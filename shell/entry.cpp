@@ -21,6 +21,7 @@ int RunWindows(const TEntryOptions& options) {
   try {
     auto form1 = std::make_unique<TForm1>(formOptions);
     auto form2 = std::make_unique<TForm2>();
+    form1->ServerLink = form2.get();
     form1->OnClosed = [&form2] { form2->close(); };
     if (options.Maximized) {
       // Without a window manager to maximise it, the window still fills the

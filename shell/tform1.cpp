@@ -12,6 +12,7 @@
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
+#include "shell/qt_translation.h"
 #include "shell/settings_file.h"
 #include "kit/shape.h"
 #include "shell/text_fields.h"
@@ -37,12 +38,18 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
     : QWidget(parent), Folder(options.ProgramFolder), DialogsUsed(options.UserDialogs),
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
+  QtTexts = std::make_unique<TQtTranslation>();
   Board.TimeLimitMs = 60000;
   Board.DepthLimit = 5;
   Board.RuleSet = 4;
   SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
+  // The controls have sizes in pixels, so their texts have sizes in pixels
+  // too, whatever size the desktop gives its fonts.
+  QFont text = font();
+  text.setPixelSize(FormFontPixels);
+  setFont(text);
   CreateTimers();
   CreateGameScreen();
   CreateMenu();
@@ -59,7 +66,8 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   resize(1024, 700);
 }
 
-TForm1::~TForm1() = default;
+// A search still running ends before the Board it works on goes.
+TForm1::~TForm1() { StopThinking(); }
 
 void TForm1::CreateTimers() {
   Anim = new QTimer(this);
@@ -71,7 +79,8 @@ void TForm1::CreateTimers() {
   Casovka = new QTimer(this);
   Casovka->setInterval(1000);
   connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+  connect(TRefresh, &QTimer::timeout, this, [this] { Guarded([this] { TRefreshTimer(); }); });
   Timer2->start();
 }
 
@@ -138,7 +147,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormClose() {
   if (Closed) return;
   Closed = true;
-  // Logging out of online play joins here once online play exists.
+  // A search still running ends at its next clock poll; the window then
+  // closes as usual.
+  StopThinking();
+  if (!UserName.isEmpty()) Guarded([this] { BOdhlClick(); });
   try {
     WriteSettingsFile();
   } catch (const TProgramError& error) {

@@ -15,6 +15,11 @@
 //   shell/tform1_layout.cpp     the resize handlers
 //   game/tform1_board.cpp       the board view
 //   game/tform1_game.cpp        starting a game and the controller's entry points
+//   game/tform1_computer.cpp    the computer's turn, searched on a worker thread
+//   online/tform1_entering.cpp  entering online play
+//   online/tform1_accounts.cpp  logging in and out, the housekeeping timer
+//   online/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
+//   online/tform1_exchange.cpp  the game between two clients
 #pragma once
 
 #include <QColor>
@@ -22,9 +27,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/tcboard.h"
 #include "records/game_record.h"
@@ -42,6 +50,8 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+template <typename T>
+class QFutureWatcher;
 
 namespace quorvine {
 
@@ -51,6 +61,9 @@ class TPaintBox;
 class TPanel;
 class TRadioGroup;
 class TShape;
+class TQtTranslation;
+class TForm2;
+class TOwnerDrawnList;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -66,6 +79,10 @@ struct TForm1Options {
 // The product's web page and the download page of new versions.
 inline constexpr const char* WebPageAddress = "https://quorvine.net/";
 inline constexpr const char* DownloadAddress = "https://quorvine.net/get_file.php?dl=quorvine-linux";
+
+// Text sizes of the window and of the game screen's side panel, in pixels.
+inline constexpr int FormFontPixels = 12;
+inline constexpr int SidePanelFontPixels = 11;
 
 // Number of UI text slots a complete language file has.
 inline constexpr int UiTextSlots = 67;
@@ -99,6 +116,11 @@ class TForm1 : public QWidget {
   QString GameName;
   bool IAmWhite = false;
   bool DrawOffered = false;
+  bool OpponentOffersDraw = false;  // an offer of the opponent waits for "Remíza"
+  std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
+  QString ChatPosition;             // server time up to which chat lines were read
+  // The server link window; the program's entry sets it.
+  TForm2* ServerLink = nullptr;
 
   // --- colour dialogs -------------------------------------------------------
   TColorDialog CDBila{QColor(255, 255, 255)};
@@ -182,6 +204,9 @@ class TForm1 : public QWidget {
   QPushButton* Button10 = nullptr;  // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;  // "Odhlásit se", log out
   QFrame* Bevel2 = nullptr;  // the frame the chat lies in, in the lobby
+  TOwnerDrawnList* LBHry = nullptr;  // the open games one may join
+  TOwnerDrawnList* LBUziv = nullptr;  // the players online in the room; a click invites
+  QPlainTextEdit* Memo2 = nullptr;  // news box: the notices of the room "SYSTEM"
   TPanel* PChat = nullptr;  // the chat
   QPlainTextEdit* MChat = nullptr;  // the chat's lines
   TPanel* PChat2 = nullptr;  // the chat's input row
@@ -216,7 +241,8 @@ class TForm1 : public QWidget {
 
   // --- languages (shell/tform1_language.cpp) --------------------------------
   // UI text slot n of the chosen language; throws TProgramError when the
-  // language file has no such line.
+  // language file has no such line and the slot no built-in text
+  // (shell/ui_text_slots.h).
   QString UiText(int slot) const;
   // The language change as the language box runs it: a failure is shown and
   // leaves what was already done.
@@ -263,9 +289,50 @@ class TForm1 : public QWidget {
   void ClickSquare(int x, int y);
   void AfterMove();
   void CompleteMove();
+
+  // --- the computer's turn (game/tform1_computer.cpp) -------------------------
+  // Starts the computer's search on a worker thread; the reply is played
+  // when it ends (ComputerMoved).
   void Button9Click(QObject* sender);
   void Button9MouseDown(Qt::MouseButton button);
+  // From the start of the computer's search until its reply is played.
+  bool ComputerThinking() const { return Thinking; }
+  // Ends a running search at its next clock poll and waits for it; its
+  // reply is not played.
+  void StopThinking();
+
+  // --- entering online play (online/tform1_entering.cpp) --------------------
+  void Button1Click();
+
+  // --- accounts and timers of online play (online/tform1_accounts.cpp) ------
+  void BPrihlClick();
+  void EPassExit();
+  void BOdhlClick();
   void Timer2Timer();
+
+  // --- the lobby (online/tform1_lobby.cpp) -----------------------------------
+  void Button3Click();
+  void Button7Click();
+  void LBHryKeyUp();
+  void LBUzivMouseDown();
+  void LBHryDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
+  void LBUzivDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
+  void CBMistnostChange();
+  // The refresh: the player stays seen, the lobby's lists are refilled, a
+  // joined game is entered and the opponent's moves come in.
+  void TRefreshTimer();
+
+  // --- the game between two clients (online/tform1_exchange.cpp) -------------
+  // False (after telling the user) when a move of this online game could
+  // not be told apart from another one by the opponent's board.
+  bool LocalMoveIsSendable(int from, int to);
+  // After a move made on this board in an online game: sends it and waits.
+  void SendLocalMove();
+  // The online steps of the end of a game, before its result is shown.
+  void FinishOnlineGame(bool blackToMove, bool decisive);
+  // Back to the lobby after an online game.
+  void ReturnToLobby();
+  void AfterOnlineGame(bool decisive);
 
   // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
   void Button14Click();
@@ -290,6 +357,14 @@ class TForm1 : public QWidget {
   Dialogs* DialogsUsed;
   bool Closed = false;
   bool ShowOnlineButton;
+  std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
+
+  // --- the computer's search on a worker thread --------------------------------
+  bool Thinking = false;
+  QFutureWatcher<void>* Search = nullptr;  // watches the worker's ChooseMove
+  std::atomic<bool> StopSearch{false};      // read by Board at its clock polls
+  std::unique_ptr<TCBoard> ThinkingView;    // what the board shows meanwhile
+  std::vector<std::string> ThinkingLines;   // the search's thinking output
 
   void CreateTimers();
   void CreateMenu();
@@ -304,6 +379,22 @@ class TForm1 : public QWidget {
   void CreateChat();
   void CreateLadder();
   void ConnectHandlers();
+  void ConnectOnlineHandlers();
+  // The chat room of the chosen language (field 3 of its index line).
+  QString LanguageRoom() const;
+  void ReadIconLimits();
+  void ShowLoginStep();
+  void RefreshLobbyLists();
+  void RefreshGame();
+  void EnterOnlineGame(const QString& game, bool white);
+  void ReceiveMove(const QString& text);
+  QString LastMoveText() const;
+  void ShowDrawOffer(bool offered);
+  void OnlineResign();
+  void OnlineDraw();
+  void LeaveVanishedGame();
+  void LeaveBrokenGame(const QString& text);
+  bool Refreshing = false;  // the refresh is running (a box it shows must not start another)
   void ReadSettingsFile();
   void FillLanguageBox(int languageIndex);
   void LoadPiecePictures();
@@ -314,6 +405,11 @@ class TForm1 : public QWidget {
   void EnterInMoveList(const QString& text);
   void OfferToSave(const TGameRecord& record);
   void RestartReplay();
+  void ComputerMoved();
+  void EnableGameButtons(bool enabled);
+  // The position the board view shows: Board, or while the computer
+  // searches on Board, the copy taken when the search began.
+  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
   // Runs a handler of a control; an error that ends it is shown to the user.
   void Guarded(const std::function<void()>& handler);
 };

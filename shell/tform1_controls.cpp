@@ -3,6 +3,8 @@
 // resize handlers move the ones that follow the window's size.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +44,7 @@ const char* const MenuStyle = R"(
   QCheckBox::indicator {
     width: 13px; height: 13px; border: 1px solid #b08d57; border-radius: 2px; background: #f6f0e4;
   }
-  QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-    stop:0 #5a3f1c, stop:0.55 #5a3f1c, stop:0.6 #f6f0e4); }
+  QCheckBox::indicator:checked { image: url(%1); }
 )";
 
 }  // namespace
@@ -51,7 +52,7 @@ const char* const MenuStyle = R"(
 void TForm1::CreateMenu() {
   PMenu = new TPanel(this);
   PMenu->setObjectName(QStringLiteral("PMenu"));
-  PMenu->setStyleSheet(QString::fromLatin1(MenuStyle));
+  PMenu->setStyleSheet(QString::fromLatin1(MenuStyle).arg(QString::fromLatin1(CheckMarkPicture)));
   QPalette background = PMenu->palette();
   background.setColor(QPalette::Window, QColor(24, 20, 17));
   PMenu->setPalette(background);
@@ -145,8 +146,16 @@ void TForm1::CreateLoginControls() {
   Label5 = MakeLabel(PMenu, QStringLiteral("Jméno:\n\n\nHeslo:"), QRect(560, 420, 60, 70));
   EName = new QLineEdit(PMenu);
   EName->setGeometry(620, 420, 150, 24);
+  EName->setMaxLength(15);
   EPass = new QLineEdit(PMenu);
   EPass->setEchoMode(QLineEdit::Password);
+  EPass->setMaxLength(15);
+  // Every character shown as '#'. The line reads its mask character only
+  // when its style changes, which polishing alone does not announce.
+  EPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));
+  EPass->ensurePolished();
+  QEvent styleChange(QEvent::StyleChange);
+  QCoreApplication::sendEvent(EPass, &styleChange);
   EPass->setGeometry(620, 466, 150, 24);
   CBNovyUcet = new QCheckBox(QStringLiteral("Založit nový účet"), PMenu);
   CBNovyUcet->setGeometry(620, 496, 170, 22);
@@ -167,7 +176,7 @@ void TForm1::CreateGameScreen() {
   PGMnu->setObjectName(QStringLiteral("PGMnu"));
   PGMnu->setGeometry(647, 1, 161, 642);
   QFont small = PGMnu->font();
-  small.setPointSize(8);
+  small.setPixelSize(SidePanelFontPixels);
   PGMnu->setFont(small);
   CreateSidePanel();
   CreateSidePanelButtons();
@@ -184,9 +193,8 @@ void TForm1::CreateSidePanel() {
   moves.setBold(true);
   LBTrns->setFont(moves);
   LBTrns->setFocusPolicy(Qt::NoFocus);
-  // Tab stops every 40 dialog units (a dialog unit is a quarter of the
-  // average character width).
-  LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns, QFontMetrics(moves).averageCharWidth() * 10));
+  // Tab stops every 40 dialog units of the list's font.
+  LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns));
   RGPostaveni = new TRadioGroup(PGMnu);
   RGPostaveni->setGeometry(1, 446, 159, 58);
   RGPostaveni->SetItems({QStringLiteral("Bílý dole"), QStringLiteral("Černý dole"), QStringLiteral("Hráč na tahu dole")});

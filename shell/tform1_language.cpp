@@ -1,5 +1,6 @@
-// Languages: the language box, the texts of the chosen language file, the
-// guide page of the rules button and the credits label.
+// Languages: the language box, the texts of the chosen language file (and
+// Qt's own texts in the same language), the guide page of the rules button
+// and the credits label.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +14,9 @@
 #include "kit/radio_group.h"
 #include "shell/tform1.h"
 #include "shell/text_fields.h"
+#include "shell/qt_translation.h"
 #include "shell/text_file.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -40,6 +43,9 @@ std::function<void(const QStringList&)> SetText(QLineEdit* control) {
 }  // namespace
 
 QString TForm1::UiText(int slot) const {
+  if (slot >= UiTexts.size()) {
+    if (const std::optional<QString> builtIn = BuiltInUiText(slot)) return *builtIn;
+  }
   if (slot < 0 || slot >= UiTexts.size()) {
     throw TProgramError(QStringLiteral("The language file has no text %1: it has only %2 lines.")
                             .arg(slot)
@@ -119,6 +125,9 @@ void TForm1::ApplyTexts() {
       {{64}, SetText(Label12)},
       {{65}, SetText(Label14)},
       {{66}, SetText(Label15)},
+      {{TakeBackCaptionSlot}, SetText(Button14)},
+      {{CreditsSlot}, SetText(Label3)},
+      {{QtLanguageSlot}, [this](const QStringList& texts) { QtTexts->Use(texts[0].trimmed()); }},
   };
   for (const TSlotText& entry : table) {
     QStringList texts;

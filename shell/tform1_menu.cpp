@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/dialogs.h"
 #include "kit/image_box.h"
@@ -55,6 +56,7 @@ void TForm1::ConnectHandlers() {
   Panel1->OnResize = [this] { Panel1Resize(); };
   PGMnu->OnResize = [this] { PGMnuResize(); };
   PMenu->OnResize = [this] { PMenuResize(); };
+  ConnectOnlineHandlers();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -78,6 +80,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // After the list itself has handled the release (and the selection).
     QMetaObject::invokeMethod(this, [this] { Guarded([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
   }
+  if (watched == LBHry && event->type() == QEvent::KeyRelease) LBHryKeyUp();
   return QWidget::eventFilter(watched, event);
 }
 

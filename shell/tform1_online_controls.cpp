@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "kit/panel.h"
 #include "kit/controls.h"
+#include "kit/owner_drawn_list.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
@@ -23,7 +26,13 @@ void TForm1::CreateLobby() {
   POnline = new TPanel(this);
   POnline->setGeometry(0, 0, 809, 644);
   Label8 = MakeLabel(POnline, QStringLiteral("Hry"), QRect(8, 8, 120, 16));
-  Label7 = MakeLabel(POnline, QStringLiteral("Hráči online"), QRect(665, 8, 136, 16));
+  LBHry = new TOwnerDrawnList(POnline, 17);
+  LBHry->setGeometry(8, 26, 120, 568);
+  LBHry->OnDrawItem = [this](QPainter& p, const QRect& r, int i, bool s) { LBHryDrawItem(p, r, i, s); };
+  Label7 = MakeLabel(POnline, QStringLiteral("Hráči online"), QRect(665, 150, 136, 16));
+  LBUziv = new TOwnerDrawnList(POnline, 15);
+  LBUziv->setGeometry(665, 168, 136, 326);
+  LBUziv->OnDrawItem = [this](QPainter& p, const QRect& r, int i, bool s) { LBUzivDrawItem(p, r, i, s); };
   Button7 = MakeButton(POnline, QStringLiteral("Vstoupit do hry"), QRect(8, 600, 120, 25));
   EHraJmeno = new QLineEdit(QStringLiteral("Jmeno hry"), POnline);
   EHraJmeno->setMaxLength(20);
@@ -32,13 +41,17 @@ void TForm1::CreateLobby() {
   EBJmeno->setMaxLength(20);
   EBJmeno->hide();
   CBBil = new QCheckBox(QStringLiteral("vy jste bílý"), POnline);
-  CBBil->setGeometry(136, 8, 120, 20);
-  Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(136, 30, 120, 25));
-  Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(264, 30, 120, 25));
+  CBBil->setGeometry(665, 500, 136, 20);
+  Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(665, 522, 136, 25));
+  Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(665, 560, 136, 25));
   BOdhl = MakeButton(POnline, QStringLiteral("Odhlásit se"), QRect(665, 600, 136, 25));
   Bevel2 = new QFrame(POnline);
   Bevel2->setGeometry(136, 152, 521, 487);
   Bevel2->hide();
+  Memo2 = new QPlainTextEdit(POnline);
+  Memo2->setGeometry(137, 16, 665, 129);
+  Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   POnline->OnResize = [this] { POnlineEnter(); };
   POnline->OnShow = [this] { POnlineEnter(); };
   POnline->hide();

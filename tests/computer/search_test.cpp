@@ -2,6 +2,7 @@
 // the move it hands back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -76,6 +77,22 @@ TEST(Search, TimeLimitZeroAbandonsAtNode1024AndRestoresEverything) {
   EXPECT_EQ(board->UndoStack[0].PositionKey, before->UndoStack[0].PositionKey);
   EXPECT_TRUE(IsLegal(*board, r.Best));
   EXPECT_EQ(test::SegmentTexts(*board), test::SegmentTexts(*before));  // moves back in generation order
+}
+
+TEST(Search, AStopRequestEndsTheSearchAtTheNextClockPollLikeTheTimeLimit) {
+  auto board = BoardAt("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  const auto before = std::make_unique<TCBoard>(*board);
+  std::atomic<bool> stop{true};
+  board->StopRequest = &stop;
+  const SearchResult stopped = RunSearchCommand(*board, 32, -1);
+  EXPECT_TRUE(board->SearchAborted);
+  EXPECT_EQ(stopped.Nodes, 1024);
+  EXPECT_EQ(board->PositionKey, before->PositionKey);
+  EXPECT_EQ(board->GamePly, before->GamePly);
+  EXPECT_TRUE(IsLegal(*board, stopped.Best));
+  // Not set: the same search as without a request.
+  stop = false;
+  EXPECT_EQ(RunSearchCommand(*board, 3, -1).Lines, RunSearchCommand(*before, 3, -1).Lines);
 }
 
 TEST(Search, FallsBackToTheFirstLegalMoveWhenNothingWasSearched) {

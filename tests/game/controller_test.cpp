@@ -132,6 +132,12 @@ TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
   EXPECT_EQ(shown[0].Text, "ces 21");
   EXPECT_TRUE(Form->GameOver);
   EXPECT_EQ(Form->GameRecord.Size(), 0u);  // the draw resets the board state
+  // ...and the board shows it at once: no highlight frame is left on it.
+  const QImage& board = Form->BoardBitmap;
+  int highlighted = 0;
+  for (int y = 0; y < board.height(); ++y)
+    for (int x = 0; x < board.width(); ++x) highlighted += board.pixelColor(x, y) == Form->CDSel.Color;
+  EXPECT_EQ(highlighted, 0);
 }
 
 TEST_F(TwoPlayers, SavePrompt) {
@@ -197,15 +203,18 @@ class AgainstTheComputer : public GameWindowTest {
 
 TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
   Choose(Form->Image7);
+  AwaitReply();
   ASSERT_EQ(Form->Board.GamePly, 1);
   const QStringList openings = {"1   c4", "1   d4", "1   e4"};
   EXPECT_TRUE(openings.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
   Moves("e7e6");
+  AwaitReply();
   ASSERT_EQ(Form->Board.GamePly, 3);
   Form->Button14Click();  // odd: back to the computer's first move
   EXPECT_EQ(Form->Board.GamePly, 1);
   EXPECT_EQ(MoveList().size(), 1);
   Form->Button14Click();  // at the start: the computer opens again
+  AwaitReply();
   EXPECT_EQ(Form->Board.GamePly, 1);
   EXPECT_TRUE(openings.contains(MoveList().value(0)));
 }
@@ -214,10 +223,12 @@ TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
   Choose(Form->Image5);
   EXPECT_EQ(Form->Board.GamePly, 0);
   Moves("e2e4");
+  AwaitReply();
   ASSERT_EQ(Form->Board.GamePly, 2);
   const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5", "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
   EXPECT_TRUE(answers.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
   Moves("g1f3");
+  AwaitReply();
   EXPECT_EQ(Form->Board.GamePly, 4);  // a searched reply
   EXPECT_FALSE(Form->Button9->isVisible());
 }
@@ -233,6 +244,7 @@ TEST_F(AgainstTheComputer, WithTheSlideTheReplyWaitsForTheSecond) {
   EXPECT_EQ(Form->Board.GamePly, 1);
   now += 1001;
   Form->AnimTimer();
+  AwaitReply();
   EXPECT_EQ(Form->Board.GamePly, 2);  // the computer's reply, now sliding in turn
   EXPECT_TRUE(Form->Anim->isActive());
 }
@@ -274,6 +286,7 @@ TEST_F(TwoPlayers, GamesLongerThanFourHundredPliesGoOnAndReplay) {
   ASSERT_FALSE(Form->GameOver);
   ASSERT_EQ(Form->Board.GamePly, 430);
   Form->Button9Click(Form->Button9);  // the computer moves past 400 plies
+  AwaitReply();
   ASSERT_EQ(Form->Board.GamePly, 431);
   EXPECT_EQ(Form->GameRecord.Size(), 1u + 4u * 431u);
   EXPECT_EQ(Form->LBTrns->count(), 216);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QTest>
 #include <vector>
@@ -36,6 +37,13 @@ class GameWindowTest : public ::testing::Test {
       Press(SquareOf(m.left(2)));
       Press(SquareOf(m.mid(2, 2)));
     }
+  }
+  // Runs the event loop until the computer's reply, searched on a worker
+  // thread, has been played.
+  void AwaitReply() {
+    QDeadlineTimer deadline(60000);
+    while (Form->ComputerThinking() && !deadline.hasExpired()) QTest::qWait(1);
+    ASSERT_FALSE(Form->ComputerThinking()) << "no reply within a minute";
   }
   QStringList MoveList() const {
     QStringList lines;

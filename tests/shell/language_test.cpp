@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "kit/radio_group.h"
+#include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {
@@ -79,6 +80,24 @@ TEST_F(LanguageTest, AFileOf46LinesStopsTheChangeAtSlot46) {
   // Later lookups of a missing slot fail the same way.
   EXPECT_EQ(Form->UiText(45), "eng 45");
   EXPECT_ANY_THROW(Form->UiText(46));
+}
+
+TEST_F(LanguageTest, SlotsPastTheFormsOnesFallBackToTheirBuiltInTexts) {
+  // The test files end at slot 66.
+  Choose(1);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_EQ(Form->Button14->text(), QString::fromUtf8("Vrátit tah"));
+  EXPECT_EQ(Form->UiText(TakeBackCaptionSlot), QString::fromUtf8("Vrátit tah"));
+  EXPECT_EQ(Form->UiText(ComputerThinkingSlot), QString::fromUtf8("Computer thinking…"));
+  for (int slot = UiTextSlots; slot < AllUiTextSlots; ++slot) EXPECT_NO_THROW(Form->UiText(slot)) << slot;
+  EXPECT_ANY_THROW(Form->UiText(AllUiTextSlots));
+  // A file that has a later slot gives its own text.
+  QByteArray longer = LanguageFile("eng", TakeBackCaptionSlot + 1);
+  Folder.Write("Docs/Eng.lng", longer);
+  Choose(1);
+  EXPECT_EQ(Form->Button14->text(), "eng 67");
+  EXPECT_EQ(Form->UiText(CreditsSlot), Form->Label3->text());
+  EXPECT_EQ(Form->UiText(CreditsSlot), *BuiltInUiText(CreditsSlot));
 }
 
 TEST_F(LanguageTest, AMissingFileChangesNothing) {

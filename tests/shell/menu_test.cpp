@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "kit/controls.h"
 #include "kit/paint_box.h"
 #include "kit/image_box.h"
 #include "kit/panel.h"
@@ -74,6 +75,22 @@ TEST_F(MenuTest, TheSideChoiceSetsTheComputersLimits) {
   QTest::mouseClick(Form->Image7, Qt::LeftButton);
   EXPECT_TRUE(Form->ComputerWhite);
   EXPECT_FALSE(Shown(Form->PMenu));
+}
+
+TEST_F(MenuTest, TheAnimateBoxShowsATickWhenChecked) {
+  // The bounds of the tick's colour in the drawn box.
+  const auto tick = [this] {
+    const QImage picture = Form->CBAnimate->grab().toImage();
+    QRect bounds;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, y) == QColor(0x5A, 0x3F, 0x1C)) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+  };
+  Form->CBAnimate->setChecked(false);
+  EXPECT_TRUE(tick().isEmpty());
+  Form->CBAnimate->setChecked(true);
+  EXPECT_EQ(tick().size(), QImage(QString::fromLatin1(CheckMarkPicture)).size() - QSize(0, 2));
 }
 
 TEST_F(MenuTest, TheReplayListShowsTheSavedGames) {

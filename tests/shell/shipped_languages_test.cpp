@@ -10,6 +10,7 @@
 
 #include "shell/text_fields.h"
 #include "shell/text_file.h"
+#include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {
@@ -41,7 +42,7 @@ TEST_F(ShippedLanguages, EveryLanguageAppliesCompletelyAndHasItsGuide) {
     Form->CBJazyk->setCurrentIndex(i);
     Form->CBJazykChange();
     EXPECT_TRUE(Dialogs.Messages.empty()) << index[i].toStdString();
-    EXPECT_EQ(Form->UiTexts.size(), UiTextSlots) << index[i].toStdString();
+    EXPECT_EQ(Form->UiTexts.size(), AllUiTextSlots) << index[i].toStdString();
     for (int slot = 0; slot < Form->UiTexts.size(); ++slot) {
       EXPECT_FALSE(Form->UiTexts[slot].trimmed().isEmpty()) << index[i].toStdString() << " slot " << slot;
     }

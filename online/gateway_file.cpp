@@ -1,0 +1,43 @@
+#include "online/gateway_file.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace quorvine {
+
+std::vector<std::string> DecodeGateway(const std::string& bytes) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto code = static_cast<unsigned char>(static_cast<unsigned char>(bytes[i]) +
+                                                 static_cast<unsigned char>(bytes[i + 1]));
+    if (code == GatewayLineEnd) {
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(static_cast<char>(code));
+    }
+  }
+  return lines;
+}
+
+std::string EncodeGateway(const std::vector<std::string>& lines) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  std::string bytes;
+  const auto put = [&bytes](unsigned char code) {
+    const auto first = static_cast<unsigned char>(randombytes_uniform(256));
+    bytes.push_back(static_cast<char>(first));
+    bytes.push_back(static_cast<char>(static_cast<unsigned char>(code - first)));
+  };
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (n > 0) put(GatewayLineEnd);
+    for (const char c : lines[n]) {
+      if (c == static_cast<char>(GatewayLineEnd) || c == '\n' || c == '\r') {
+        throw std::invalid_argument("a setting may not hold a line break or the character 23");
+      }
+      put(static_cast<unsigned char>(c));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,33 @@
+#include "online/password_hash.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace quorvine {
+namespace {
+
+void StartSodium() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+}
+
+}  // namespace
+
+std::string HashPassword(const std::string& password) {
+  StartSodium();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    throw std::runtime_error("not enough memory to hash a password");
+  }
+  return hash;
+}
+
+bool VerifyPassword(const std::string& storedHash, const std::string& password) {
+  StartSodium();
+  // A stored value that is not a hash of this form never matches.
+  if (storedHash.empty() || storedHash.size() >= crypto_pwhash_STRBYTES) return false;
+  return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,149 @@
+#include "online/sql_link.h"
+
+#include <errmsg.h>
+#include <mysql.h>
+
+#include <memory>
+#include <mutex>
+
+namespace quorvine {
+namespace {
+
+// Seconds before a connection attempt, or a statement whose answer does not
+// come, counts as failed: a dead server then opens the reconnect dialog
+// instead of freezing the window.
+constexpr unsigned ConnectTimeoutSeconds = 10;
+constexpr unsigned ReadWriteTimeoutSeconds = 30;
+constexpr unsigned long FieldBufferStart = 256;
+
+struct TLibrary {
+  TLibrary() { mysql_library_init(0, nullptr, nullptr); }
+  ~TLibrary() { mysql_library_end(); }
+};
+
+[[noreturn]] void ThrowFrom(MYSQL_STMT* statement) {
+  throw TSqlError(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+}
+
+struct TStatementCloser {
+  void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
+};
+using TStatement = std::unique_ptr<MYSQL_STMT, TStatementCloser>;
+
+// Binds the parameters and executes the statement.
+void BindAndExecute(MYSQL_STMT* statement, const TSqlParams& params) {
+  if (mysql_stmt_param_count(statement) != params.size()) {
+    throw TSqlError(0, "statement and parameters do not match");
+  }
+  std::vector<MYSQL_BIND> binds(params.size());
+  std::vector<unsigned long> lengths(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    MYSQL_BIND& bind = binds[i];
+    if (const auto* text = std::get_if<std::string>(&params[i])) {
+      bind.buffer_type = MYSQL_TYPE_STRING;
+      bind.buffer = const_cast<char*>(text->data());
+      bind.buffer_length = lengths[i] = static_cast<unsigned long>(text->size());
+      bind.length = &lengths[i];
+    } else {
+      bind.buffer_type = MYSQL_TYPE_LONGLONG;
+      bind.buffer = const_cast<std::int64_t*>(&std::get<std::int64_t>(params[i]));
+    }
+  }
+  if (!params.empty() && mysql_stmt_bind_param(statement, binds.data())) ThrowFrom(statement);
+  if (mysql_stmt_execute(statement)) ThrowFrom(statement);
+}
+
+// Reads every row of an executed reading statement as text.
+std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned columns) {
+  if (mysql_stmt_store_result(statement)) ThrowFrom(statement);
+  std::vector<std::string> buffers(columns, std::string(FieldBufferStart, '\0'));
+  std::vector<unsigned long> lengths(columns);
+  std::vector<my_bool> nulls(columns);
+  std::vector<MYSQL_BIND> binds(columns);
+  for (unsigned i = 0; i < columns; ++i) {
+    binds[i].buffer_type = MYSQL_TYPE_STRING;
+    binds[i].buffer = buffers[i].data();
+    binds[i].buffer_length = FieldBufferStart;
+    binds[i].length = &lengths[i];
+    binds[i].is_null = &nulls[i];
+  }
+  if (mysql_stmt_bind_result(statement, binds.data())) ThrowFrom(statement);
+  std::vector<std::vector<std::string>> rows;
+  for (;;) {
+    const int status = mysql_stmt_fetch(statement);
+    if (status == MYSQL_NO_DATA) break;
+    if (status == 1) ThrowFrom(statement);
+    auto& row = rows.emplace_back(columns);
+    for (unsigned i = 0; i < columns; ++i) {
+      if (nulls[i]) continue;
+      if (lengths[i] <= FieldBufferStart) {
+        row[i].assign(buffers[i].data(), lengths[i]);
+        continue;
+      }
+      // A long field: fetch it whole.
+      std::string whole(lengths[i], '\0');
+      MYSQL_BIND bind{};
+      bind.buffer_type = MYSQL_TYPE_STRING;
+      bind.buffer = whole.data();
+      bind.buffer_length = lengths[i];
+      if (mysql_stmt_fetch_column(statement, &bind, i, 0)) ThrowFrom(statement);
+      row[i] = std::move(whole);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void SqlLibraryStart() {
+  static TLibrary library;
+}
+
+TSqlLink::TSqlLink() { SqlLibraryStart(); }
+
+TSqlLink::~TSqlLink() { Disconnect(); }
+
+void TSqlLink::Connect() {
+  Disconnect();
+  MYSQL* db = mysql_init(nullptr);
+  if (!db) throw TSqlError(0, "out of memory");
+  mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &ConnectTimeoutSeconds);
+  mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &ReadWriteTimeoutSeconds);
+  mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &ReadWriteTimeoutSeconds);
+  const char* socket = Params.Socket.empty() ? nullptr : Params.Socket.c_str();
+  // Port 0: the library's default. No client flags: affected-row counts are
+  // the rows actually changed.
+  if (!mysql_real_connect(db, Params.Host.c_str(), Params.User.c_str(), Params.Password.c_str(),
+                          Params.Database.c_str(), 0, socket, 0)) {
+    TSqlError error(mysql_errno(db), mysql_error(db));
+    mysql_close(db);
+    throw error;
+  }
+  Db = db;
+}
+
+void TSqlLink::Disconnect() {
+  if (Db) mysql_close(Db);
+  Db = nullptr;
+}
+
+TSqlResult TSqlLink::Execute(const std::string& sql, const TSqlParams& params) {
+  if (!Db) throw TSqlError(CR_SERVER_LOST, "not connected");
+  TStatement statement(mysql_stmt_init(Db));
+  if (!statement) throw TSqlError(mysql_errno(Db), mysql_error(Db));
+  if (mysql_stmt_prepare(statement.get(), sql.data(), static_cast<unsigned long>(sql.size()))) {
+    ThrowFrom(statement.get());
+  }
+  BindAndExecute(statement.get(), params);
+  TSqlResult result;
+  const unsigned columns = mysql_stmt_field_count(statement.get());
+  if (columns == 0) {
+    result.RowsAffected = static_cast<std::int64_t>(mysql_stmt_affected_rows(statement.get()));
+  } else {
+    result.Rows = ReadRows(statement.get(), columns);
+  }
+  return result;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,73 @@
+// One connection to the MariaDB/MySQL server and the statements run on it:
+// every statement is prepared, its values are bound parameters, and the rows
+// of a reading statement are read once, as text, and kept. No Qt here.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct st_mysql;
+
+namespace quorvine {
+
+// A bound value: a text (UTF-8) or an integer.
+using TSqlValue = std::variant<std::string, std::int64_t>;
+using TSqlParams = std::vector<TSqlValue>;
+
+struct TSqlResult {
+  // The rows of a reading statement, each field as text ("" for NULL).
+  std::vector<std::vector<std::string>> Rows;
+  // Rows a writing statement actually changed; -1 when none was run.
+  std::int64_t RowsAffected = -1;
+};
+
+class TSqlError : public std::runtime_error {
+ public:
+  TSqlError(unsigned code, const std::string& message) : std::runtime_error(message), Code(code) {}
+  // The server's or the client library's error number.
+  const unsigned Code;
+};
+
+// The server's answer to a row whose unique key is taken.
+inline constexpr unsigned SqlDuplicateKey = 1062;
+
+struct TConnectParams {
+  std::string Host;
+  std::string Database;
+  std::string User;
+  std::string Password;
+  // A Unix socket to use instead of TCP (set-up and tests only); empty for
+  // the game, which reaches the server on the client library's default port
+  // (MYSQL_TCP_PORT when set).
+  std::string Socket;
+};
+
+class TSqlLink {
+ public:
+  TSqlLink();
+  ~TSqlLink();
+  TSqlLink(const TSqlLink&) = delete;
+  TSqlLink& operator=(const TSqlLink&) = delete;
+
+  TConnectParams Params;
+
+  bool Connected() const { return Db != nullptr; }
+  // Connects with Params; throws TSqlError when the server cannot be reached
+  // or refuses the login.
+  void Connect();
+  void Disconnect();
+  // Runs one statement with its parameters (one per '?'); throws TSqlError.
+  TSqlResult Execute(const std::string& sql, const TSqlParams& params = {});
+
+ private:
+  st_mysql* Db = nullptr;
+};
+
+// The client library's start and end for this process; TSqlLink calls the
+// first itself, the second runs when the process ends normally.
+void SqlLibraryStart();
+
+}  // namespace quorvine

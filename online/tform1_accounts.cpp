@@ -1,0 +1,103 @@
+// Logging in, registering and logging out, and the two timers of online
+// play: the refresh and the housekeeping.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit/owner_drawn_list.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "kit/program_error.h"
+#include "online/tform2.h"
+#include "shell/text_fields.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+namespace {
+
+// Overwrites a text's characters before it is let go.
+void Wipe(QString& text) {
+  text.fill(QChar(0));
+  text.clear();
+}
+
+}  // namespace
+
+void TForm1::ConnectOnlineHandlers() {
+  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+  connect(BPrihl, &QPushButton::clicked, this, [this] { Guarded([this] { BPrihlClick(); }); });
+  connect(EPass, &QLineEdit::editingFinished, this, [this] { EPassExit(); });
+  connect(BOdhl, &QPushButton::clicked, this, [this] { Guarded([this] { BOdhlClick(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+  connect(Button7, &QPushButton::clicked, this, [this] { Guarded([this] { Button7Click(); }); });
+  connect(LBUziv, &QListWidget::itemPressed, this, [this] { Guarded([this] { LBUzivMouseDown(); }); });
+  connect(CBMistnost, &QComboBox::activated, this, [this] { Guarded([this] { CBMistnostChange(); }); });
+  LBHry->installEventFilter(this);
+}
+
+QString TForm1::LanguageRoom() const {
+  const int chosen = ChosenLanguage();
+  if (chosen < 0 || chosen >= LanguageList.size()) {
+    throw TProgramError(QStringLiteral("List index out of bounds (%1)").arg(chosen));
+  }
+  return GetField(LanguageList[chosen], QStringLiteral("~"), 3);
+}
+
+void TForm1::BPrihlClick() {
+  if (!ServerLink || EName->text().size() + EPass->text().size() < 2) return;
+  // An empty name would look like nobody logged in to everything after.
+  if (EName->text().isEmpty()) return;
+  const QString room = LanguageRoom();
+  if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
+  UserName = EName->text();
+  UserPassword = EPass->text();
+  EPass->clear();
+  if (CBMistnost->findText(room) < 0) CBMistnost->addItem(room);
+  CBMistnost->setCurrentText(room);
+  for (QWidget* control : std::initializer_list<QWidget*>{EName, EPass, CBNovyUcet, Label5, BPrihl}) {
+    control->hide();
+  }
+  POnline->move(0, 0);
+  POnline->show();
+  POnline->raise();
+  PMenu->hide();
+  PChat->show();
+  PChat->raise();
+  EHraJmeno->setText(UserName);
+  TRefreshTimer();
+  Timer2Timer();
+}
+
+void TForm1::EPassExit() {
+  if (EPass->isVisible()) BPrihl->setFocus();
+}
+
+void TForm1::BOdhlClick() {
+  if (UserName.isEmpty()) return;
+  if (ServerLink) ServerLink->Logout(UserName, UserPassword, IAmWhite);
+  UserName.clear();
+  Wipe(UserPassword);
+  GameName.clear();
+  POnline->hide();
+  PMenu->show();
+  Button1->hide();
+  for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
+  LBGames->hide();
+  Label2->hide();
+  PB->setEnabled(true);
+  PChat->hide();
+  ReplayRecord.reset();
+}
+
+void TForm1::Timer2Timer() {
+  Timer2->stop();
+  if (!UserName.isEmpty() && ServerLink) ServerLink->Housekeeping();
+  Timer2->start();
+}
+
+
+}  // namespace quorvine

@@ -1,0 +1,89 @@
+// Entering online play from the menu: the server link is told its texts and
+// its settings, the service switch and the client's version are checked,
+// the server variables are read, and the login step is shown.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit/program_error.h"
+#include "online/tform2.h"
+#include "shell/text_fields.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+namespace {
+
+// The digits of a version text as one decimal number ("3.0.0" is 300).
+// Throws TProgramError when there are none, as a failed number conversion.
+qlonglong VersionNumber(const QString& version) {
+  QString digits;
+  for (const QChar c : version) {
+    if (c >= u'0' && c <= u'9') digits.append(c);
+  }
+  bool ok = false;
+  const qlonglong number = digits.toLongLong(&ok);
+  if (!ok) throw TProgramError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
+  return number;
+}
+
+}  // namespace
+
+void TForm1::Button1Click() {
+  if (!ServerLink) return;
+  TForm2& link = *ServerLink;
+  link.MainWindow = this;
+  link.SetTexts(UiText(58), UiText(59), UiText(60), UiText(61));
+  EName->clear();
+  EPass->clear();
+  link.ReadGateway(Folder + QStringLiteral("Gateway.dat"));
+
+  link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Stav";)");
+  if (link.Query.Rows.empty() || link.Field(0, 0) != QLatin1String("Zapnuto")) return;
+  link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Verze";)");
+  if (link.Query.Rows.empty()) return;
+  if (VersionNumber(Verze->text()) < VersionNumber(link.Field(0, 0))) {
+    // Too old a client for the server: the program ends without a word.
+    link.close();
+    close();
+    return;
+  }
+  link.GetRankingOrder();
+  ReadIconLimits();
+  TRefresh->start();
+  ChatPosition = QStringLiteral("0");
+  ShowLoginStep();
+
+  QStringList notices;
+  if (!Memo2->toPlainText().isEmpty()) notices = Memo2->toPlainText().split(u'\n');
+  QString noticePosition = QStringLiteral("0");
+  link.FetchChatLines(notices, QStringLiteral("SYSTEM"), noticePosition, QStringLiteral("SYSTEM"));
+  Memo2->setPlainText(notices.join(u'\n'));
+}
+
+void TForm1::ReadIconLimits() {
+  const QString limits = ServerLink->LoadIconLimits();
+  std::array<int, 5> read{};
+  for (int i = 0; i < 5; ++i) {
+    const QString field = GetField(limits, QStringLiteral(","), i + 1);
+    bool ok = false;
+    read[i] = field.trimmed().toInt(&ok);
+    if (!ok) throw TProgramError(QStringLiteral("'%1' is not a valid integer value").arg(field));
+  }
+  IconLimits = read;
+}
+
+void TForm1::ShowLoginStep() {
+  for (QWidget* control : {Button1, Button2, Button4, Button8, Button13}) control->hide();
+  BRemis->show();
+  BVzdat->show();
+  BDT->hide();
+  BNavrat->hide();
+  for (QWidget* control : std::initializer_list<QWidget*>{Label5, EName, EPass, CBNovyUcet, BPrihl}) {
+    control->show();
+  }
+}
+
+}  // namespace quorvine

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Prepares online play on this machine for the program in build/app:
+# makes sure a MariaDB server answers on 127.0.0.1 (port 3306, or
+# QUORVINE_DB_PORT), sets up the database "quorvine" and its account, and
+# writes build/app/Gateway.dat. Prints the port.
+#
+# A server already answering on the port through the system's socket (the
+# one a desktop's mariadb-server package starts) is used as it is, as root
+# through that socket. Otherwise a server of our own runs with its data in
+# .local-db/ of the checkout. Running this again keeps accounts and games.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=${QUORVINE_DB_PORT:-3306}
+system_socket=/run/mysqld/mysqld.sock
+socket=
+if [[ -S "$system_socket" ]] && mariadb --no-defaults --socket="$system_socket" -u root \
+     -N -e "SELECT @@port" 2>/dev/null | grep -qx "$port"; then
+  socket=$system_socket
+else
+  ./scripts/db-server.sh start .local-db "$port" >&2
+  socket=$PWD/.local-db/mysqld.sock
+fi
+
+./scripts/db-setup.sh --socket "$socket" --database quorvine --user quorvine \
+  --gateway build/app/Gateway.dat --tool build/tools/gateway_tool/quorvine-gateway >&2
+echo "$port"

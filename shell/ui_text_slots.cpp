@@ -1,0 +1,35 @@
+#include "shell/ui_text_slots.h"
+
+#include <array>
+#include <utility>
+
+namespace quorvine {
+namespace {
+
+// One row per slot past 66, in slot order; see ui_text_slots.h.
+constexpr std::array<std::pair<int, const char*>, 11> BuiltInTexts = {{
+    {TakeBackCaptionSlot, "Vrátit tah"},
+    {GameVanishedSlot, "The game no longer exists or the opponent has left."},
+    {ComputerThinkingSlot, "Computer thinking…"},
+    {CreditsSlot, "Quorvine 3.0.0 – by the Dravonel team"},
+    {QtLanguageSlot, ""},
+    {SaveNameRefusedSlot, "\"%1\" cannot name a saved game: leave out / and \\ and do not use \"..\"."},
+    {SaveFailedSlot, "The game could not be saved as \"%1\"."},
+    {SavedGameUnreadableSlot, "The saved game \"%1\" cannot be read."},
+    {DrawOfferedSlot, "Your opponent offers a draw: press \"Draw\" to accept, or move to decline."},
+    {MoveNotSendableSlot, "This move cannot be sent unambiguously (its text also reads as another move). Please play another move."},
+    {BrokenGameSlot, "The opponent's move \"%1\" is not possible in this position. The game ends without a result."},
+}};
+
+static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");
+
+}  // namespace
+
+std::optional<QString> BuiltInUiText(int slot) {
+  for (const auto& [number, text] : BuiltInTexts) {
+    if (number == slot) return QString::fromUtf8(text);
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,40 @@
+// UI text slots past the 67 (0..66) that every language file has.
+//
+// The program's later texts took the next free slots. A language file may
+// end before any of them: looking such a slot up then gives its built-in
+// text from the table in ui_text_slots.cpp, so a file of 67 lines keeps
+// working. To add a text:
+//   1. give it the next free number below and one row in that table (its
+//      built-in text in English, unless the form shows it in Czech);
+//   2. add its line to every shipped language file in data/Docs/ (each file
+//      keeps its Windows-1250 bytes and CR LF line ends).
+// A slot below 67 has no built-in text: a file that lacks it stops the
+// language change there, as always.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace quorvine {
+
+enum TUiTextSlot : int {
+  TakeBackCaptionSlot = 67,   // caption of Button14, "Vrátit tah"
+  GameVanishedSlot = 68,      // an online game whose row or opponent is gone
+  ComputerThinkingSlot = 69,  // status line while the computer searches
+  CreditsSlot = 70,           // the credits label Label3
+  QtLanguageSlot = 71,        // Qt's code of the language ("cs"), for Qt's own dialogs; empty: English
+  SaveNameRefusedSlot = 72,   // a name the save prompt refuses; %1 the name
+  SaveFailedSlot = 73,        // the game could not be written; %1 the file
+  SavedGameUnreadableSlot = 74,  // a listed saved game cannot be read; %1 its name
+  DrawOfferedSlot = 75,       // the opponent of an online game offers a draw
+  MoveNotSendableSlot = 76,   // a move whose online text reads as another move too
+  BrokenGameSlot = 77,        // a received move that is not legal; %1 its text
+};
+
+// Number of slots the program reads; the shipped language files have them all.
+inline constexpr int AllUiTextSlots = 78;
+
+// The built-in text of slot, for the slots past 66; nullopt for the others.
+std::optional<QString> BuiltInUiText(int slot);
+
+}  // namespace quorvine

@@ -1,0 +1,144 @@
+// Logging in and out, presence and housekeeping on the server link.
+#include <sodium.h>
+
+#include "online/password_hash.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+class AccountsTest : public OnlineTest {
+ protected:
+  // A player row; lastSeen in minutes before now.
+  void AddPlayer(const std::string& name, const std::string& state, int lastSeen, int draws = 0) {
+    Db->Run(R"(INSERT INTO Players VALUES (?,?,?,"CZE-1",CURRENT_TIMESTAMP - INTERVAL ? MINUTE,0,0,0,0,?))",
+            {name, HashPassword("pw"), state, std::int64_t{lastSeen}, std::int64_t{draws}});
+  }
+  void AddGame(const std::string& game, const std::string& state, const std::string& a, const std::string& b,
+               int age = 0) {
+    Db->Run(R"(INSERT INTO Hry VALUES (?,?,?,1,?,"ZACATEK",CURRENT_TIMESTAMP - INTERVAL ? MINUTE))",
+            {game, state, a, b, std::int64_t{age}});
+  }
+  std::string State(const std::string& name) { return Db->Value("SELECT Stav FROM Players WHERE Jmeno=?", {name}); }
+  long long Games() { return Db->Count("SELECT COUNT(*) FROM Hry"); }
+};
+
+TEST_F(AccountsTest, RegistrationStoresAHashAndRefusesATakenName) {
+  EXPECT_FALSE(Link->Login("ann", "secret", "CZE-1", false));  // a new name needs the box ticked
+  ASSERT_TRUE(Link->Login("ann", "secret", "CZE-1", true));
+  const auto row = Db->Run("SELECT Heslo,Stav,Kde,BilVyher+CerVyher+BilProher+CerProher+Remiz FROM Players");
+  ASSERT_EQ(row.Rows.size(), 1u);
+  EXPECT_NE(row.Rows[0][0].find("$argon2id$"), std::string::npos);
+  EXPECT_EQ(row.Rows[0][0].find("secret"), std::string::npos);
+  EXPECT_EQ(row.Rows[0][1], "online");
+  EXPECT_EQ(row.Rows[0][2], "CZE-1");
+  EXPECT_EQ(row.Rows[0][3], "0");
+  // Any client checking libsodium's hash form accepts it.
+  EXPECT_EQ(crypto_pwhash_str_verify(row.Rows[0][0].c_str(), "secret", 6), 0);
+  Db->Run(R"(UPDATE Players SET Stav="offline")");
+  EXPECT_FALSE(Link->Login("ann", "other", "CZE-1", true));
+}
+
+TEST_F(AccountsTest, ALoginWhileOnlineFailsUntilHousekeepingOrLogout) {
+  AddPlayer("bob", "offline", 0);
+  EXPECT_FALSE(Link->Login("bob", "wrong", "CZE-1", false));
+  EXPECT_EQ(State("bob"), "offline");
+  ASSERT_TRUE(Link->Login("bob", "pw", "ENG-1", false));
+  EXPECT_EQ(Db->Value(R"(SELECT Kde FROM Players WHERE Jmeno="bob")"), "ENG-1");
+  EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));
+  Link->Housekeeping();
+  EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));  // seen just now
+  Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE)");
+  Link->Housekeeping();
+  EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
+  EXPECT_TRUE(Link->Logout("bob", "pw", true));
+  EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
+}
+
+TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
+  // Another client's hash, with other limits than ours.
+  char hash[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(sodium_init() >= 0, true);
+  ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), crypto_pwhash_OPSLIMIT_MIN, 8192 * 1024), 0);
+  Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
+  EXPECT_TRUE(Link->Login(QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
+  EXPECT_TRUE(Link->Logout(QStringLiteral("Čeněk"), QStringLiteral("žluť"), false));
+}
+
+TEST_F(AccountsTest, OddNamesAndPasswordsGoThrough) {
+  for (const QString& name : {QStringLiteral("O'Neil"), QStringLiteral("a\\\"b"), QStringLiteral("50%_x"),
+                              QStringLiteral("Jiří Ž")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString password = name + QStringLiteral("'%_\\ř");
+    ASSERT_TRUE(Link->Login(name, password, QStringLiteral("Čes'ká\\%"), true));
+    EXPECT_EQ(Db->Value("SELECT Kde FROM Players WHERE Jmeno=?", {Utf8(name)}), "Čes'ká\\%");
+    EXPECT_TRUE(Link->Logout(name, password, true));
+    EXPECT_FALSE(Link->Login(name, name, QStringLiteral("x"), false));
+    EXPECT_TRUE(Link->Login(name, password, QStringLiteral("x"), false));
+  }
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 4);
+}
+
+TEST_F(AccountsTest, LogoutDeletesThePlayersGamesAndCountsRunningOnesLost) {
+  AddPlayer("cyd", "hraje", 0);
+  AddGame("running", "hraje", "dan", "cyd");
+  AddGame("open", "hleda", "cyd", "");
+  AddGame("other", "hraje", "dan", "eve");
+  EXPECT_TRUE(Link->Logout("cyd", "pw", false));
+  EXPECT_EQ(State("cyd"), "offline");
+  EXPECT_EQ(Games(), 1);
+  EXPECT_EQ(Db->Value(R"(SELECT CONCAT(BilProher,",",CerProher) FROM Players WHERE Jmeno="cyd")"), "0,1");
+  // Already offline: nothing is deleted, nothing counted.
+  AddGame("again", "hraje", "cyd", "dan");
+  EXPECT_FALSE(Link->Logout("cyd", "pw", true));
+  EXPECT_EQ(Games(), 2);
+  EXPECT_FALSE(Link->Logout("cyd", "wrong", true));
+}
+
+TEST_F(AccountsTest, DeleteOtherGamesKeepsOneGameAndCountsRunningOnes) {
+  AddGame("g1", "hraje", "ann", "bob");
+  AddGame("g2", "hleda", "ann", "");
+  AddGame("g3", "hraje", "bob", "ann");
+  AddGame("g4", "hleda", "bob", "ann");
+  AddGame("keep", "hraje", "ann", "bob");
+  EXPECT_EQ(Link->DeleteOtherGames("ann", "keep", false), 1);  // as creator only: g1, g2
+  EXPECT_EQ(Games(), 3);
+  EXPECT_EQ(Link->DeleteOtherGames("ann", "keep", true), 1);  // g3, g4 as opponent
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry) FROM Hry"), "keep");
+}
+
+TEST_F(AccountsTest, HousekeepingRules) {
+  AddPlayer("idle", "online", 11);
+  AddPlayer("recent", "online", 9);
+  AddPlayer("gone", "offline", 31 * 60);
+  AddPlayer("draw", "offline", 31 * 60, 1);
+  AddPlayer("young", "offline", 29 * 60);
+  const std::string chat = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL ? HOUR,?,"","k",?))";
+  Db->Run(chat, {std::int64_t{25}, "SYSTEM", "notice"});
+  Db->Run(chat, {std::int64_t{25}, "CZE-1", "old"});
+  Db->Run(chat, {std::int64_t{23}, "CZE-1", "new"});
+  AddGame("stale", "hraje", "a", "b", 12);
+  AddGame("fresh", "hraje", "a", "b", 10);
+  AddGame("moved", "hraje", "a", "b", 12);
+  // A move renews the game's time on the server.
+  Db->Run(R"(UPDATE Hry SET Tah="1228",ANaTahu=0 WHERE JmenoHry="moved")");
+
+  EXPECT_TRUE(Link->Housekeeping());
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(CONCAT(Jmeno,'=',Stav) ORDER BY Jmeno) FROM Players"),
+            "draw=offline,idle=offline,recent=online,young=offline");
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(Co ORDER BY Co) FROM Chat"), "new,notice");
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry ORDER BY JmenoHry) FROM Hry"), "fresh,moved");
+}
+
+TEST_F(AccountsTest, UpdateLastSeenKeepsANewAccount) {
+  ASSERT_TRUE(Link->Login("new", "pw", "CZE-1", true));
+  Link->UpdateLastSeen("new");
+  EXPECT_EQ(Db->Count(R"(SELECT TIMESTAMPDIFF(SECOND, PoslCas, CURRENT_TIMESTAMP) < 5 FROM Players)"), 1);
+  Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 31 HOUR)");
+  Link->UpdateLastSeen("new");
+  Link->Housekeeping();
+  EXPECT_EQ(State("new"), "online");
+}
+
+}  // namespace
+}  // namespace quorvine::testing

@@ -1,0 +1,139 @@
+// Entering online play from the menu, logging in and out in the window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit/panel.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+class EnteringTest : public OnlineTest {
+ protected:
+  void SetVariable(const std::string& name, const std::string& value) {
+    Db->Run("REPLACE INTO Promenne VALUES (?,?)", {name, value});
+  }
+  bool LoginShown() const { return Form->EName->isVisible() && Form->BPrihl->isVisible(); }
+};
+
+TEST_F(EnteringTest, EnteringShowsTheLoginStepAndTheNotices) {
+  const std::string notice = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"",?,?))";
+  Db->Run(notice, {"SYSTEM", "SYSTEM", "Vítejte"});
+  Db->Run(notice, {"CZE-1", "ann", "not news"});
+  Form->EName->setText(QStringLiteral("old"));
+  Form->Button1Click();
+  EXPECT_TRUE(LoginShown());
+  EXPECT_TRUE(Form->EName->text().isEmpty());
+  EXPECT_TRUE(Form->TRefresh->isActive());
+  EXPECT_EQ(Form->ChatPosition, QStringLiteral("0"));
+  EXPECT_EQ(Form->IconLimits, (std::array<int, 5>{5, 15, 30, 50, 75}));
+  EXPECT_FALSE(Link->RankingOrder.isEmpty());
+  EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("SYSTEM: Vítejte"));
+  EXPECT_FALSE(Form->Button2->isVisible());
+  EXPECT_EQ(Link->windowTitle(), QStringLiteral("ces 58"));
+  EXPECT_EQ(Link->Button1->text(), QStringLiteral("ces 61"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(EnteringTest, ServiceSwitchAndMissingRowsStopSilently) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"UPDATE Promenne SET Hodnota='Vypnuto' WHERE Nazev='Stav'", "switched off"},
+      {"UPDATE Promenne SET Hodnota='zapnuto' WHERE Nazev='Stav'", "other letter case"},
+      {"DELETE FROM Promenne WHERE Nazev='Stav'", "no Stav"},
+      {"DELETE FROM Promenne WHERE Nazev='Verze'", "no Verze"},
+  };
+  for (const auto& [statement, what] : cases) {
+    SCOPED_TRACE(what);
+    Db->Run(statement);
+    Form->Button1Click();
+    EXPECT_FALSE(LoginShown());
+    EXPECT_FALSE(Form->TRefresh->isActive());
+    EXPECT_TRUE(Form->isVisible());
+    Db->Run("REPLACE INTO Promenne VALUES ('Stav','Zapnuto'),('Verze','3.0.0')");
+  }
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(EnteringTest, ANewerServerVersionEndsTheProgram) {
+  SetVariable("Verze", "3.0");  // 30 is lower than 300
+  Form->Button1Click();
+  EXPECT_TRUE(LoginShown());
+  SetVariable("Verze", "3.0.1");
+  Form->Button1Click();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(EnteringTest, BadNumbersStopWithTheConversionError) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Verze", "verze"}, {"CenyIkonek", "1,2,3"}, {"CenyIkonek", "5,x,30,50,75"}};
+  for (const auto& [name, value] : cases) {
+    SCOPED_TRACE(value);
+    SetVariable(name, value);
+    Dialogs.Messages.clear();
+    Form->Button1->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("is not a valid integer")));
+    EXPECT_FALSE(LoginShown());
+    EXPECT_FALSE(Form->TRefresh->isActive());
+    Db->Run("REPLACE INTO Promenne VALUES ('Verze','3.0.0'),('CenyIkonek','5,15,30,50,75')");
+  }
+  Db->Run("DELETE FROM Promenne WHERE Nazev='CenyIkonek'");
+  Form->Button1Click();
+  EXPECT_EQ(Form->IconLimits, (std::array<int, 5>{5, 15, 30, 50, 75}));
+}
+
+TEST_F(EnteringTest, AMissingGatewayFileIsReported) {
+  Folder.Remove(QStringLiteral("Gateway.dat"));
+  Form->Button1->click();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("Gateway.dat")));
+  EXPECT_FALSE(LoginShown());
+}
+
+TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
+  Form->Button1Click();
+  Form->EName->setText(QStringLiteral("x"));
+  Form->CBNovyUcet->setChecked(true);
+  Form->BPrihlClick();  // one character: nothing
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 0);
+  Form->EName->setText(QStringLiteral("xy"));
+  Form->BPrihlClick();  // two characters, empty password: tried
+  ASSERT_EQ(Form->UserName, QStringLiteral("xy"));
+  EXPECT_TRUE(Form->POnline->isVisible());
+  EXPECT_FALSE(Form->PMenu->isVisible());
+  EXPECT_FALSE(Form->EName->isVisible());
+  // Seen before the housekeeping that followed the registration.
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='xy'"), "online");
+  Db->Run("INSERT INTO Hry VALUES ('xy','hraje','xy',1,'z','ZACATEK',CURRENT_TIMESTAMP)");
+  Form->IAmWhite = true;
+  Form->BOdhl->click();
+  EXPECT_TRUE(Form->UserName.isEmpty());
+  EXPECT_TRUE(Form->UserPassword.isEmpty());
+  EXPECT_TRUE(Form->PMenu->isVisible());
+  EXPECT_FALSE(Form->POnline->isVisible());
+  EXPECT_TRUE(Form->Button2->isVisible());
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,BilProher) FROM Players WHERE Jmeno='xy'"), "offline1");
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
+
+  EnterAndLogin(QStringLiteral("xy"), QString(), false);
+  ASSERT_EQ(Form->UserName, QStringLiteral("xy"));
+  Form->close();
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='xy'"), "offline");
+}
+
+TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
+  Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
+  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
+  EXPECT_TRUE(Form->UserName.isEmpty());
+  EXPECT_TRUE(LoginShown());
+  EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+}  // namespace
+}  // namespace quorvine::testing

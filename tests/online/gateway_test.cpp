@@ -1,0 +1,105 @@
+// Gateway.dat: the byte pairs, reading it into the server link, and the
+// tool that writes and shows it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "kit/program_error.h"
+#include "online/gateway_file.h"
+#include "online/tform2.h"
+
+namespace quorvine {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (const int v : values) bytes.push_back(static_cast<char>(v));
+  return bytes;
+}
+
+TEST(GatewayFile, PairsDecode) {
+  struct TCase {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+  };
+  const std::vector<TCase> cases = {
+      {"", {""}},
+      {Bytes({200, 100}), {","}},                              // 300 mod 256 = 44
+      {Bytes({20, 3, 10, 13}), {"", "", ""}},                  // 23 twice: an empty line between
+      {Bytes({'h', 0, 0, 'i', 23, 0, 'd', 0, 1}), {"hi", "d"}},  // a lone last byte makes no pair
+      {Bytes({255, 'a' + 1}), {"a"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DecodeGateway(c.Bytes), c.Lines);
+  const std::vector<std::string> lines = {"db.example", "", "user", "p@ss \"'\\ Ř"};
+  const std::string encoded = EncodeGateway(lines);
+  EXPECT_EQ(encoded.size(), 2u * (10 + 4 + 11 + 3));  // Ř is two bytes; three line ends
+  EXPECT_EQ(DecodeGateway(encoded), lines);
+  EXPECT_NE(EncodeGateway(lines), encoded);  // random first bytes
+  EXPECT_THROW(EncodeGateway({"a\x17" "b"}), std::invalid_argument);
+}
+
+class GatewayTool : public ::testing::Test {
+ protected:
+  int Run(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(QUORVINE_GATEWAY_TOOL), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    Out = process.readAllStandardOutput();
+    Err = process.readAllStandardError();
+    return process.exitCode();
+  }
+  QString File(const QString& name) const { return Dir.filePath(name); }
+  QTemporaryDir Dir;
+  QByteArray Out, Err;
+};
+
+TEST_F(GatewayTool, WritesAPrivateFileTheLinkReads) {
+  const QString file = File(QStringLiteral("Gateway.dat"));
+  ASSERT_EQ(Run({"write", file, "--host", "127.0.0.1", "--database", "quorvine", "--user", "game"},
+                "se cr\"et\n"),
+            0)
+      << Err.toStdString();
+  struct stat info {};
+  ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(Run({"show", file}), 0);
+  EXPECT_EQ(Out, QByteArray("127.0.0.1\nquorvine\ngame\nse cr\"et\n"));
+  TForm2 link;
+  EXPECT_NO_THROW(link.ReadGateway(file));
+}
+
+TEST_F(GatewayTool, BadInputGivesOneLineAndExitCode2) {
+  const QString file = File(QStringLiteral("g"));
+  const std::vector<QStringList> cases = {
+      {},
+      {"write", file, "--host", "h", "--database", "d"},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--password", "p"},
+      {"show", File(QStringLiteral("missing"))},
+      {"frob", file},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(arguments.join(u' ').toStdString());
+    EXPECT_EQ(Run(arguments, "pw\n"), 2);
+    EXPECT_EQ(Err.count('\n'), 1);
+  }
+  EXPECT_EQ(Run({"write", file, "--host", "h", "--database", "d", "--user", "u"}), 2);  // no password
+  EXPECT_EQ(Run({"write", file, "--host", "h\x17", "--database", "d", "--user", "u"}, "pw\n"), 2);
+}
+
+TEST(GatewayRead, MissingOrShortFilesFail) {
+  QTemporaryDir dir;
+  TForm2 link;
+  EXPECT_THROW(link.ReadGateway(dir.filePath(QStringLiteral("none"))), TProgramError);
+  QFile file(dir.filePath(QStringLiteral("short")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(EncodeGateway({"h", "d", "u"})));
+  file.close();
+  EXPECT_THROW(link.ReadGateway(file.fileName()), TProgramError);
+}
+
+}  // namespace
+}  // namespace quorvine

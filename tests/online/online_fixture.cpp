@@ -1,0 +1,93 @@
+#include "tests/online/online_fixture.h"
+
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <atomic>
+
+#include "kit/program_error.h"
+#include "online/gateway_file.h"
+
+namespace quorvine::testing {
+
+TServerInfo ReadServerInfo(const QString& dir) {
+  QFile file(dir + QStringLiteral("/server.env"));
+  if (!file.open(QIODevice::ReadOnly)) throw TProgramError(QStringLiteral("no server in ") + dir);
+  TServerInfo info;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.startsWith("PORT=")) info.Port = QString::fromUtf8(line.mid(5));
+    if (line.startsWith("SOCKET=")) info.Socket = QString::fromUtf8(line.mid(7));
+  }
+  return info;
+}
+
+int RunScript(const QString& script, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start(QStringLiteral(QUORVINE_SOURCE_DIR "/scripts/") + script, arguments);
+  if (!process.waitForFinished(120000)) return -1;
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
+
+TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath) {
+  static std::atomic<int> made = 0;
+  Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
+  const QString name = QString::fromStdString(Name);
+  const int code = RunScript(QStringLiteral("db-setup.sh"),
+                             {"--socket", server.Socket, "--database", name, "--user", name, "--gateway",
+                              gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL)});
+  if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
+  Admin.Params = {"localhost", Name, "root", "", server.Socket.toStdString()};
+  Admin.Connect();
+}
+
+TTestDatabase::~TTestDatabase() {
+  try {
+    Admin.Execute("DROP DATABASE `" + Name + "`");
+    Admin.Execute("DROP USER '" + Name + "'@'localhost', '" + Name + "'@'127.0.0.1'");
+  } catch (const TSqlError&) {
+  }
+}
+
+std::string TTestDatabase::Value(const std::string& sql, const TSqlParams& params) {
+  const TSqlResult result = Run(sql, params);
+  return result.Rows.empty() ? std::string() : result.Rows[0][0];
+}
+
+long long TTestDatabase::Count(const std::string& sql, const TSqlParams& params) {
+  return std::stoll(Value(sql, params));
+}
+
+OnlineTest::OnlineTest() {
+  Db = std::make_unique<TTestDatabase>(TestServer(), Folder.FilePath(QStringLiteral("Gateway.dat")));
+  Form = Folder.Open(Dialogs, true);
+  Link = std::make_unique<TForm2>();
+  Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  Form->ServerLink = Link.get();
+  Form->show();
+}
+
+OnlineTest::~OnlineTest() {
+  Form->ServerLink = nullptr;
+  Link.reset();
+}
+
+TConnectParams OnlineTest::GameParams() const {
+  const auto lines = DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
+  return {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
+}
+
+void OnlineTest::EnterAndLogin(const QString& name, const QString& password, bool newAccount) {
+  Form->Button1Click();
+  Form->EName->setText(name);
+  Form->EPass->setText(password);
+  Form->CBNovyUcet->setChecked(newAccount);
+  Form->BPrihlClick();
+}
+
+}  // namespace quorvine::testing

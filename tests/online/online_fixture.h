@@ -1,0 +1,67 @@
+// A database of its own for each test on the throwaway server that ctest
+// starts: created by the set-up script (tables, the game's account,
+// Gateway.dat) and dropped afterwards. Admin reaches it as the server's
+// root, to prepare and inspect rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "online/sql_link.h"
+#include "online/tform2.h"
+#include "tests/support/program_folder.h"
+
+namespace quorvine::testing {
+
+struct TServerInfo {
+  QString Port;
+  QString Socket;
+};
+
+// The port and socket of a server started by scripts/db-server.sh in dir.
+TServerInfo ReadServerInfo(const QString& dir);
+// Runs a script of scripts/ and returns its exit code; its output goes to
+// the test's.
+int RunScript(const QString& script, const QStringList& arguments);
+
+class TTestDatabase {
+ public:
+  // Sets up a fresh database and its account on the server, writing
+  // Gateway.dat to gatewayPath.
+  TTestDatabase(const TServerInfo& server, const QString& gatewayPath);
+  ~TTestDatabase();
+
+  std::string Name;
+  TSqlLink Admin;
+
+  TSqlResult Run(const std::string& sql, const TSqlParams& params = {}) { return Admin.Execute(sql, params); }
+  // The first field of the first row, "" when there is none.
+  std::string Value(const std::string& sql, const TSqlParams& params = {});
+  long long Count(const std::string& sql, const TSqlParams& params = {});
+};
+
+// The server of the test run (started by the ctest fixture).
+TServerInfo TestServer();
+
+// A main window and the server link on a throwaway program folder whose
+// Gateway.dat names a database of the test's own.
+class OnlineTest : public ::testing::Test {
+ protected:
+  OnlineTest();
+  ~OnlineTest() override;
+
+  // The settings of Gateway.dat, for connections of the game's account.
+  TConnectParams GameParams() const;
+  // Enters online play and logs in (registering) as name with password.
+  void EnterAndLogin(const QString& name, const QString& password, bool newAccount = true);
+
+  TProgramFolder Folder;
+  TScriptedDialogs Dialogs;
+  std::unique_ptr<TTestDatabase> Db;
+  std::unique_ptr<TForm1> Form;
+  std::unique_ptr<TForm2> Link;
+};
+
+}  // namespace quorvine::testing

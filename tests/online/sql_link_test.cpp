@@ -1,0 +1,117 @@
+// The connection itself: texts bound as parameters arrive unchanged, counts
+// are rows actually changed, and two connections racing for one row.
+#include <sodium.h>
+
+#include <atomic>
+#include <thread>
+
+#include "online/account_statements.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+using SqlLinkTest = OnlineTest;
+
+TEST_F(SqlLinkTest, OddTextsGoThroughUnchanged) {
+  const std::vector<std::string> texts = {
+      "O'Brien", "say \"hi\"", "back\\slash", "100%", "a_b", "Žluťoučký kůň", "''; DROP TABLE Players; --",
+      "\\'\\\"", "%_%", "日本語", std::string(1000, 'x'), "Ř" + std::string(500, 'y'),
+  };
+  Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    Link->RunSql(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"",?,?);)", {text.substr(0, 40), "k", text});
+    EXPECT_EQ(Link->Query.RowsAffected, 1);
+    Link->RunSql("SELECT Mistnost,Co FROM Chat WHERE Co=?;", {text});
+    ASSERT_EQ(Link->Query.Rows.size(), 1u);
+    EXPECT_EQ(Link->Query.Rows[0][0], text.substr(0, 40));
+    EXPECT_EQ(Link->Query.Rows[0][1], text);
+    Link->RunSql("DELETE FROM Chat WHERE Co=?;", {text});
+  }
+  // '%' and '_' are no wildcards in an equality.
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 0);
+}
+
+TEST_F(SqlLinkTest, CountsOnlyRowsThatChange) {
+  Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
+  Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  Link->RunSql(R"(UPDATE Players SET Stav="online" WHERE Jmeno=?;)", {"p"});
+  EXPECT_EQ(Link->Query.RowsAffected, 0);
+  Link->RunSql(R"(UPDATE Players SET Stav="hraje" WHERE Jmeno=?;)", {"p"});
+  EXPECT_EQ(Link->Query.RowsAffected, 1);
+  // A second row with the same key changes nothing and keeps the link.
+  Link->RunSql(R"(INSERT INTO Players VALUES (?,"h","online","r",0,0,0,0,0,0);)", {"p"});
+  EXPECT_EQ(Link->Query.RowsAffected, 0);
+  EXPECT_FALSE(Link->isVisible());
+}
+
+TEST_F(SqlLinkTest, TheAccountMayOnlyReadTheServerVariables) {
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  EXPECT_EQ(game.Execute(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Stav";)").Rows.at(0).at(0), "Zapnuto");
+  const auto refused = [&](const std::string& sql) {
+    try {
+      game.Execute(sql);
+    } catch (const TSqlError& error) {
+      return error.Code == 1142 || error.Code == 1044;  // command denied, access denied
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused(R"(UPDATE Promenne SET Hodnota="x" WHERE Nazev="Stav")"));
+  EXPECT_TRUE(refused(R"(INSERT INTO Promenne VALUES ("a","b"))"));
+  EXPECT_TRUE(refused("DELETE FROM Promenne"));
+  EXPECT_TRUE(refused("DROP TABLE Chat"));
+  EXPECT_TRUE(refused("CREATE TABLE Extra (a INT)"));
+  EXPECT_EQ(game.Execute("DELETE FROM Hry").RowsAffected, 0);
+}
+
+// Two connections of the game's account, started together.
+std::array<TSqlResult, 2> Race(const TConnectParams& params, const std::string& sql,
+                               const std::array<TSqlParams, 2>& values) {
+  std::array<TSqlLink, 2> links;
+  for (TSqlLink& link : links) {
+    link.Params = params;
+    link.Connect();
+  }
+  std::atomic<int> ready = 0;
+  std::array<TSqlResult, 2> results;
+  std::array<std::thread, 2> threads;
+  for (int i = 0; i < 2; ++i) {
+    threads[i] = std::thread([&, i] {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      try {
+        results[i] = links[i].Execute(sql, values[i]);
+      } catch (const TSqlError& error) {
+        results[i].RowsAffected = error.Code == SqlDuplicateKey ? 0 : -2;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  return results;
+}
+
+TEST_F(SqlLinkTest, RacingConnectionsChangeARowOnce) {
+  Db->Run(R"(INSERT INTO Players VALUES ("p","h","offline","",0,0,0,0,0,0))");
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    Db->Run(R"(UPDATE Players SET Stav="offline")");
+    // Two clients logging in to one account: one of them gets in.
+    const auto login = Race(GameParams(), sql::LoginUpdate, {{{"a", "p", "h"}, {"b", "p", "h"}}});
+    EXPECT_EQ(login[0].RowsAffected + login[1].RowsAffected, 1);
+    // Two clients registering one name: one row.
+    const std::string name = "n" + std::to_string(round);
+    const auto registered = Race(GameParams(), sql::Register, {{{name, "h", "r"}, {name, "h", "r"}}});
+    EXPECT_EQ(registered[0].RowsAffected + registered[1].RowsAffected, 1);
+    // Two clients adding losses: none is lost.
+    const auto losses = Race(GameParams(), sql::AddWhiteLosses, {{{std::int64_t{1}, "p"}, {std::int64_t{2}, "p"}}});
+    EXPECT_EQ(losses[0].RowsAffected + losses[1].RowsAffected, 2);
+  }
+  EXPECT_EQ(Db->Count(R"(SELECT BilProher FROM Players WHERE Jmeno="p")"), 30);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 11);
+}
+
+}  // namespace
+}  // namespace quorvine::testing
