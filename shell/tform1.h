@@ -67,6 +67,10 @@ struct TForm1Options {
 inline constexpr const char* WebPageAddress = "https://quorvine.net/";
 inline constexpr const char* DownloadAddress = "https://quorvine.net/get_file.php?dl=quorvine-linux";
 
+// The data role of a saved game's entry in LBGames: the file's own name
+// (bytes), with its extension.
+inline constexpr int SavedGameFileRole = Qt::UserRole;
+
 // Number of UI text slots a complete language file has.
 inline constexpr int UiTextSlots = 67;
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,8 +130,14 @@ void TForm1::Button4Click() {
 
 void TForm1::ListSavedGames() {
   LBGames->clear();
-  for (const std::string& name : quorvine::ListSavedGames((Folder + QStringLiteral("Replays")).toStdString()))
-    LBGames->addItem(QString::fromStdString(name));
+  const QByteArray folder = QFile::encodeName(Folder + QStringLiteral("Replays"));
+  for (const TSavedGame& game : quorvine::ListSavedGames(folder.toStdString())) {
+    // The entry keeps the file's own name: a name that is not valid text
+    // still opens the file it was listed from.
+    auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(game.Name)));
+    item->setData(SavedGameFileRole, QByteArray::fromStdString(game.FileName));
+    LBGames->addItem(item);
+  }
 }
 
 void TForm1::BNavratClick() {
