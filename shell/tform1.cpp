@@ -9,6 +9,7 @@
 
 #include "engine/random15.h"
 #include "kit/dialogs.h"
+#include "kit/guarded_application.h"
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
@@ -57,9 +58,11 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   ChangeLanguage();
   setWindowTitle(QStringLiteral("Quorvine"));
   resize(1024, 700);
+  // From now on an error that ends a handler is shown in this window's box.
+  TGuardedApplication::ReportErrorsThrough(DialogsUsed, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { TGuardedApplication::StopReportingThrough(this); }
 
 void TForm1::CreateTimers() {
   Anim = new QTimer(this);

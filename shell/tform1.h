@@ -318,8 +318,6 @@ class TForm1 : public QWidget {
   void EnterInMoveList(const QString& text);
   void OfferToSave(const TGameRecord& record);
   void RestartReplay();
-  // Runs a handler of a control; an error that ends it is shown to the user.
-  void Guarded(const std::function<void()>& handler);
 };
 
 }  // namespace quorvine

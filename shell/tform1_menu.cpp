@@ -30,11 +30,11 @@ void TForm1::ConnectHandlers() {
   connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
   connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
   connect(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
-  connect(Button9, &QPushButton::clicked, this, [this] { Guarded([this] { Button9Click(Button9); }); });
-  connect(Button14, &QPushButton::clicked, this, [this] { Guarded([this] { Button14Click(); }); });
-  connect(BVzdat, &QPushButton::clicked, this, [this] { Guarded([this] { BVzdatClick(BVzdat); }); });
-  connect(BRemis, &QPushButton::clicked, this, [this] { Guarded([this] { BRemisClick(); }); });
-  connect(BDT, &QPushButton::clicked, this, [this] { Guarded([this] { BDTClick(); }); });
+  connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
+  connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+  connect(BVzdat, &QPushButton::clicked, this, [this] { BVzdatClick(BVzdat); });
+  connect(BRemis, &QPushButton::clicked, this, [this] { BRemisClick(); });
+  connect(BDT, &QPushButton::clicked, this, [this] { BDTClick(); });
   Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };
   Image7->OnClick = [this] { Image7Click(Image7); };
@@ -48,9 +48,7 @@ void TForm1::ConnectHandlers() {
   RGPostaveni->OnClick = [this] { RGPostaveniClick(); };
   LBGames->viewport()->installEventFilter(this);
   PB->OnPaint = [this](QPainter& painter) { PBPaint(painter); };
-  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) {
-    Guarded([&] { ChessMouseDown(button, point); });
-  };
+  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) { ChessMouseDown(button, point); };
   PB->OnMouseMove = [this](QPoint point) { Panel1MouseMove(point); };
   Panel1->installEventFilter(this);
   Panel1->OnResize = [this] { Panel1Resize(); };
@@ -68,7 +66,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == Button9 && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    Guarded([this] { Button9MouseDown(Qt::RightButton); });
+    Button9MouseDown(Qt::RightButton);
     return true;
   }
   if (watched == Panel1 && event->type() == QEvent::MouseMove) {
@@ -77,7 +75,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == LBGames->viewport() && event->type() == QEvent::MouseButtonRelease) {
     // After the list itself has handled the release (and the selection).
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { LBGamesMouseUp(); }, Qt::QueuedConnection);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -114,7 +112,7 @@ void TForm1::Image7Click(TImage* sender) {
     return;
   }
   ComputerWhite = true;
-  Guarded([this] { Button9Click(nullptr); });
+  Button9Click(nullptr);
 }
 
 void TForm1::Button4Click() {
