@@ -11,20 +11,42 @@ namespace quorvine {
 
 TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
-  if (ReportDialogs == nullptr) return QApplication::notify(receiver, event);
+namespace {
+
+// The message of the error being handled.
+QString CurrentErrorText() {
   try {
-    return QApplication::notify(receiver, event);
+    throw;
   } catch (const TProgramError& error) {
-    Report(error.Message);
+    return error.Message;
   } catch (const std::bad_alloc&) {
-    Report(QString::fromLatin1(OutOfMemoryText));
+    return QString::fromLatin1(OutOfMemoryText);
   } catch (const std::exception& error) {
-    Report(QString::fromLocal8Bit(error.what()));
+    return QString::fromLocal8Bit(error.what());
   } catch (...) {
-    Report(QString::fromLatin1(UnknownErrorText));
+    return QString::fromLatin1(UnknownErrorText);
   }
-  return false;
+}
+
+}  // namespace
+
+bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  Run([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+void TGuardedApplication::Run(const std::function<void()>& handler) {
+  TGuardedApplication* application = Running();
+  if (application == nullptr || application->ReportDialogs == nullptr) {
+    handler();
+    return;
+  }
+  try {
+    handler();
+  } catch (...) {
+    application->Report(CurrentErrorText());
+  }
 }
 
 TGuardedApplication* TGuardedApplication::Running() {

@@ -73,8 +73,8 @@ void TForm1::CreateTimers() {
   TRefresh->setInterval(10000);
   Casovka = new QTimer(this);
   Casovka->setInterval(1000);
-  connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  ConnectHandler(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
+  ConnectHandler(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
   Timer2->start();
 }
 

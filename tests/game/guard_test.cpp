@@ -96,8 +96,9 @@ TEST_F(ShortLanguage, APressOnTheBoardEndsInTheBox) {
   ExpectTheProgramRuns();
 }
 
-// Every kind of error, from the handlers of a timer, of a signal and of a
-// queued call, is shown by its message.
+// Every kind of error, from the handlers of a timer, of a button connected
+// as the window connects its buttons and of a queued call, is shown by its
+// message.
 TEST_F(GameWindowTest, EveryKindOfErrorFromEveryKindOfHandlerIsShown) {
   struct Case {
     std::function<void()> Throw;
@@ -113,7 +114,7 @@ TEST_F(GameWindowTest, EveryKindOfErrorFromEveryKindOfHandlerIsShown) {
     QTimer::singleShot(0, Form.get(), c.Throw);
     QTRY_COMPARE_WITH_TIMEOUT(Dialogs.Messages.size(), size_t{1}, 5000);
     QPushButton button(Form.get());
-    QObject::connect(&button, &QPushButton::clicked, c.Throw);
+    ConnectHandler(&button, &QPushButton::clicked, &button, c.Throw);
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     QMetaObject::invokeMethod(Form.get(), c.Throw, Qt::QueuedConnection);
