@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "kit/guarded_application.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
@@ -27,10 +28,10 @@ void Wipe(QString& text) {
 }  // namespace
 
 void TForm1::ConnectOnlineHandlers() {
-  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-  connect(BPrihl, &QPushButton::clicked, this, [this] { Guarded([this] { BPrihlClick(); }); });
+  ConnectHandler(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  ConnectHandler(BPrihl, &QPushButton::clicked, this, [this] { BPrihlClick(); });
   connect(EPass, &QLineEdit::editingFinished, this, [this] { EPassExit(); });
-  connect(BOdhl, &QPushButton::clicked, this, [this] { Guarded([this] { BOdhlClick(); }); });
+  ConnectHandler(BOdhl, &QPushButton::clicked, this, [this] { BOdhlClick(); });
 }
 
 QString TForm1::LanguageRoom() const {
