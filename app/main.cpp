@@ -1,16 +1,16 @@
 // quorvine: the chess game's executable.
-#include <QApplication>
 #include <QDir>
 #include <QStringList>
 
-#include "shell/entry.h"
+#include "kit/guarded_application.h"
 #include "kit/qt_dialogs.h"
+#include "shell/entry.h"
 
 int main(int argc, char* argv[]) {
   // The parameters as given, before Qt takes out the options it knows.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-  QApplication application(argc, argv);
+  quorvine::TGuardedApplication application(argc, argv);
   quorvine::TQtDialogs dialogs;
   quorvine::TEntryOptions options;
   options.Arguments = arguments;

@@ -9,15 +9,15 @@ namespace quorvine {
 namespace {
 
 struct CastleRoute {
-  int KingTo, RookFrom, RookTo;
+  int KingFrom, KingTo, RookFrom, RookTo;
   int Empty[3];     // squares that must be empty (-1 = none)
   int Safe[2];      // squares that must not be attacked
 };
 constexpr CastleRoute CastleRoutes[4] = {
-    {62, 63, 61, {61, 62, -1}, {61, 62}},
-    {58, 56, 59, {57, 58, 59}, {58, 59}},
-    {6, 7, 5, {5, 6, -1}, {5, 6}},
-    {2, 0, 3, {1, 2, 3}, {2, 3}},
+    {60, 62, 63, 61, {61, 62, -1}, {61, 62}},
+    {60, 58, 56, 59, {57, 58, 59}, {58, 59}},
+    {4, 6, 7, 5, {5, 6, -1}, {5, 6}},
+    {4, 2, 0, 3, {1, 2, 3}, {2, 3}},
 };
 
 const CastleRoute* RouteTo(int to) {
@@ -51,12 +51,13 @@ void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
   SquarePiece[s] = piece;
 }
 
-// Checks the squares of a castling route and moves its rook. The rook's
-// square must hold the mover's rook: castling rights that do not match the
-// board (a loaded position) never move another piece.
-bool TCBoard::TryCastle(int to) {
+// Checks the squares of a castling route and moves its rook. The king must
+// stand on its own square and the rook's square must hold the mover's rook:
+// castling rights that do not match the board (a loaded position) never
+// move another piece.
+bool TCBoard::TryCastle(int from, int to) {
   const CastleRoute* route = RouteTo(to);
-  if (!route || IsInCheck(SideToMove)) return false;
+  if (!route || from != route->KingFrom || IsInCheck(SideToMove)) return false;
   if (SquarePiece[route->RookFrom] != Rook || SquareColor[route->RookFrom] != SideToMove) return false;
   for (int s : route->Empty)
     if (s >= 0 && SquarePiece[s] != NoPiece) return false;
@@ -73,6 +74,8 @@ bool TCBoard::MakeMove(TChessMove m) {
   const std::uint8_t mover = SquarePiece[from];
   const std::uint8_t side = SideToMove;
   if (SquareColor[from] != side || mover >= NoPiece) return false;
+  // No move takes the mover's own piece.
+  if (from != to && SquareColor[to] == side) return false;
 
   // The piece that ends up on To; moves the rules never generate are refused
   // so that taking back always restores the position.
@@ -86,7 +89,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     if (RuleSet == 1 ? newPiece > King : mover != Pawn) return false;
   }
 
-  if (IsCastling(mover, from, to) && !TryCastle(to)) return false;
+  if (IsCastling(mover, from, to) && !TryCastle(from, to)) return false;
 
   TUndoRecord& r = UndoStack[GamePly];
   r.Move = m;

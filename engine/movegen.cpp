@@ -25,10 +25,14 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
       GeneratePieceMoves(s, capturesOnly);
   }
   if (capturesOnly) return;
-  if (SideToMove == White) {
+  // Castling candidates need the side's king on its square: flags that do
+  // not fit the board (a loaded position) must not turn another piece's
+  // step of two squares into a move, nor list a rook's move twice.
+  const auto kingOn = [this](int s) { return SquarePiece[s] == King && SquareColor[s] == SideToMove; };
+  if (SideToMove == White && kingOn(60)) {
     if (CastleRights & WhiteShort) PushMove(60, 62);
     if (CastleRights & WhiteLong) PushMove(60, 58);
-  } else {
+  } else if (SideToMove == Black && kingOn(4)) {
     if (CastleRights & BlackShort) PushMove(4, 6);
     if (CastleRights & BlackLong) PushMove(4, 2);
   }

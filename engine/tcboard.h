@@ -123,7 +123,7 @@ class TCBoard {
   void RebuildBits();
   void GeneratePawnMoves(int s, bool capturesOnly);
   void GeneratePieceMoves(int s, bool capturesOnly);
-  bool TryCastle(int to);
+  bool TryCastle(int from, int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
   void ClearSquare(int s);
   std::uint32_t KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "kit/guarded_application.h"
 #include "kit/paint_box.h"
 #include "shell/tform1.h"
 
@@ -19,7 +20,7 @@ void TForm1::Button9Click(QObject* sender) {
   if (GameOver || Thinking) return;
   if (!Search) {
     Search = new QFutureWatcher<void>(this);
-    connect(Search, &QFutureWatcher<void>::finished, this, [this] { Guarded([this] { ComputerMoved(); }); });
+    ConnectHandler(Search, &QFutureWatcher<void>::finished, this, [this] { ComputerMoved(); });
   }
   Button9->setEnabled(false);
   EnableGameButtons(false);

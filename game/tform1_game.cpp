@@ -18,14 +18,6 @@
 
 namespace quorvine {
 
-void TForm1::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const TProgramError& error) {
-    ShowError(UserDialogs(), this, error.Message);
-  }
-}
-
 void TForm1::StartGame(bool online) {
   VsComputer = false;
   Button9->hide();

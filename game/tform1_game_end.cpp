@@ -1,6 +1,7 @@
 // Taking moves back, resignation, draws, the result and the offer to save
 // the game.
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -79,8 +80,9 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
 
 // The save prompt: cancelled or unchanged saves nothing; any other entry,
 // the empty one too, names the file in Replays/. A name that would leave
-// that folder is refused and the prompt shown again; a file that cannot be
-// written is reported and the game stays on the board.
+// that folder is refused and the prompt shown again; so is a file that
+// cannot be written (a name the system refuses, a full disk), after its
+// error, so that the game can still be saved under another name.
 void TForm1::OfferToSave(const TGameRecord& record) {
   const QString initial = UiText(22);
   for (;;) {
@@ -94,9 +96,8 @@ void TForm1::OfferToSave(const TGameRecord& record) {
     QDir().mkpath(folder);
     const QString path = folder + u'/' + *name + QStringLiteral(".gam");
     std::string error;
-    if (!SaveRecordFile(path.toStdString(), record.Bytes(), error))
-      ShowError(UserDialogs(), this, UiText(SaveFailedSlot).arg(path) + u'\n' + QString::fromStdString(error));
-    return;
+    if (SaveRecordFile(QFile::encodeName(path).toStdString(), record.Bytes(), error)) return;
+    ShowError(UserDialogs(), this, UiText(SaveFailedSlot).arg(path) + u'\n' + QString::fromStdString(error));
   }
 }
 

@@ -1,6 +1,7 @@
 // The replay of a saved game on the game screen: loading the chosen record
 // and playing its moves one by one through the ordinary game machinery.
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -22,9 +23,10 @@ void TForm1::LBGamesMouseUp() {
   }
   // The file is read first: one removed since the list was made is reported
   // and the menu with its list stays as it was.
-  const QString path = ProgramFolder() + QStringLiteral("Replays/") + chosen->text() + QStringLiteral(".gam");
+  const std::string path = QFile::encodeName(ProgramFolder() + QStringLiteral("Replays/")).toStdString() +
+                           chosen->data(SavedGameFileRole).toByteArray().toStdString();
   std::string error;
-  auto bytes = LoadRecordFile(path.toStdString(), error);
+  auto bytes = LoadRecordFile(path, error);
   if (!bytes) {
     ShowError(UserDialogs(), this, UiText(SavedGameUnreadableSlot).arg(chosen->text()) + u'\n' + QString::fromStdString(error));
     return;

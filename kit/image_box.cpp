@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/guarded_application.h"
+
 namespace quorvine {
 
 TImage::TImage(QWidget* parent, bool stretch) : QWidget(parent), Stretch(stretch) {}
@@ -29,7 +31,8 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+    TGuardedApplication::Run(OnClick);
 }
 
 }  // namespace quorvine

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/guarded_application.h"
+
 namespace quorvine {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
@@ -12,15 +14,15 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 
 void TPaintBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (OnPaint) OnPaint(painter);
+  if (OnPaint) TGuardedApplication::Run([&] { OnPaint(painter); });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  if (OnMouseDown) OnMouseDown(event->button(), event->position().toPoint());
+  if (OnMouseDown) TGuardedApplication::Run([&] { OnMouseDown(event->button(), event->position().toPoint()); });
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  if (OnMouseMove) OnMouseMove(event->position().toPoint());
+  if (OnMouseMove) TGuardedApplication::Run([&] { OnMouseMove(event->position().toPoint()); });
 }
 
 }  // namespace quorvine

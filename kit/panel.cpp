@@ -1,5 +1,7 @@
 #include "kit/panel.h"
 
+#include "kit/guarded_application.h"
+
 namespace quorvine {
 
 TPanel::TPanel(QWidget* parent, bool raised) : QFrame(parent) {
@@ -12,12 +14,12 @@ TPanel::TPanel(QWidget* parent, bool raised) : QFrame(parent) {
 
 void TPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  if (OnResize) OnResize();
+  if (OnResize) TGuardedApplication::Run(OnResize);
 }
 
 void TPanel::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
-  if (OnShow) OnShow();
+  if (OnShow) TGuardedApplication::Run(OnShow);
 }
 
 }  // namespace quorvine

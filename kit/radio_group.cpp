@@ -3,6 +3,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "kit/guarded_application.h"
+
 namespace quorvine {
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), Buttons(new QButtonGroup(this)) {
@@ -10,7 +12,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), Buttons(new QButt
   column->setContentsMargins(6, 2, 4, 2);
   column->setSpacing(0);
   connect(Buttons, &QButtonGroup::idClicked, this, [this](int) {
-    if (OnClick) OnClick();
+    if (OnClick) TGuardedApplication::Run(OnClick);
   });
 }
 

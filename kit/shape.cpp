@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/guarded_application.h"
+
 namespace quorvine {
 
 TShape::TShape(QWidget* parent, bool round) : QWidget(parent), Round(round) {
@@ -28,7 +30,7 @@ void TShape::paintEvent(QPaintEvent*) {
 }
 
 void TShape::mousePressEvent(QMouseEvent* event) {
-  if (OnMouseDown) OnMouseDown(event->button());
+  if (OnMouseDown) TGuardedApplication::Run([&] { OnMouseDown(event->button()); });
 }
 
 }  // namespace quorvine

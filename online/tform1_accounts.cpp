@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "kit/guarded_application.h"
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
@@ -28,14 +29,14 @@ void Wipe(QString& text) {
 }  // namespace
 
 void TForm1::ConnectOnlineHandlers() {
-  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-  connect(BPrihl, &QPushButton::clicked, this, [this] { Guarded([this] { BPrihlClick(); }); });
+  ConnectHandler(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  ConnectHandler(BPrihl, &QPushButton::clicked, this, [this] { BPrihlClick(); });
   connect(EPass, &QLineEdit::editingFinished, this, [this] { EPassExit(); });
-  connect(BOdhl, &QPushButton::clicked, this, [this] { Guarded([this] { BOdhlClick(); }); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-  connect(Button7, &QPushButton::clicked, this, [this] { Guarded([this] { Button7Click(); }); });
-  connect(LBUziv, &QListWidget::itemPressed, this, [this] { Guarded([this] { LBUzivMouseDown(); }); });
-  connect(CBMistnost, &QComboBox::activated, this, [this] { Guarded([this] { CBMistnostChange(); }); });
+  ConnectHandler(BOdhl, &QPushButton::clicked, this, [this] { BOdhlClick(); });
+  ConnectHandler(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  ConnectHandler(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+  ConnectHandler(LBUziv, &QListWidget::itemPressed, this, [this] { LBUzivMouseDown(); });
+  ConnectHandler(CBMistnost, &QComboBox::activated, this, [this] { CBMistnostChange(); });
   LBHry->installEventFilter(this);
 }
 

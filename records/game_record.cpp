@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -58,16 +59,26 @@ RecordedMove DecodeMove(const std::uint8_t entry[4]) {
 }
 
 std::optional<std::vector<std::uint8_t>> LoadRecordFile(const std::string& path, std::string& error) {
+  const std::string unreadable = "Cannot read file \"" + path + "\"";
+  // A file larger than any game is refused before it is read.
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > MaxRecordFileBytes) {
+    error = unreadable;
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "Cannot open file \"" + path + "\": " + std::strerror(errno);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "Cannot read file \"" + path + "\"";
+  // Read at most one byte beyond the bound, for a file that grew meanwhile.
+  std::vector<std::uint8_t> bytes(MaxRecordFileBytes + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || in.gcount() > static_cast<std::streamsize>(MaxRecordFileBytes)) {
+    error = unreadable;
     return std::nullopt;
   }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 

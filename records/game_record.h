@@ -57,8 +57,13 @@ struct RecordedMove {
 
 RecordedMove DecodeMove(const std::uint8_t entry[4]);
 
-// Whole files. Loading reports failure through the result; saving returns
-// false with error set when the file cannot be written.
+// The largest record file that is read: far beyond the longest game the
+// window can record (four bytes a ply, and the plies are bounded).
+inline constexpr std::size_t MaxRecordFileBytes = 1024 * 1024;
+
+// Whole files. Loading reports failure through the result, a file larger
+// than MaxRecordFileBytes as unreadable; saving returns false with error set
+// when the file cannot be written.
 std::optional<std::vector<std::uint8_t>> LoadRecordFile(const std::string& path, std::string& error);
 bool SaveRecordFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "records/replay.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -29,16 +30,27 @@ ReplayEvent NextReplayEvent(TGameRecord& record, bool gameOver) {
   return event;
 }
 
-std::vector<std::string> ListSavedGames(const std::string& folder) {
-  std::vector<std::string> names;
+namespace {
+
+bool HasRecordExtension(const std::string& file) {
+  if (file.size() < 4 || file[file.size() - 4] != '.') return false;
+  std::string extension = file.substr(file.size() - 3);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "gam";
+}
+
+}  // namespace
+
+std::vector<TSavedGame> ListSavedGames(const std::string& folder) {
+  std::vector<TSavedGame> games;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string file = it->path().filename().string();
-    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".gam") != 0) continue;
+    const std::string file = it->path().filename().native();
+    if (!HasRecordExtension(file)) continue;
     if (!it->is_regular_file(ec)) continue;
-    names.push_back(file.substr(0, file.size() - 4));
+    games.push_back({file.substr(0, file.size() - 4), file});
   }
-  return names;
+  return games;
 }
 
 std::optional<std::string> SaveNameProblem(const std::string& name) {

@@ -25,9 +25,17 @@ struct ReplayEvent {
 // The next step of a replay from the record's read position.
 ReplayEvent NextReplayEvent(TGameRecord& record, bool gameOver);
 
-// Names of the saved games in folder (files "*.gam", less the extension), in
-// the order the folder lists them. A missing folder lists nothing.
-std::vector<std::string> ListSavedGames(const std::string& folder);
+// A saved game as the folder holds it. Both names are the file system's
+// own bytes, which need not be valid UTF-8.
+struct TSavedGame {
+  std::string Name;      // the file name less its extension, as the list shows it
+  std::string FileName;  // the whole file name, to open it by
+};
+
+// The saved games in folder: regular files whose name ends in ".gam" in any
+// letter case, in the order the folder lists them. A missing folder lists
+// nothing.
+std::vector<TSavedGame> ListSavedGames(const std::string& folder);
 
 // Why a name typed at the save prompt cannot be used, or nullopt when it
 // can: a name must stay inside the folder of saved games. The empty name is

@@ -57,7 +57,8 @@ QColor ValueToColor(int value) {
 }
 
 TSettings ReadSettings(const QString& path) {
-  const QStringList lines = ReadTextLines(path);
+  // Only the first five lines count, so only they are read.
+  const QStringList lines = ReadFirstTextLines(path, 5);
   if (lines.size() < 5) {
     throw TProgramError(QStringLiteral("The settings file \"%1\" has %2 lines; it needs five (line %3 is missing).")
                             .arg(path)
@@ -82,6 +83,10 @@ void WriteSettings(const QString& path, const QColor& dark, const QColor& light,
                            .arg(offerComputerMove ? 1 : 0)
                            .arg(keptSetting);
   QSaveFile file(path);
+  // Where the folder refuses the temporary file (an installation the user
+  // cannot write to, with a writable settings file), the file is written in
+  // place.
+  file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0 || !file.commit()) {
     throw TProgramError(QStringLiteral("Cannot write the settings file \"%1\". %2").arg(path, file.errorString()));
   }

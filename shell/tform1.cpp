@@ -9,6 +9,7 @@
 
 #include "engine/random15.h"
 #include "kit/dialogs.h"
+#include "kit/guarded_application.h"
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
@@ -64,10 +65,15 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   ChangeLanguage();
   setWindowTitle(QStringLiteral("Quorvine"));
   resize(1024, 700);
+  // From now on an error that ends a handler is shown in this window's box.
+  TGuardedApplication::ReportErrorsThrough(DialogsUsed, this);
 }
 
 // A search still running ends before the Board it works on goes.
-TForm1::~TForm1() { StopThinking(); }
+TForm1::~TForm1() {
+  StopThinking();
+  TGuardedApplication::StopReportingThrough(this);
+}
 
 void TForm1::CreateTimers() {
   Anim = new QTimer(this);
@@ -78,9 +84,9 @@ void TForm1::CreateTimers() {
   TRefresh->setInterval(10000);
   Casovka = new QTimer(this);
   Casovka->setInterval(1000);
-  connect(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
-  connect(TRefresh, &QTimer::timeout, this, [this] { Guarded([this] { TRefreshTimer(); }); });
+  ConnectHandler(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
+  ConnectHandler(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  ConnectHandler(TRefresh, &QTimer::timeout, this, [this] { TRefreshTimer(); });
   Timer2->start();
 }
 
@@ -150,7 +156,7 @@ void TForm1::FormClose() {
   // A search still running ends at its next clock poll; the window then
   // closes as usual.
   StopThinking();
-  if (!UserName.isEmpty()) Guarded([this] { BOdhlClick(); });
+  if (!UserName.isEmpty()) TGuardedApplication::Run([this] { BOdhlClick(); });
   try {
     WriteSettingsFile();
   } catch (const TProgramError& error) {

@@ -84,6 +84,10 @@ inline constexpr const char* DownloadAddress = "https://quorvine.net/get_file.ph
 inline constexpr int FormFontPixels = 12;
 inline constexpr int SidePanelFontPixels = 11;
 
+// The data role of a saved game's entry in LBGames: the file's own name
+// (bytes), with its extension.
+inline constexpr int SavedGameFileRole = Qt::UserRole;
+
 // Number of UI text slots a complete language file has.
 inline constexpr int UiTextSlots = 67;
 
@@ -410,8 +414,6 @@ class TForm1 : public QWidget {
   // The position the board view shows: Board, or while the computer
   // searches on Board, the copy taken when the search began.
   const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
-  // Runs a handler of a control; an error that ends it is shown to the user.
-  void Guarded(const std::function<void()>& handler);
 };
 
 }  // namespace quorvine

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/dialogs.h"
+#include "kit/guarded_application.h"
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
@@ -23,18 +25,18 @@
 namespace quorvine {
 
 void TForm1::ConnectHandlers() {
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-  connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-  connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
-  connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
-  connect(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
-  connect(Button9, &QPushButton::clicked, this, [this] { Guarded([this] { Button9Click(Button9); }); });
-  connect(Button14, &QPushButton::clicked, this, [this] { Guarded([this] { Button14Click(); }); });
-  connect(BVzdat, &QPushButton::clicked, this, [this] { Guarded([this] { BVzdatClick(BVzdat); }); });
-  connect(BRemis, &QPushButton::clicked, this, [this] { Guarded([this] { BRemisClick(); }); });
-  connect(BDT, &QPushButton::clicked, this, [this] { Guarded([this] { BDTClick(); }); });
+  ConnectHandler(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  ConnectHandler(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+  ConnectHandler(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  ConnectHandler(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+  ConnectHandler(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+  ConnectHandler(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+  ConnectHandler(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
+  ConnectHandler(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
+  ConnectHandler(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+  ConnectHandler(BVzdat, &QPushButton::clicked, this, [this] { BVzdatClick(BVzdat); });
+  ConnectHandler(BRemis, &QPushButton::clicked, this, [this] { BRemisClick(); });
+  ConnectHandler(BDT, &QPushButton::clicked, this, [this] { BDTClick(); });
   Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };
   Image7->OnClick = [this] { Image7Click(Image7); };
@@ -42,15 +44,13 @@ void TForm1::ConnectHandlers() {
   Shape2->OnMouseDown = [this](Qt::MouseButton) { Shape2MouseDown(); };
   Shape7->OnMouseDown = [this](Qt::MouseButton) { Shape7MouseDown(); };
   // Only the user's own choices and keystrokes change the language.
-  connect(CBJazyk, &QComboBox::textActivated, this, [this](const QString&) { CBJazykChange(); });
-  connect(CBJazyk->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { CBJazykChange(); });
-  connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString&) { ComboBox1Change(); });
+  ConnectHandler(CBJazyk, &QComboBox::textActivated, this, [this] { CBJazykChange(); });
+  ConnectHandler(CBJazyk->lineEdit(), &QLineEdit::textEdited, this, [this] { CBJazykChange(); });
+  ConnectHandler(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
   RGPostaveni->OnClick = [this] { RGPostaveniClick(); };
   LBGames->viewport()->installEventFilter(this);
   PB->OnPaint = [this](QPainter& painter) { PBPaint(painter); };
-  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) {
-    Guarded([&] { ChessMouseDown(button, point); });
-  };
+  PB->OnMouseDown = [this](Qt::MouseButton button, QPoint point) { ChessMouseDown(button, point); };
   PB->OnMouseMove = [this](QPoint point) { Panel1MouseMove(point); };
   Panel1->installEventFilter(this);
   Panel1->OnResize = [this] { Panel1Resize(); };
@@ -63,22 +63,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Button8 && event->type() == QEvent::MouseButtonPress) {
     const auto button = static_cast<QMouseEvent*>(event)->button();
     if (button == Qt::RightButton || button == Qt::MiddleButton) {
-      Button8MouseDown(button);
+      TGuardedApplication::Run([&] { Button8MouseDown(button); });
       return true;
     }
   }
   if (watched == Button9 && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    Guarded([this] { Button9MouseDown(Qt::RightButton); });
+    TGuardedApplication::Run([this] { Button9MouseDown(Qt::RightButton); });
     return true;
   }
   if (watched == Panel1 && event->type() == QEvent::MouseMove) {
     const QPoint inPanel = static_cast<QMouseEvent*>(event)->position().toPoint();
-    Panel1MouseMove(inPanel - PB->pos());
+    TGuardedApplication::Run([&] { Panel1MouseMove(inPanel - PB->pos()); });
   }
   if (watched == LBGames->viewport() && event->type() == QEvent::MouseButtonRelease) {
     // After the list itself has handled the release (and the selection).
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { TGuardedApplication::Run([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
   }
   if (watched == LBHry && event->type() == QEvent::KeyRelease) LBHryKeyUp();
   return QWidget::eventFilter(watched, event);
@@ -116,7 +117,7 @@ void TForm1::Image7Click(TImage* sender) {
     return;
   }
   ComputerWhite = true;
-  Guarded([this] { Button9Click(nullptr); });
+  Button9Click(nullptr);
 }
 
 void TForm1::Button4Click() {
@@ -132,8 +133,14 @@ void TForm1::Button4Click() {
 
 void TForm1::ListSavedGames() {
   LBGames->clear();
-  for (const std::string& name : quorvine::ListSavedGames((Folder + QStringLiteral("Replays")).toStdString()))
-    LBGames->addItem(QString::fromStdString(name));
+  const QByteArray folder = QFile::encodeName(Folder + QStringLiteral("Replays"));
+  for (const TSavedGame& game : quorvine::ListSavedGames(folder.toStdString())) {
+    // The entry keeps the file's own name: a name that is not valid text
+    // still opens the file it was listed from.
+    auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(game.Name)));
+    item->setData(SavedGameFileRole, QByteArray::fromStdString(game.FileName));
+    LBGames->addItem(item);
+  }
 }
 
 void TForm1::BNavratClick() {

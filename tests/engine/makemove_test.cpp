@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         LegalityCase{"NoCastlingIntoCheck", "2r1k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 4, {}, {"e1c1"}},
         LegalityCase{"NoCastlingOverAPiece", "4k3/8/8/8/8/8/8/RN2K3 w Q - 0 1", 4, {}, {"e1c1"}},
         LegalityCase{"NoCastlingWithoutTheRook", "4k3/8/8/8/8/8/8/4K3 w KQ - 0 1", 4, {}, {"e1g1", "e1c1"}},
+        // Flags that do not fit the board: no other piece moves as the king would.
+        LegalityCase{"NoCastlingWithoutTheKing", "k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", 4, {}, {"e1c1"}},
+        LegalityCase{"NoCastlingOfBlackWithoutTheKing", "2q1n2k/8/8/8/8/8/8/K7 b kq - 0 1", 4, {}, {"e8c8", "e8g8"}},
+        LegalityCase{"NoCastlingFromAnotherSquare", "4k3/8/8/8/8/8/8/K1N4R w K - 0 1", 4, {}, {"a1c1"}},
         LegalityCase{"JumpAttackGuardsTheSquareBeyond", "8/8/1k6/8/P7/8/8/R3K3 b - - 0 1", 4, {"b6a6", "b6c5"},
                      {"b6a5", "b6b5"}},
         LegalityCase{"NoJumpAttackInRuleSet0", "8/8/1k6/8/P7/8/8/R3K3 b - - 0 1", 0, {"b6a5"}, {"b6b5"}},
@@ -57,6 +61,21 @@ TEST(MakeMove, IllegalMoveLeavesEverythingAsItWas) {
   EXPECT_TRUE(board->PlayUserMove(60, 51, 0));  // takes the rook
   EXPECT_EQ(board->HalfmoveClock, 0);
   EXPECT_EQ(board->CapturedPool[Black][Rook], 1);
+}
+
+TEST(MakeMove, CastlingFlagsWithoutTheKingListNothingExtra) {
+  // A knight on e1 with the long flag: no "castling" onto its own queen,
+  // and a rook on e1 is listed once for each of its own moves.
+  auto knight = test::BoardAt("k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", 4);
+  const auto knightMoves = test::SegmentTexts(*knight);
+  EXPECT_EQ(std::count(knightMoves.begin(), knightMoves.end(), "e1c1"), 0);
+  auto rook = test::BoardAt("k7/8/8/8/8/8/8/4R2K w KQ - 0 1", 4);
+  const auto rookMoves = test::SegmentTexts(*rook);
+  EXPECT_EQ(std::count(rookMoves.begin(), rookMoves.end(), "e1c1"), 1);
+  EXPECT_EQ(std::count(rookMoves.begin(), rookMoves.end(), "e1g1"), 1);
+  EXPECT_FALSE(knight->MakeMove({60, 58, 0}));
+  EXPECT_EQ(knight->SquarePiece[58], Queen);
+  EXPECT_EQ(knight->CapturedPool[Black][Queen], 0);
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndBack) {

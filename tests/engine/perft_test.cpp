@@ -64,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"KiwipeteRuleSet4", Kiwipete, 4, 7, {}, 3, 125336}),
     [](const testing::TestParamInfo<PerftCase>& info) { return info.param.Name; });
 
+// Every root move's divide count equals the count after playing it, also
+// where the castling flags do not fit the board.
+TEST(Perft, DivideAgreesWithPlayingTheMoveFirst) {
+  for (const char* fen : {"k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", "k7/8/8/8/8/8/8/4R2K w KQ - 0 1",
+                          "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"}) {
+    auto board = test::BoardAt(fen);
+    PerftDivide(*board, 3, [&](TChessMove m, std::uint64_t n) {
+      auto after = test::BoardAt(fen);
+      ASSERT_TRUE(test::Play(*after, MoveToText(m))) << fen << " " << MoveToText(m);
+      EXPECT_EQ(Perft(*after, 2), n) << fen << " " << MoveToText(m);
+    });
+  }
+}
+
 TEST(Perft, DivideListsLegalRootMovesInGenerationOrder) {
   auto board = test::BoardAt("1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
   std::vector<std::string> lines;

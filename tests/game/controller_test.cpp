@@ -192,6 +192,20 @@ TEST_F(TwoPlayers, UnwritableFileIsReportedAndTheGameStays) {
   EXPECT_EQ(Form->Board.GamePly, 1);
 }
 
+TEST_F(TwoPlayers, RefusedWritesAskAgainUnderAnotherName) {
+  // A name longer than the system allows, then one of a folder in the way.
+  QDir().mkpath(Folder.FilePath("Replays/taken.gam"));
+  Dialogs.Inputs = {QString(300, u'x'), QStringLiteral("taken"), QStringLiteral("kept")};
+  Moves("e2e4");
+  Form->BVzdatClick(Form->BVzdat);
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 3u);  // the result, then two errors
+  EXPECT_EQ(shown[1].Kind, TMessageKind::Error);
+  EXPECT_EQ(shown[2].Kind, TMessageKind::Error);
+  EXPECT_TRUE(Dialogs.Inputs.empty());
+  EXPECT_EQ(FileBytes("Replays/kept.gam"), (Bytes{0xFF, 3, 1, 3, 3, 99}));
+}
+
 class AgainstTheComputer : public GameWindowTest {
  protected:
   void Choose(TImage* king) {

@@ -1,7 +1,10 @@
 // Replays of saved games in the real window: choosing one, stepping, the
 // end and the restart, damaged and vanished files.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <fstream>
 #include <random>
 
 #include "tests/game/game_fixture.h"
@@ -107,6 +110,43 @@ TEST_F(ReplayWindow, FileRemovedAfterTheListWasMade) {
   EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
   EXPECT_FALSE(Form->PMenu->isHidden());
   EXPECT_TRUE(Form->LBGames->isVisible());
+  EXPECT_EQ(Form->ReplayRecord, nullptr);
+}
+
+// Names as the file system holds them: any letter case of the extension,
+// and bytes that are not valid UTF-8, open the file they were listed from.
+TEST_F(ReplayWindow, UnusualFileNamesAreListedAndOpened) {
+  const QByteArray folder = QFile::encodeName(Folder.FilePath("Replays/"));
+  QDir().mkpath(Folder.FilePath("Replays"));
+  for (const QByteArray& name : {QByteArray("UPPER.GAM"), QByteArray("caf\xe9.gam")}) {
+    ASSERT_TRUE(std::ofstream(folder.toStdString() + name.toStdString(), std::ios::binary) << "\xFF\x03\x01\x03\x03");
+  }
+  Form->Button4Click();
+  ASSERT_EQ(Form->LBGames->count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    Form->Button4Click();
+    Form->LBGames->setCurrentRow(i);
+    Form->LBGamesMouseUp();
+    EXPECT_TRUE(TakeMessages().empty()) << i;
+    ASSERT_NE(Form->ReplayRecord, nullptr) << i;
+    Form->BDTClick();
+    EXPECT_EQ(MoveList(), (QStringList{"1   e4"})) << i;
+    Form->BNavratClick();
+  }
+}
+
+TEST_F(ReplayWindow, OversizedRecordIsRefusedAsUnreadable) {
+  Folder.Write("Replays/huge.gam", QByteArray(MaxRecordFileBytes + 1, '\x03'));
+  Form->Button4Click();
+  Form->LBGames->setCurrentItem(Form->LBGames->findItems("huge", Qt::MatchExactly).value(0));
+  Form->LBGamesMouseUp();
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
+  EXPECT_TRUE(shown[0].Text.contains("Cannot read file")) << shown[0].Text.toStdString();
+  EXPECT_FALSE(Form->PMenu->isHidden());
+  EXPECT_TRUE(Form->LBGames->isVisible());
+  EXPECT_EQ(Form->LBGames->count(), 1);
   EXPECT_EQ(Form->ReplayRecord, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "records/game_record.h"
 
@@ -62,6 +63,23 @@ TEST(TGameRecord, FilesRoundTripAndReportFailures) {
 
   EXPECT_FALSE(LoadRecordFile((folder / "missing.gam").string(), error));
   EXPECT_NE(error.find("missing.gam"), std::string::npos);
+
+  // Up to the bound a record is read; beyond it (a sparse file of 3 GB too)
+  // it is refused as unreadable without being read.
+  const auto sized = [&](const char* name, std::uintmax_t size) {
+    const std::string file = (folder / name).string();
+    std::ofstream(file, std::ios::binary) << "";
+    std::filesystem::resize_file(file, size);
+    return file;
+  };
+  const auto atBound = LoadRecordFile(sized("bound.gam", MaxRecordFileBytes), error);
+  ASSERT_TRUE(atBound);
+  EXPECT_EQ(atBound->size(), MaxRecordFileBytes);
+  for (const std::uintmax_t size : {std::uintmax_t{MaxRecordFileBytes + 1}, std::uintmax_t{3} << 30}) {
+    error.clear();
+    EXPECT_FALSE(LoadRecordFile(sized("huge.gam", size), error)) << size;
+    EXPECT_EQ(error, "Cannot read file \"" + (folder / "huge.gam").string() + "\"");
+  }
   EXPECT_FALSE(SaveRecordFile((folder / "no" / "such.gam").string(), bytes, error));
   EXPECT_FALSE(error.empty());
   std::filesystem::remove_all(folder);

@@ -58,10 +58,19 @@ TEST(Replay, RecordsWithoutHeaderTruncatedOrEmpty) {
 TEST(Replay, SavedGamesFolder) {
   const auto folder = std::filesystem::temp_directory_path() / ("quorvine-replays-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "folder.gam");
-  for (const char* name : {"first.gam", ".gam", "notes.txt", "gam", "x.gam.bak"}) std::ofstream(folder / name) << "";
-  auto names = ListSavedGames(folder.string());
+  for (const char* name : {"first.gam", ".gam", "notes.txt", "gam", "x.gam.bak", "UPPER.GAM", "Mixed.Gam", "xgam",
+                           "caf\xe9.gam"}) {
+    std::ofstream(folder / name) << "";
+  }
+  std::vector<std::string> names, files;
+  for (const TSavedGame& game : ListSavedGames(folder.string())) {
+    names.push_back(game.Name);
+    files.push_back(game.FileName);
+  }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"", "first"}));
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Mixed", "UPPER", "caf\xe9", "first"}));
+  EXPECT_EQ(files, (std::vector<std::string>{".gam", "Mixed.Gam", "UPPER.GAM", "caf\xe9.gam", "first.gam"}));
   EXPECT_TRUE(ListSavedGames((folder / "missing").string()).empty());
   std::filesystem::remove_all(folder);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "kit/guarded_application.h"
 #include "shell/entry.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  quorvine::TGuardedApplication application(argc, argv);
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
   QObject::connect(&input, &QSocketNotifier::activated, [&input] {
     char buffer[64];

@@ -1,10 +1,16 @@
 // The settings file written back when the window closes.
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
+#include "kit/program_error.h"
 #include "kit/shape.h"
+#include "shell/text_file.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {
@@ -23,6 +29,20 @@ TEST(Settings, BuiltInColoursAreWrittenAsRealValues) {
   TProgramFolder folder;
   folder.WriteLines("Quorvine.ini", {"-1", "-1", "1", "1", "-42", "a sixth line"});
   EXPECT_EQ(SettingsAfterRun(folder), QByteArray("0\r\n16777215\r\n1\r\n1\r\n-42\r\n"));
+}
+
+TEST(Settings, OnlyTheFirstFiveLinesAreReadHoweverLongTheRest) {
+  // Line ends of every kind, then more than the largest text file read whole.
+  for (const QByteArray& head : {QByteArray("-1\r\n-1\r1\n1\r\n-42\r\n"), QByteArray("-1\n-1\n1\n1\n-42\n")}) {
+    TProgramFolder folder;
+    folder.Write("Quorvine.ini", head + QByteArray(MaxTextFileBytes + 100, 'x') + "\r\nmore\r\n");
+    EXPECT_EQ(SettingsAfterRun(folder), QByteArray("0\r\n16777215\r\n1\r\n1\r\n-42\r\n"));
+  }
+  // Five lines that are themselves too long are still refused.
+  TProgramFolder folder;
+  folder.Write("Quorvine.ini", "-1\r\n-1\r\n1\r\n1\r\n" + QByteArray(MaxTextFileBytes + 1, '7'));
+  TScriptedDialogs dialogs;
+  EXPECT_THROW(folder.Open(dialogs), TProgramError);
 }
 
 TEST(Settings, ColoursChosenInTheDialogsAreKept) {
@@ -61,6 +81,47 @@ TEST(Settings, ATypedLanguageNameIsWrittenAsMinusOne) {
   // The next start does not fail on it.
   TScriptedDialogs dialogs;
   EXPECT_NO_THROW(folder.Open(dialogs));
+}
+
+// File access of this thread as an ordinary user while it lives, so that
+// folder permissions count also when the tests run as root.
+class TOrdinaryUserFiles {
+ public:
+  TOrdinaryUserFiles() {
+    if (::geteuid() != 0) return;
+    ::setfsgid(65534);
+    ::setfsuid(65534);
+    Switched = ::setfsuid(static_cast<uid_t>(-1)) == 65534;
+  }
+  ~TOrdinaryUserFiles() {
+    if (::geteuid() != 0) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  bool Works() const { return ::geteuid() != 0 || Switched; }
+
+ private:
+  bool Switched = false;
+};
+
+TEST(Settings, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+  TProgramFolder folder;
+  TScriptedDialogs dialogs;
+  auto form = folder.Open(dialogs);
+  form->show();
+  form->KeptSetting = 99;
+  const QString path = folder.FilePath("Quorvine.ini");
+  QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+  {
+    TOrdinaryUserFiles user;
+    if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+    EXPECT_FALSE(QFile(folder.FilePath("probe")).open(QIODevice::WriteOnly));  // the folder refuses new files
+    EXPECT_TRUE(form->close());
+  }
+  QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_EQ(folder.Read("Quorvine.ini"), QByteArray("0\r\n16777215\r\n0\r\n0\r\n99\r\n"));
 }
 
 TEST(Settings, AFileThatCannotBeWrittenIsReportedAndTheWindowCloses) {

@@ -40,6 +40,26 @@ TEST(Startup, ABrokenPictureEndsStartup) {
   EXPECT_TRUE(StartupError(folder).contains("Pics/4.bmp"));
 }
 
+// A picture that does not decode completely is as unreadable as a missing
+// one, although the decoder would fill in what is missing.
+TEST(Startup, AnIncompletePictureEndsStartup) {
+  const QByteArray whole = TProgramFolder().Read("Pics/5.bmp");
+  ASSERT_GT(whole.size(), 200);
+  QByteArray offsetPastTheEnd = whole;
+  const quint32 past = static_cast<quint32>(whole.size() + 10);
+  for (int i = 0; i < 4; ++i) offsetPastTheEnd[10 + i] = static_cast<char>((past >> (8 * i)) & 0xFF);
+  const QByteArray broken[] = {whole.left(whole.size() - 1), whole.left(whole.size() / 2), whole.left(60),
+                               offsetPastTheEnd};
+  for (const QByteArray& bytes : broken) {
+    TProgramFolder folder;
+    folder.Write("Pics/5.bmp", bytes);
+    EXPECT_TRUE(StartupError(folder).contains("Pics/5.bmp")) << bytes.size();
+  }
+  TProgramFolder folder;
+  folder.Write("Pics/5.bmp", whole + "trailing bytes");
+  EXPECT_EQ(StartupError(folder), "");
+}
+
 TEST(Startup, BadSettingsEndStartupNamingTheLine) {
   struct TCase {
     QStringList Lines;
