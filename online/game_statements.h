@@ -6,8 +6,9 @@
 namespace quorvine::sql {
 
 // --- the lobby ---------------------------------------------------------------
-// game
-inline constexpr const char* GameByName = "SELECT JmenoHry FROM Hry WHERE JmenoHry=?;";
+// game, creator: the name is taken by another player's game (the
+// creator's own earlier game is replaced below)
+inline constexpr const char* GameByName = "SELECT JmenoHry FROM Hry WHERE JmenoHry=? AND AJmeno<>?;";
 // creator, opponent
 inline constexpr const char* StatesOfTwo = "SELECT Stav FROM Players WHERE Jmeno=? OR Jmeno=?;";
 // game, creator, colour value, opponent

@@ -7,7 +7,7 @@ namespace quorvine {
 
 bool TForm2::CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent) {
   const std::int64_t colour = white ? 1 : 0;
-  RunSql(sql::GameByName, {Utf8(game)});
+  RunSql(sql::GameByName, {Utf8(game), Utf8(creator)});
   if (!Query.Rows.empty()) return false;
   RunSql(sql::StatesOfTwo, {Utf8(creator), Utf8(opponent)});
   const std::size_t rows = Query.Rows.size();

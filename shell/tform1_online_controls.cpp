@@ -42,6 +42,7 @@ void TForm1::CreateLobby() {
   EBJmeno->hide();
   CBBil = new QCheckBox(QStringLiteral("vy jste bílý"), POnline);
   CBBil->setGeometry(665, 500, 136, 20);
+  CBBil->setChecked(true);
   Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(665, 522, 136, 25));
   Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(665, 560, 136, 25));
   BOdhl = MakeButton(POnline, QStringLiteral("Odhlásit se"), QRect(665, 600, 136, 25));

@@ -1,0 +1,300 @@
+// Two complete clients in one process, each a main window with its own
+// server link, play through the shared database: the lobby, a whole game,
+// resignation, draws, and games that vanish or break.
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "kit/owner_drawn_list.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "online/move_code.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+// Squares by name: "e2" is 52.
+int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+class TwoClientsTest : public OnlineTest {
+ protected:
+  TwoClientsTest() {
+    Bob = Folder.Open(BobDialogs, true);
+    BobLink = std::make_unique<TForm2>();
+    BobLink->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+    Bob->ServerLink = BobLink.get();
+    Bob->show();
+    Alice = Form.get();
+    Login(*Alice, QStringLiteral("alice"));
+    Login(*Bob, QStringLiteral("bob"));
+    for (TForm1* form : {Alice, Bob.get()}) {
+      form->CBAnimate->setChecked(false);
+      form->Timer2->stop();
+      form->TRefresh->stop();
+    }
+  }
+  ~TwoClientsTest() override {
+    Bob->ServerLink = nullptr;
+    BobLink.reset();
+  }
+
+  void Login(TForm1& form, const QString& name) {
+    form.Button1Click();
+    form.EName->setText(name);
+    form.EPass->setText(QStringLiteral("secret"));
+    form.CBNovyUcet->setChecked(true);
+    form.BPrihlClick();
+    ASSERT_EQ(form.UserName, name);
+  }
+
+  // Alice creates a game with the colour given, Bob joins it, and Alice's
+  // refresh brings her to the board.
+  void StartGame(bool aliceWhite) {
+    Alice->CBBil->setChecked(aliceWhite);
+    Alice->Button3Click();
+    ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+    Bob->Button7Click();
+    ASSERT_EQ(Bob->GameName, QStringLiteral("alice"));
+    Alice->TRefreshTimer();
+    ASSERT_FALSE(Alice->POnline->isVisible());
+    ASSERT_FALSE(Bob->POnline->isVisible());
+  }
+
+  void Press(TForm1& form, int square) {
+    const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
+    form.ClickSquare(at.x(), at.y());
+  }
+  // Plays a move on the board of the side to move and lets the other
+  // client's refresh bring it over.
+  void Play(const char* from, const char* to) {
+    TForm1& mover = Alice->PB->isEnabled() ? *Alice : *Bob;
+    TForm1& other = &mover == Alice ? *Bob : *Alice;
+    ASSERT_FALSE(other.PB->isEnabled()) << from << to;
+    const int ply = mover.Board.GamePly;
+    Press(mover, Sq(from));
+    Press(mover, Sq(to));
+    ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
+    other.TRefreshTimer();
+  }
+
+  std::string Counters(const char* name) {
+    return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
+                     {std::string(name)});
+  }
+  long long Games() { return Db->Count("SELECT COUNT(*) FROM Hry"); }
+  QStringList MoveList(const TForm1& form) {
+    QStringList lines;
+    for (int i = 0; i < form.LBTrns->count(); ++i) lines << form.LBTrns->item(i)->text();
+    return lines;
+  }
+
+  TForm1* Alice = nullptr;
+  TScriptedDialogs BobDialogs;
+  std::unique_ptr<TForm1> Bob;
+  std::unique_ptr<TForm2> BobLink;
+};
+
+TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Alice->LBUziv->count(), 2);  // both in the room
+  StartGame(true);
+  EXPECT_TRUE(Alice->IAmWhite);
+  EXPECT_FALSE(Bob->IAmWhite);
+  EXPECT_TRUE(Alice->PB->isEnabled());
+  EXPECT_FALSE(Bob->PB->isEnabled());
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,Kde) FROM Players WHERE Jmeno='bob'"), "hrajealice");
+
+  Play("e2", "e4");
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "5236");
+  Play("e7", "e5");
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "1228");
+  Play("f1", "c4");
+  Play("b8", "c6");
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "118");  // read back as b8-c6
+  Play("d1", "h5");
+  Play("g8", "f6");
+  EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
+  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+
+  Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
+  BobDialogs.Inputs.push_back(QStringLiteral("bob-game"));
+  Play("h5", "f7");  // mate
+
+  EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
+  EXPECT_EQ(MoveList(*Alice).last(), QStringLiteral("4  Dxf7"));  // the test language is not "Česky"
+  EXPECT_EQ(Folder.Read(QStringLiteral("Replays/alice-game.gam")), Folder.Read(QStringLiteral("Replays/bob-game.gam")));
+  for (TForm1* form : {Alice, Bob.get()}) {
+    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->POnline->isVisible());
+  }
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_EQ(Dialogs.Messages[0].Text, BobDialogs.Messages[0].Text);  // the same winner on both
+
+  // Ending the same game again writes nothing.
+  EXPECT_FALSE(Link->EndGame(QStringLiteral("alice"), QStringLiteral("alice"), true, true, false, false));
+  EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+}
+
+TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
+  StartGame(false);  // Bob has white and is to move
+  Alice->BVzdatClick(Alice->BVzdat);
+  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "ZACATEK");
+  Bob->BVzdatClick(Bob->BVzdat);
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "Vzdat1");
+  EXPECT_EQ(Counters("bob"), "0,0,1,0,0,online");
+  EXPECT_EQ(Counters("alice"), "0,1,0,0,0,online");
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(Counters("alice"), "0,1,0,0,0,online");
+}
+
+TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
+  StartGame(true);
+  Play("e2", "e4");
+  Alice->BRemisClick();  // offered while Bob is to move
+  EXPECT_TRUE(Alice->DrawOffered);
+  Bob->TRefreshTimer();
+  EXPECT_TRUE(Bob->OpponentOffersDraw);
+  Play("e7", "e5");  // declined
+  EXPECT_FALSE(Bob->OpponentOffersDraw);
+  EXPECT_FALSE(Alice->DrawOffered);
+  Alice->TRefreshTimer();
+  EXPECT_FALSE(Alice->OpponentOffersDraw);
+
+  Play("g1", "f3");
+  Alice->BRemisClick();
+  Bob->TRefreshTimer();
+  ASSERT_TRUE(Bob->OpponentOffersDraw);
+  Bob->BRemisClick();  // accepted on Bob's turn
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
+  for (TForm1* form : {Alice, Bob.get()}) {
+    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->POnline->isVisible());
+  }
+  EXPECT_EQ(Dialogs.Messages.back().Text, BobDialogs.Messages.back().Text);  // the draw on both
+}
+
+TEST_F(TwoClientsTest, ADrawByRepetitionOnOneBoardIsSentAndReachedOnTheOther) {
+  StartGame(true);
+  // The start position stands for the third time after Bob's twelfth move.
+  for (int round = 0; round < 3; ++round) {
+    Play("g1", "f3");
+    Play("g8", "f6");
+    Play("f3", "g1");
+    Play("f6", "g8");
+  }
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Bob->GameName.isEmpty());
+}
+
+TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToTheLobby) {
+  StartGame(true);
+  Play("e2", "e4");
+  Bob->BOdhlClick();
+  EXPECT_EQ(Counters("bob"), "0,0,0,1,0,offline");  // his abandoned game is his loss
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->POnline->isVisible());
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(68));
+
+  Login(*Bob, QStringLiteral("bob"));
+  StartGame(true);
+  Db->Run("DELETE FROM Hry");
+  for (TForm1* form : {Alice, Bob.get()}) {
+    form->TRefreshTimer();
+    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->POnline->isVisible());
+  }
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
+  // Back "online", both can play again.
+  StartGame(true);
+}
+
+TEST_F(TwoClientsTest, AMoveTextThatIsNoLegalMoveEndsTheGameWithoutAResult) {
+  StartGame(true);
+  Db->Run("UPDATE Hry SET Tah='6364', ANaTahu=0");
+  Bob->TRefreshTimer();
+  EXPECT_TRUE(Bob->GameName.isEmpty());
+  EXPECT_TRUE(BobDialogs.Messages.back().Text.contains("6364"));
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,0,online");
+}
+
+TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
+  const std::string room = Db->Value("SELECT Kde FROM Players WHERE Jmeno='alice'");
+  Db->Run("INSERT INTO Players VALUES ('carol','x','online',?,CURRENT_TIMESTAMP,0,0,0,0,0)", {room});
+  // A game reserved for Carol is hers alone to see.
+  Alice->TRefreshTimer();
+  const QList<QListWidgetItem*> carol = Alice->LBUziv->findItems(QStringLiteral("carol"), Qt::MatchExactly);
+  ASSERT_EQ(carol.size(), 1);
+  Alice->LBUziv->setCurrentItem(carol[0]);
+  Alice->LBUzivMouseDown();
+  EXPECT_EQ(Alice->EBJmeno->text(), QStringLiteral("carol"));
+  Alice->Button3Click();
+  EXPECT_TRUE(Link->ListOpenGames(QStringLiteral("bob")).empty());
+  EXPECT_EQ(Link->ListOpenGames(QStringLiteral("carol")).size(), 1u);
+  EXPECT_TRUE(Link->ListOpenGames(QStringLiteral("alice")).empty());
+  // Inviting oneself does nothing.
+  Alice->EBJmeno->setText(QStringLiteral("alice"));
+  Alice->GameName.clear();
+  Alice->Button3Click();
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+
+  // A new game of the same name replaces the reserved one; open to anybody.
+  Alice->EBJmeno->setText(Alice->UiText(36));
+  Alice->Button3Click();
+  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
+  EXPECT_EQ(Db->Value("SELECT CONCAT('[',BJmeno,']') FROM Hry"), "[]");
+  Bob->TRefreshTimer();
+  ASSERT_EQ(Bob->LBHry->count(), 1);
+  EXPECT_EQ(Bob->LBHry->item(0)->text(), QString(QChar(1)) + QStringLiteral("alice") + QChar(5));
+
+  // Bob joins first; Carol's join loses and leaves her "online".
+  EXPECT_TRUE(BobLink->JoinGame(QStringLiteral("alice"), QStringLiteral("bob")));
+  EXPECT_FALSE(Link->JoinGame(QStringLiteral("alice"), QStringLiteral("carol")));
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='carol'"), "online");
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,BJmeno) FROM Hry"), "hrajebob");
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,hraje");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,0,hraje");
+}
+
+TEST_F(TwoClientsTest, OneRefreshCycle) {
+  StartGame(true);
+  Play("e2", "e4");
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int cycles = 50;
+  for (int i = 0; i < cycles; ++i) Bob->TRefreshTimer();
+  const long long inGame = clock.nsecsElapsed() / 1000 / cycles;
+  Bob->BOdhlClick();
+  Alice->TRefreshTimer();
+  clock.restart();
+  for (int i = 0; i < cycles; ++i) Alice->TRefreshTimer();
+  const long long inLobby = clock.nsecsElapsed() / 1000 / cycles;
+  // A measurement to read, not a limit.
+  std::printf("one refresh cycle: %lld us during a game, %lld us in the lobby\n", inGame, inLobby);
+}
+
+}  // namespace
+}  // namespace quorvine::testing
