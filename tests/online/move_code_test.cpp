@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "engine/fen.h"
 #include "online/move_code.h"
@@ -75,6 +76,38 @@ TEST(OnlineMoveText, ATextWithTwoLegalReadingsGoesToTheShorterFromPart) {
     const TChessMove m = board->MoveList[i].Move;
     if (!board->IsLegal(m) || (m.From == 11 && m.To == 8)) continue;
     EXPECT_TRUE(OnlineMoveIsSendable(*board, m)) << int(m.From) << "-" << int(m.To);
+  }
+}
+
+// Random games: every legal move that is sendable reads back as itself, and
+// random texts (digits, letters, long runs) read as a legal move or as none.
+TEST(OnlineMoveText, FuzzedTextsAndRandomGames) {
+  std::mt19937 random(20261215);
+  const char alphabet[] = "0123456789Vzdat -";
+  for (int game = 0; game < 40; ++game) {
+    auto board = At("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    for (int ply = 0; ply < 120; ++ply) {
+      std::string text;
+      const int length = static_cast<int>(random() % 9);
+      for (int i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+      if (const std::optional<TChessMove> read = ReadOnlineMove(*board, text)) {
+        EXPECT_TRUE(board->IsLegal(*read)) << text;
+        EXPECT_EQ(OnlineMoveText(*read, board->SquarePiece[read->From]), text);
+      }
+      std::vector<TChessMove> legal;
+      for (std::uint32_t i = board->ListStart[0]; i < board->ListStart[1]; ++i)
+        if (board->IsLegal(board->MoveList[i].Move)) legal.push_back(board->MoveList[i].Move);
+      if (legal.empty()) break;
+      const TChessMove move = legal[random() % legal.size()];
+      if (OnlineMoveIsSendable(*board, move)) {
+        const std::optional<TChessMove> back =
+            ReadOnlineMove(*board, OnlineMoveText(move, board->SquarePiece[move.From]));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->From, move.From);
+        EXPECT_EQ(back->To, move.To);
+      }
+      ASSERT_TRUE(board->PlayUserMove(move.From, move.To, move.Promote));
+    }
   }
 }
 
