@@ -1,13 +1,9 @@
-// Reading chat lines.
+// Reading chat lines, and the player's room.
+#include "online/chat_statements.h"
 #include "online/tform2.h"
 
 namespace quorvine {
 namespace {
-
-// The lines of a room since a moment, with the private lines to and from
-// one player: position, room, name, name.
-constexpr const char* ChatLinesSince =
-    R"(SELECT Kdo,Co FROM Chat WHERE Cas >= ? AND ((Mistnost=? AND Opt="") OR Opt=? OR Kdo=?) ORDER BY Cas LIMIT 1000;)";
 
 // The position as the server gave it (a number, year first); one that is
 // not a number reads from the beginning.
@@ -21,18 +17,18 @@ std::int64_t PositionValue(const QString& position) {
 
 void TForm2::FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {
   const std::string user = Utf8(name);
-  RunSql(ChatLinesSince, {PositionValue(position), Utf8(room), user, user});
+  RunSql(sql::ChatLinesSince, {PositionValue(position), Utf8(room), user, user});
   const TSqlResult found = Query;
   for (const auto& row : found.Rows) {
     const QString line = QString::fromStdString(row[0]) + QStringLiteral(": ") + QString::fromStdString(row[1]);
     if (!lines.contains(line, Qt::CaseInsensitive)) lines.append(line);
   }
-  RunSql("SELECT CURRENT_TIMESTAMP + 0;");
+  RunSql(sql::ServerTime);
   if (!Query.Rows.empty()) position = Field(0, 0);
 }
 
 bool TForm2::SetPlayerRoom(const QString& name, const QString& room) {
-  RunSql("UPDATE Players SET Kde=? WHERE Jmeno=?;", {Utf8(room), Utf8(name)});
+  RunSql(sql::SetPlayerRoom, {Utf8(room), Utf8(name)});
   return Query.RowsAffected == 1;
 }
 

@@ -1,0 +1,16 @@
+// The statements of the chat and of the players' rooms. The values of users
+// and rows are parameters ('?').
+#pragma once
+
+namespace quorvine::sql {
+
+// The lines of a room since a moment, with the private lines to and from
+// one player: position, room, name, name.
+inline constexpr const char* ChatLinesSince =
+    R"(SELECT Kdo,Co FROM Chat WHERE Cas >= ? AND ((Mistnost=? AND Opt="") OR Opt=? OR Kdo=?) ORDER BY Cas LIMIT 1000;)";
+// The server's time as one number, year first: the position of the next fetch.
+inline constexpr const char* ServerTime = "SELECT CURRENT_TIMESTAMP + 0;";
+// room, name
+inline constexpr const char* SetPlayerRoom = "UPDATE Players SET Kde=? WHERE Jmeno=?;";
+
+}  // namespace quorvine::sql
