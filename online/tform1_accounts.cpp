@@ -62,7 +62,9 @@ void TForm1::BPrihlClick() {
   for (QWidget* control : std::initializer_list<QWidget*>{EName, EPass, CBNovyUcet, Label5, BPrihl}) {
     control->hide();
   }
-  POnline->move(0, 0);
+  // The lobby covers the whole window, so the game screen does not show
+  // around it.
+  POnline->setGeometry(rect());
   POnline->show();
   POnline->raise();
   PMenu->hide();

@@ -25,6 +25,11 @@ void TForm1::CreateOnlinePanels() {
 void TForm1::CreateLobby() {
   POnline = new TPanel(this);
   POnline->setGeometry(0, 0, 809, 644);
+  // Dark green (the colour value 38144), with light headings on it.
+  QPalette lobby = POnline->palette();
+  lobby.setColor(QPalette::Window, QColor(0, 149, 0));
+  lobby.setColor(QPalette::WindowText, Qt::white);
+  POnline->setPalette(lobby);
   Label8 = MakeLabel(POnline, QStringLiteral("Hry"), QRect(8, 8, 120, 16));
   LBHry = new TOwnerDrawnList(POnline, 17);
   LBHry->setGeometry(8, 26, 120, 568);
