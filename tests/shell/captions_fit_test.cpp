@@ -70,12 +70,7 @@ QString CheckCaption(const QWidget* control) {
 class ShippedLanguagesOnEveryScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QDir docs(QStringLiteral(QUORVINE_DATA_DIR "/Docs"));
-    for (const QString& name : docs.entryList(QDir::Files)) {
-      QFile file(docs.filePath(name));
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      Folder.Write("Docs/" + name, file.readAll());
-    }
+    Folder.CopyFiles(QStringLiteral(QUORVINE_DATA_DIR "/Docs"), QStringLiteral("Docs"));
     Folder.Write("Replays/game.gam", QByteArray("\xFF\x34\x24\x04\x00", 5));
     Form = Folder.Open(Dialogs);
     Form->show();

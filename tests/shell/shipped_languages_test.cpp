@@ -19,12 +19,7 @@ namespace {
 class ShippedLanguages : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QDir docs(QStringLiteral(QUORVINE_DATA_DIR "/Docs"));
-    for (const QString& name : docs.entryList(QDir::Files)) {
-      QFile file(docs.filePath(name));
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      Folder.Write("Docs/" + name, file.readAll());
-    }
+    Folder.CopyFiles(QStringLiteral(QUORVINE_DATA_DIR "/Docs"), QStringLiteral("Docs"));
     Form = Folder.Open(Dialogs);
   }
 

@@ -87,4 +87,13 @@ std::unique_ptr<TForm1> TProgramFolder::Open(TScriptedDialogs& dialogs, bool sho
   return std::make_unique<TForm1>(options);
 }
 
+void TProgramFolder::CopyFiles(const QString& source, const QString& relative) const {
+  const QDir from(source);
+  for (const QString& name : from.entryList(QDir::Files)) {
+    QFile file(from.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + name.toStdString());
+    Write(relative + u'/' + name, file.readAll());
+  }
+}
+
 }  // namespace quorvine::testing

@@ -36,6 +36,8 @@ class TProgramFolder {
   void WriteLines(const QString& relative, const QStringList& lines) const;  // CR LF, UTF-8
   QByteArray Read(const QString& relative) const;
   void Remove(const QString& relative) const;
+  // Copies every file of the folder `source` into the folder `relative`.
+  void CopyFiles(const QString& source, const QString& relative) const;
 
   std::unique_ptr<TForm1> Open(TScriptedDialogs& dialogs, bool showOnlineButton = false) const;
 
