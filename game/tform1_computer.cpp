@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "kit/guarded_application.h"
@@ -45,6 +46,8 @@ void TForm1::ComputerMoved() {
   Board.ThinkingOutput = nullptr;
   for (const std::string& line : ThinkingLines) Memo1->appendPlainText(QString::fromStdString(line));
   EnableGameButtons(true);
+  // Also when an error ends the reply (a text the language lacks).
+  const auto enableButton = qScopeGuard([this] { Button9->setEnabled(true); });
 
   const TChessMove m = Board.PvTable[0][0];
   const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
@@ -58,7 +61,6 @@ void TForm1::ComputerMoved() {
   } else {
     BVzdatClick(nullptr);
   }
-  Button9->setEnabled(true);
 }
 
 void TForm1::StopThinking() {

@@ -72,6 +72,7 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   ExpectOneErrorBox(shown);
   EXPECT_TRUE(Form->GameOver);
   EXPECT_EQ(Form->Board.SquarePiece[SquareOf("b1")], Rook);
+  EXPECT_TRUE(Form->Button9->isEnabled());  // the ended reply gave its button back
 
   ExpectTheProgramRuns();
   Form->KeptSetting = 31;
