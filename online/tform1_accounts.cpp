@@ -36,8 +36,20 @@ void TForm1::ConnectOnlineHandlers() {
   ConnectHandler(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   ConnectHandler(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
   ConnectHandler(LBUziv, &QListWidget::itemPressed, this, [this] { LBUzivMouseDown(); });
+  // The room box changes the room when an item is chosen or a typed name is
+  // ended with Enter, not at every keystroke.
   ConnectHandler(CBMistnost, &QComboBox::activated, this, [this] { CBMistnostChange(); });
+  // Enter on a typed name that is one of the box's rooms counts as choosing
+  // it (activated); any other name is taken here.
+  ConnectHandler(CBMistnost->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (CBMistnost->findText(CBMistnost->currentText()) < 0) CBMistnostChange();
+  });
+  ConnectHandler(EChat, &QLineEdit::returnPressed, this, [this] { EChatKeyDown(13); });
+  ConnectHandler(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+  ConnectHandler(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+  ConnectHandler(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
   LBHry->installEventFilter(this);
+  LBZebrik->viewport()->installEventFilter(this);
 }
 
 QString TForm1::LanguageRoom() const {
