@@ -26,8 +26,12 @@ void TStringGrid::SetCell(int column, int row, const QString& text) {
 }
 
 QRect TStringGrid::CellRect(int column, int row) const {
-  return {column * (DefaultColWidth + GridLineWidth), row * (DefaultRowHeight + GridLineWidth), DefaultColWidth,
-          DefaultRowHeight};
+  const auto width = [this](int c) {
+    return c < static_cast<int>(ColWidths.size()) ? ColWidths[static_cast<std::size_t>(c)] : DefaultColWidth;
+  };
+  int left = 0;
+  for (int c = 0; c < column; ++c) left += width(c) + GridLineWidth;
+  return {left, row * (DefaultRowHeight + GridLineWidth), width(column), DefaultRowHeight};
 }
 
 void TStringGrid::paintEvent(QPaintEvent*) {

@@ -20,6 +20,7 @@ class TStringGrid : public QWidget {
   const int FixedCols;
   const int FixedRows;
   int DefaultColWidth = 64;
+  std::vector<int> ColWidths;  // widths of the first columns; DefaultColWidth for the rest
   int DefaultRowHeight = 24;
   int GridLineWidth = 1;
   QColor Color = Qt::white;         // background of the other cells

@@ -115,6 +115,7 @@ void TForm1::CreateLadder() {
   }
   LBZebrik = new TOwnerDrawnList(PZebrik, 13);
   LBZebrik->setGeometry(33, 103, 344, 498);
+  LBZebrik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QFont rows = LBZebrik->font();
   rows.setPixelSize(11);
   LBZebrik->setFont(rows);
@@ -126,11 +127,21 @@ void TForm1::CreateLadder() {
   Button12 = MakeButton(PZebrik, QStringLiteral("Zobraz"), QRect(601, 179, 75, 25));
   Image6 = new TImage(PZebrik, true);
   Image6->setGeometry(406, 240, 80, 80);
-  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(406, 328, 190, 14));
-  Lrank = MakeLabel(PZebrik, QStringLiteral("......."), QRect(418, 341, 80, 16));
+  // Beside the grid there are 92 pixels: a long caption takes two lines,
+  // and the rank stands below them.
+  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(406, 328, 90, 30));
+  Label10->setWordWrap(true);
+  Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Lrank = MakeLabel(PZebrik, QStringLiteral("......."), QRect(418, 359, 78, 16));
   Lrank->setStyleSheet(QStringLiteral("color: purple;"));
   StringGrid1 = new TStringGrid(PZebrik, 4, 5, 1, 1);
   StringGrid1->setGeometry(498, 238, 260, 125);
+  // The row heads ("Niederlagen") need a wider first column.
+  StringGrid1->ColWidths = {80};
+  StringGrid1->DefaultColWidth = 58;
+  QFont cells = StringGrid1->font();
+  cells.setPixelSize(SidePanelFontPixels);
+  StringGrid1->setFont(cells);
   StringGrid1->Color = QColor(0, 149, 0);
   StringGrid1->FixedColor = QColor(228, 201, 5);
   StringGrid1->setEnabled(false);

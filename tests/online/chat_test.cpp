@@ -2,6 +2,7 @@
 // commands of the input, the news box, and text that was not stored.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -202,6 +203,13 @@ TEST_F(ChatTest, ALineThatWasNotStoredKeepsItsTextAndItsAddressee) {
   QTest::keyClick(Alice->EChat, Qt::Key_Return);
   EXPECT_EQ(LastLine(), "CZE-1|carol|alice|for carol");
   EXPECT_TRUE(Alice->EChat->text().isEmpty());
+}
+
+TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {
+  QFile page(QStringLiteral(QUORVINE_SOURCE_DIR "/data/Help.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const char* command : {"/help", "/join(", "/where(", "/w("}) EXPECT_TRUE(text.contains(QLatin1String(command))) << command;
 }
 
 }  // namespace
