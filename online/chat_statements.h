@@ -20,3 +20,9 @@ inline constexpr const char* PostChatLine = "INSERT INTO Chat VALUES (CURRENT_TI
 inline constexpr const char* PlayerRoom = "SELECT Kde FROM Players WHERE Jmeno=?;";
 
 }  // namespace quorvine::sql
+
+namespace quorvine {
+// The sender of the notices in the room "SYSTEM" and of the answers to
+// "/where("; no account may have this name.
+inline constexpr const char* SystemSender = "SYSTEM";
+}  // namespace quorvine

@@ -13,6 +13,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
+#include "online/chat_statements.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
@@ -62,8 +63,9 @@ QString TForm1::LanguageRoom() const {
 
 void TForm1::BPrihlClick() {
   if (!ServerLink || EName->text().size() + EPass->text().size() < 2) return;
-  // An empty name would look like nobody logged in to everything after.
-  if (EName->text().isEmpty()) return;
+  // An empty name would look like nobody logged in to everything after;
+  // "SYSTEM" is the sender of the notices and of the answers to "/where(".
+  if (EName->text().isEmpty() || EName->text() == QLatin1String(SystemSender)) return;
   const QString room = LanguageRoom();
   if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
   UserName = EName->text();

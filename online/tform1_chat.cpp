@@ -7,6 +7,7 @@
 
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
+#include "online/chat_statements.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 
@@ -39,7 +40,7 @@ void TForm1::EChatKeyDown(int key) {
   } else if (typed.startsWith(QLatin1String("/where("))) {
     const QString name = CommandArgument(typed, 7);
     const QString where = ServerLink->GetPlayerRoom(name);
-    ServerLink->PostChatLine(QStringLiteral("SYSTEM"), CBMistnost->currentText(), UserName,
+    ServerLink->PostChatLine(QLatin1String(SystemSender), CBMistnost->currentText(), UserName,
                              name + QStringLiteral(": ") + where);
     EChat->clear();
   } else {

@@ -205,6 +205,17 @@ TEST_F(ChatTest, ALineThatWasNotStoredKeepsItsTextAndItsAddressee) {
   EXPECT_TRUE(Alice->EChat->text().isEmpty());
 }
 
+TEST_F(ChatTest, NobodyLogsInAsTheSenderOfTheNotices) {
+  Carol->BOdhlClick();
+  Carol->Button1Click();
+  Carol->EName->setText(QStringLiteral("SYSTEM"));
+  Carol->EPass->setText(QStringLiteral("secret"));
+  Carol->CBNovyUcet->setChecked(true);
+  Carol->BPrihlClick();
+  EXPECT_TRUE(Carol->UserName.isEmpty());
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='SYSTEM'"), 0);
+}
+
 TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {
   QFile page(QStringLiteral(QUORVINE_SOURCE_DIR "/data/Help.html"));
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
