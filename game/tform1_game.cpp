@@ -27,7 +27,7 @@ void TForm1::StartGame(bool online) {
   LBTrns->clear();
   PChat->setGeometry(Bevel1->geometry());
   PChat->setVisible(online);
-  MChat->clear();
+  ClearChat();
   DrawOffered = false;
   Button14->setVisible(!online);
   GameRecord.Clear();

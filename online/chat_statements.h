@@ -13,4 +13,16 @@ inline constexpr const char* ServerTime = "SELECT CURRENT_TIMESTAMP + 0;";
 // room, name
 inline constexpr const char* SetPlayerRoom = "UPDATE Players SET Kde=? WHERE Jmeno=?;";
 
+// One chat line, stamped with the server's time: room, addressee ("" for
+// the whole room), sender, text.
+inline constexpr const char* PostChatLine = "INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,?,?,?);";
+// name: where the player is (a room, or the game being played)
+inline constexpr const char* PlayerRoom = "SELECT Kde FROM Players WHERE Jmeno=?;";
+
 }  // namespace quorvine::sql
+
+namespace quorvine {
+// The sender of the notices in the room "SYSTEM" and of the answers to
+// "/where("; no account may have this name.
+inline constexpr const char* SystemSender = "SYSTEM";
+}  // namespace quorvine

@@ -13,6 +13,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
+#include "online/chat_statements.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
@@ -36,8 +37,20 @@ void TForm1::ConnectOnlineHandlers() {
   ConnectHandler(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   ConnectHandler(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
   ConnectHandler(LBUziv, &QListWidget::itemPressed, this, [this] { LBUzivMouseDown(); });
+  // The room box changes the room when an item is chosen or a typed name is
+  // ended with Enter, not at every keystroke.
   ConnectHandler(CBMistnost, &QComboBox::activated, this, [this] { CBMistnostChange(); });
+  // Enter on a typed name that is one of the box's rooms counts as choosing
+  // it (activated); any other name is taken here.
+  ConnectHandler(CBMistnost->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (CBMistnost->findText(CBMistnost->currentText()) < 0) CBMistnostChange();
+  });
+  ConnectHandler(EChat, &QLineEdit::returnPressed, this, [this] { EChatKeyDown(13); });
+  ConnectHandler(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+  ConnectHandler(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+  ConnectHandler(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
   LBHry->installEventFilter(this);
+  LBZebrik->viewport()->installEventFilter(this);
 }
 
 QString TForm1::LanguageRoom() const {
@@ -50,8 +63,9 @@ QString TForm1::LanguageRoom() const {
 
 void TForm1::BPrihlClick() {
   if (!ServerLink || EName->text().size() + EPass->text().size() < 2) return;
-  // An empty name would look like nobody logged in to everything after.
-  if (EName->text().isEmpty()) return;
+  // An empty name would look like nobody logged in to everything after;
+  // "SYSTEM" is the sender of the notices and of the answers to "/where(".
+  if (EName->text().isEmpty() || EName->text() == QLatin1String(SystemSender)) return;
   const QString room = LanguageRoom();
   if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
   UserName = EName->text();

@@ -1,6 +1,6 @@
 // The lobby: the lists of open games and of players, creating and joining a
 // game, entering a game that was joined, and the refresh that keeps the
-// lobby and the running game up to date.
+// lobby, the running game and the chat up to date.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -109,12 +109,6 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   PB->setEnabled(IAmWhite);
 }
 
-void TForm1::CBMistnostChange() {
-  if (CBMistnost->currentText() == QLatin1String("SYSTEM")) CBMistnost->setEditText(QStringLiteral("Public"));
-  if (ServerLink && !UserName.isEmpty()) ServerLink->SetPlayerRoom(UserName, CBMistnost->currentText());
-  TRefreshTimer();
-}
-
 void TForm1::TRefreshTimer() {
   if (UserName.isEmpty() || !ServerLink || Refreshing) return;
   Refreshing = true;
@@ -125,6 +119,7 @@ void TForm1::TRefreshTimer() {
   ServerLink->UpdateLastSeen(UserName);
   if (!GameName.isEmpty()) RefreshGame();
   if (POnline->isVisible()) RefreshLobbyLists();
+  RefreshChat();
 }
 
 void TForm1::RefreshLobbyLists() {

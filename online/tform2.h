@@ -9,7 +9,8 @@
 //   online/tform2_link.cpp       RunSql, the reconnect dialog's loop and ReconnectThread
 //   online/tform2_variables.cpp  the server variables of Promenne
 //   online/tform2_accounts.cpp   logging in and out, presence, housekeeping
-//   online/tform2_chat.cpp       reading chat lines, the player's room
+//   online/tform2_chat.cpp       chat lines, the players' rooms
+//   online/tform2_ladder.cpp     the ladder, a player's rank and counters
 //   online/tform2_lobby.cpp      creating and joining games, the lobby's lists
 //   online/tform2_game.cpp       moves, the end of a game, results, draw offers
 #pragma once
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -81,6 +83,9 @@ class TForm2 : public QDialog {
   QString Field(std::size_t row, std::size_t col) const;
 
   // --- server variables (tform2_variables.cpp) ------------------------------
+  // Reads "Razeni" into RankingOrder; a missing value, or one that is not
+  // arithmetic over the counters (online/ranking_order.h), gives "" and
+  // leaves RankingOrder as it was.
   QString GetRankingOrder();
   QString LoadIconLimits();
 
@@ -94,8 +99,13 @@ class TForm2 : public QDialog {
   // --- chat (tform2_chat.cpp) -----------------------------------------------
   // Appends the new lines (sender ": " text) of the room and of the private
   // lines to and from name to lines, skipping lines already there (letter
-  // case ignored), and moves position to the server's time.
-  void FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room);
+  // case ignored), and moves position to the server's time. True when any
+  // line was read.
+  bool FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room);
+  // Stores one line; addressee "" for the whole room. True when stored.
+  bool PostChatLine(const QString& sender, const QString& room, const QString& addressee, const QString& text);
+  // Where the player is; "" when there is no such player.
+  QString GetPlayerRoom(const QString& name);
 
   // --- the lobby (tform2_lobby.cpp) -------------------------------------------
   bool CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent);
@@ -123,6 +133,16 @@ class TForm2 : public QDialog {
 
   // --- rooms (tform2_chat.cpp) -------------------------------------------------
   bool SetPlayerRoom(const QString& name, const QString& room);
+
+  // --- the ladder (tform2_ladder.cpp) --------------------------------------------
+  // The ladder lines (name and five counters, each followed by a tab), best
+  // first; false when there is no account, or no usable ranking order.
+  bool LoadLadder(QStringList& lines);
+  // 1 + the accounts ranked above the player; -1 without a usable order.
+  int GetLadderRank(const QString& name);
+  // BilVyher, CerVyher, BilProher, CerProher, Remiz as the server gives
+  // them; false when there is no such account.
+  bool ReadPlayerCounters(const QString& name, std::array<QString, 5>& counters);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

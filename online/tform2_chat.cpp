@@ -1,4 +1,4 @@
-// Reading chat lines, and the player's room.
+// Chat lines, and the players' rooms.
 #include "online/chat_statements.h"
 #include "online/tform2.h"
 
@@ -15,7 +15,7 @@ std::int64_t PositionValue(const QString& position) {
 
 }  // namespace
 
-void TForm2::FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {
+bool TForm2::FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {
   const std::string user = Utf8(name);
   RunSql(sql::ChatLinesSince, {PositionValue(position), Utf8(room), user, user});
   const TSqlResult found = Query;
@@ -25,6 +25,18 @@ void TForm2::FetchChatLines(QStringList& lines, const QString& name, QString& po
   }
   RunSql(sql::ServerTime);
   if (!Query.Rows.empty()) position = Field(0, 0);
+  return !found.Rows.empty();
+}
+
+bool TForm2::PostChatLine(const QString& sender, const QString& room, const QString& addressee,
+                          const QString& text) {
+  RunSql(sql::PostChatLine, {Utf8(room), Utf8(addressee), Utf8(sender), Utf8(text)});
+  return Query.RowsAffected == 1;
+}
+
+QString TForm2::GetPlayerRoom(const QString& name) {
+  RunSql(sql::PlayerRoom, {Utf8(name)});
+  return Query.Rows.empty() ? QString() : Field(0, 0);
 }
 
 bool TForm2::SetPlayerRoom(const QString& name, const QString& room) {

@@ -1,4 +1,5 @@
 // The server variables of Promenne that entering online play reads.
+#include "online/ranking_order.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -6,6 +7,9 @@ namespace quorvine {
 QString TForm2::GetRankingOrder() {
   RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)");
   if (Query.Rows.empty()) return {};
+  // The order becomes part of the ladder's statements: a value that is not
+  // plain arithmetic over the counters counts as missing.
+  if (!IsArithmeticOrder(Query.Rows[0][0])) return {};
   RankingOrder = Field(0, 0);
   return RankingOrder;
 }

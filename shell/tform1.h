@@ -20,6 +20,8 @@
 //   online/tform1_accounts.cpp  logging in and out, the housekeeping timer
 //   online/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
 //   online/tform1_exchange.cpp  the game between two clients
+//   online/tform1_chat.cpp      the chat: rooms, commands, fetching lines
+//   online/tform1_ladder.cpp    the ladder and the players' profiles
 #pragma once
 
 #include <QColor>
@@ -61,6 +63,7 @@ class TPaintBox;
 class TPanel;
 class TRadioGroup;
 class TShape;
+class TStringGrid;
 class TQtTranslation;
 class TForm2;
 class TOwnerDrawnList;
@@ -123,6 +126,7 @@ class TForm1 : public QWidget {
   bool OpponentOffersDraw = false;  // an offer of the opponent waits for "Remíza"
   std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
   QString ChatPosition;             // server time up to which chat lines were read
+  QStringList ChatLines;            // the lines MChat shows, one entry each
   // The server link window; the program's entry sets it.
   TForm2* ServerLink = nullptr;
 
@@ -218,8 +222,17 @@ class TForm1 : public QWidget {
   QLineEdit* EChat = nullptr;  // the line being typed
   TPanel* PZebrik = nullptr;  // the ladder of players
   QLabel* Label9 = nullptr;  // the ladder's title and column heads
+  TShape* Shape3 = nullptr;  // white marker over the column of wins with White
+  TShape* Shape4 = nullptr;  // black marker over the column of wins with Black
+  TShape* Shape5 = nullptr;  // white marker over the column of losses with White
+  TShape* Shape6 = nullptr;  // black marker over the column of losses with Black
+  TOwnerDrawnList* LBZebrik = nullptr;  // the ladder: name and five counters, tab after each
   QLabel* Label10 = nullptr;  // "Pořadí v žebříčku:" above the rank
-  QLabel* Label11 = nullptr;  // "Profil hráče:" above the profile
+  QLabel* Lrank = nullptr;  // the profile's rank
+  QLabel* Label11 = nullptr;  // "Profil hráče:" before the name field
+  QLineEdit* EHJm = nullptr;  // the name whose profile is shown
+  TImage* Image6 = nullptr;  // the profile's piece picture
+  TStringGrid* StringGrid1 = nullptr;  // the profile's wins, losses and draws by colour
   QPushButton* Button11 = nullptr;  // "Zavřít", close the ladder
   QPushButton* Button12 = nullptr;  // "Zobraz", show the chosen profile
 
@@ -321,10 +334,31 @@ class TForm1 : public QWidget {
   void LBUzivMouseDown();
   void LBHryDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
   void LBUzivDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
-  void CBMistnostChange();
   // The refresh: the player stays seen, the lobby's lists are refilled, a
-  // joined game is entered and the opponent's moves come in.
+  // joined game is entered, the opponent's moves and the chat's lines come in.
   void TRefreshTimer();
+
+  // --- the chat (online/tform1_chat.cpp) -------------------------------------------
+  // A key pressed in the chat's input; only Enter (13) does anything.
+  void EChatKeyDown(int key);
+  // The room change: the room box's room becomes the player's.
+  void CBMistnostChange();
+  // Empties the chat view.
+  void ClearChat();
+
+  // --- the ladder (online/tform1_ladder.cpp) ----------------------------------------
+  void Button10Click();
+  void Button11Click();
+  void LBZebrikClick();
+  void Button12Click();
+  void LBZebrikDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
+  void StringGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool fixed);
+  // Fills the grid with the counters of the account; false (grid unchanged)
+  // when there is none. Throws TProgramError when a counter is no integer.
+  bool ShowPlayerStats(TStringGrid& grid, const QString& name);
+  // The player's piece picture: its kind from all games against the icon
+  // limits, its colour the colour played more often.
+  void ShowPlayerIcon(TImage& target, int allGames, int blackGames, int whiteGames);
 
   // --- the game between two clients (online/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
@@ -389,6 +423,8 @@ class TForm1 : public QWidget {
   void ReadIconLimits();
   void ShowLoginStep();
   void RefreshLobbyLists();
+  void RefreshChat();
+  void SendChatLine(const QString& typed);
   void RefreshGame();
   void EnterOnlineGame(const QString& game, bool white);
   void ReceiveMove(const QString& text);

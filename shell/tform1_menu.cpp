@@ -82,6 +82,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         this, [this] { TGuardedApplication::Run([this] { LBGamesMouseUp(); }); }, Qt::QueuedConnection);
   }
   if (watched == LBHry && event->type() == QEvent::KeyRelease) LBHryKeyUp();
+  if (LBZebrik && watched == LBZebrik->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    TGuardedApplication::Run([this] { LBZebrikClick(); });
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -9,8 +9,13 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextOption>
+#include <array>
+#include <utility>
 
+#include "kit/image_box.h"
 #include "kit/panel.h"
+#include "kit/shape.h"
+#include "kit/string_grid.h"
 #include "kit/controls.h"
 #include "kit/owner_drawn_list.h"
 #include "shell/tform1.h"
@@ -68,10 +73,22 @@ void TForm1::CreateChat() {
   PChat->setGeometry(200, 552, 152, 231);
   MChat = new QPlainTextEdit(PChat);
   MChat->setReadOnly(true);
+  MChat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PChat2 = new TPanel(PChat);
+  PChat2->setAutoFillBackground(true);
+  PChat2->setStyleSheet(QStringLiteral("background: #00ff00;"));
   CBMistnost = new QComboBox(PChat2);
+  CBMistnost->setEditable(true);
+  // A typed room is taken on Enter, not added to the list.
+  CBMistnost->setInsertPolicy(QComboBox::NoInsert);
+  CBMistnost->addItems({QStringLiteral("CZE-1"), QStringLiteral("SVK-1"), QStringLiteral("ENG-1"),
+                        QStringLiteral("GER-1"), QStringLiteral("Support"), QStringLiteral("Public")});
   CBMistnost->setGeometry(1, 1, 64, 21);
+  CBMistnost->setStyleSheet(QStringLiteral("background: white;"));
   EChat = new QLineEdit(PChat2);
+  EChat->setMaxLength(1000);
+  EChat->setFrame(false);
+  EChat->setStyleSheet(QStringLiteral("background: white;"));
   EChat->setGeometry(67, 1, 84, 21);
   PChat->OnResize = [this] { PChatResize(); };
   PChat2->OnResize = [this] { PChat2Resize(); };
@@ -81,13 +98,62 @@ void TForm1::CreateChat() {
 void TForm1::CreateLadder() {
   PZebrik = new TPanel(this);
   PZebrik->setGeometry(0, 0, 809, 644);
+  PZebrik->setAutoFillBackground(true);
+  PZebrik->setStyleSheet(QStringLiteral("QFrame#PZebrik { background: rgb(0, 149, 0); }"));
+  PZebrik->setObjectName(QStringLiteral("PZebrik"));
   Label9 = MakeLabel(PZebrik, QStringLiteral("                    ŽEBŘÍČEK HRÁČŮ \n"
                                              "jméno                    výher         proher       remíz"),
-                     QRect(8, 8, 520, 36));
-  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(560, 300, 200, 16));
-  Label11 = MakeLabel(PZebrik, QStringLiteral("Profil hráče:"), QRect(560, 8, 200, 16));
-  Button12 = MakeButton(PZebrik, QStringLiteral("Zobraz"), QRect(560, 270, 100, 25));
-  Button11 = MakeButton(PZebrik, QStringLiteral("Zavřít"), QRect(560, 600, 100, 25));
+                     QRect(46, 48, 420, 40));
+  QFont heading = Label9->font();
+  heading.setPixelSize(16);
+  Label9->setFont(heading);
+  Label9->setStyleSheet(QStringLiteral("color: yellow;"));
+  const std::array<std::pair<TShape**, QPoint>, 4> markers = {{{&Shape3, {167, 90}},
+                                                               {&Shape4, {202, 90}},
+                                                               {&Shape5, {247, 90}},
+                                                               {&Shape6, {281, 90}}}};
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    TShape* marker = new TShape(PZebrik, false);
+    marker->setGeometry(QRect(markers[i].second, QSize(13, 13)));
+    marker->SetBrushColor(i % 2 == 0 ? Qt::white : Qt::black);
+    *markers[i].first = marker;
+  }
+  LBZebrik = new TOwnerDrawnList(PZebrik, 13);
+  LBZebrik->setGeometry(33, 103, 344, 498);
+  LBZebrik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont rows = LBZebrik->font();
+  rows.setPixelSize(11);
+  LBZebrik->setFont(rows);
+  LBZebrik->OnDrawItem = [this](QPainter& p, const QRect& r, int i, bool s) { LBZebrikDrawItem(p, r, i, s); };
+  Label11 = MakeLabel(PZebrik, QStringLiteral("Profil hráče:"), QRect(406, 163, 190, 16));
+  EHJm = new QLineEdit(PZebrik);
+  EHJm->setMaxLength(20);
+  EHJm->setGeometry(477, 181, 121, 21);
+  Button12 = MakeButton(PZebrik, QStringLiteral("Zobraz"), QRect(601, 179, 75, 25));
+  Image6 = new TImage(PZebrik, true);
+  Image6->setGeometry(406, 240, 80, 80);
+  // Beside the grid there are 92 pixels: a long caption takes two lines,
+  // and the rank stands below them.
+  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(406, 328, 90, 30));
+  Label10->setWordWrap(true);
+  Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Lrank = MakeLabel(PZebrik, QStringLiteral("......."), QRect(418, 359, 78, 16));
+  Lrank->setStyleSheet(QStringLiteral("color: purple;"));
+  StringGrid1 = new TStringGrid(PZebrik, 4, 5, 1, 1);
+  StringGrid1->setGeometry(498, 238, 260, 125);
+  // The row heads ("Niederlagen") need a wider first column.
+  StringGrid1->ColWidths = {80};
+  StringGrid1->DefaultColWidth = 58;
+  QFont cells = StringGrid1->font();
+  cells.setPixelSize(SidePanelFontPixels);
+  StringGrid1->setFont(cells);
+  StringGrid1->Color = QColor(0, 149, 0);
+  StringGrid1->FixedColor = QColor(228, 201, 5);
+  StringGrid1->setEnabled(false);
+  StringGrid1->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& place, bool fixed) {
+    StringGrid1DrawCell(p, c, r, place, fixed);
+  };
+  Button11 = MakeButton(PZebrik, QStringLiteral("Zavřít"), QRect(664, 592, 75, 25));
   PZebrik->hide();
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "kit/image_box.h"
+#include "kit/panel.h"
 #include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
@@ -57,7 +58,13 @@ QRect ContentsOf(const QAbstractButton* button, QStyle::SubElement element) {
 QString CheckCaption(const QWidget* control) {
   if (const auto* label = qobject_cast<const QLabel*>(control)) {
     if (label->text().isEmpty()) return {};
-    return Misfit(label, label->text(), TextSize(label->font(), label->text()), label->contentsRect().size());
+    const QSize room = label->contentsRect().size();
+    if (label->wordWrap()) {
+      const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, room.width(), 10000),
+                                                                    Qt::TextWordWrap, label->text());
+      return Misfit(label, label->text(), needed.size(), room);
+    }
+    return Misfit(label, label->text(), TextSize(label->font(), label->text()), room);
   }
   const auto* button = qobject_cast<const QAbstractButton*>(control);
   if (!button || button->text().isEmpty()) return {};
@@ -107,6 +114,21 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
            f.LBGames->setCurrentRow(0);
            f.LBGamesMouseUp();
          }},
+        // The panels of online play, shown as their handlers show them.
+        {"lobby and chat",
+         [](TForm1& f) {
+           f.POnline->move(0, 0);
+           f.POnline->show();
+           f.POnline->raise();
+           f.PChat->show();
+           f.PChat->raise();
+         }},
+        {"ladder",
+         [](TForm1& f) {
+           f.PZebrik->setGeometry(f.rect());
+           f.PZebrik->show();
+           f.PZebrik->raise();
+         }},
     };
   }
 
@@ -122,6 +144,7 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
       Choose(language);
       Form->BNavratClick();
       Form->Label3->hide();
+      for (QWidget* panel : std::initializer_list<QWidget*>{Form->POnline, Form->PChat, Form->PZebrik}) panel->hide();
       screen.Open(*Form);
       QTest::qWait(1);
       for (const QWidget* control : Form->findChildren<QWidget*>()) {

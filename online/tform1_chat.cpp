@@ -1,0 +1,92 @@
+// The chat: the room box, the input line with its commands, and the chat's
+// share of the refresh. Every text is shown as plain text.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+#include "kit/dialogs.h"
+#include "kit/owner_drawn_list.h"
+#include "online/chat_statements.h"
+#include "online/tform2.h"
+#include "shell/tform1.h"
+
+namespace quorvine {
+namespace {
+
+// The chat's help page, beside the executable.
+constexpr const char* ChatHelpFile = "Help.html";
+
+// The text of a command from position start up to the first ')' of the
+// line; "" when the line has no ')'.
+QString CommandArgument(const QString& line, int start) {
+  const qsizetype close = line.indexOf(u')');
+  if (close < 0) return {};
+  return line.mid(start, close - start);
+}
+
+}  // namespace
+
+void TForm1::EChatKeyDown(int key) {
+  if (key != 13 || !ServerLink || UserName.isEmpty()) return;
+  const QString typed = EChat->text();
+  if (typed.startsWith(QLatin1String("/help"))) {
+    UserDialogs().OpenDocument(QUrl::fromLocalFile(Folder + QLatin1String(ChatHelpFile)));
+    EChat->clear();
+  } else if (typed.startsWith(QLatin1String("/join("))) {
+    CBMistnost->setEditText(CommandArgument(typed, 6));
+    CBMistnostChange();
+    EChat->clear();
+  } else if (typed.startsWith(QLatin1String("/where("))) {
+    const QString name = CommandArgument(typed, 7);
+    const QString where = ServerLink->GetPlayerRoom(name);
+    ServerLink->PostChatLine(QLatin1String(SystemSender), CBMistnost->currentText(), UserName,
+                             name + QStringLiteral(": ") + where);
+    EChat->clear();
+  } else {
+    SendChatLine(typed);
+  }
+}
+
+void TForm1::SendChatLine(const QString& typed) {
+  QString addressee;
+  QString text = typed;
+  const bool whisper = typed.startsWith(QLatin1String("/w("));
+  if (whisper) {
+    const qsizetype close = typed.indexOf(u')');
+    if (close >= 0) {
+      addressee = typed.mid(3, close - 3);
+      text = typed.mid(close + 1);
+    }
+  } else {
+    addressee = LBUziv->SelectedText();
+  }
+  if (ServerLink->PostChatLine(UserName, CBMistnost->currentText(), addressee, text)) {
+    EChat->clear();
+    // A player chosen in the list receives this one line only.
+    if (!whisper) LBUziv->clearSelection();
+    return;
+  }
+  // Not stored: everything typed stays, with its addressee, for another
+  // Enter (and the chosen player stays chosen).
+  EChat->setText(typed);
+}
+
+void TForm1::CBMistnostChange() {
+  if (CBMistnost->currentText() == QLatin1String("SYSTEM")) CBMistnost->setEditText(QStringLiteral("Public"));
+  if (ServerLink && !UserName.isEmpty()) ServerLink->SetPlayerRoom(UserName, CBMistnost->currentText());
+  TRefreshTimer();
+}
+
+void TForm1::RefreshChat() {
+  const qsizetype shown = ChatLines.size();
+  ServerLink->FetchChatLines(ChatLines, UserName, ChatPosition, CBMistnost->currentText());
+  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ChatLines[i]);
+}
+
+void TForm1::ClearChat() {
+  ChatLines.clear();
+  MChat->clear();
+}
+
+}  // namespace quorvine

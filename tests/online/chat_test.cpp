@@ -1,0 +1,227 @@
+// The chat between clients of one database: rooms, private lines, the
+// commands of the input, the news box, and text that was not stored.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "kit/owner_drawn_list.h"
+#include "kit/panel.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+class ChatTest : public OnlineTest {
+ protected:
+  ChatTest() {
+    Alice = Form.get();
+    Bob = OpenClient(BobDialogs, BobLink);
+    Carol = OpenClient(CarolDialogs, CarolLink);
+    Login(*Alice, QStringLiteral("alice"));
+    Login(*Bob, QStringLiteral("bob"));
+    Login(*Carol, QStringLiteral("carol"));
+  }
+  ~ChatTest() override {
+    for (TForm1* form : {Bob.get(), Carol.get()}) form->ServerLink = nullptr;
+  }
+
+  std::unique_ptr<TForm1> OpenClient(TScriptedDialogs& dialogs, std::unique_ptr<TForm2>& link) {
+    std::unique_ptr<TForm1> form = Folder.Open(dialogs, true);
+    link = std::make_unique<TForm2>();
+    link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+    form->ServerLink = link.get();
+    form->show();
+    return form;
+  }
+
+  void Login(TForm1& form, const QString& name) {
+    form.Button1Click();
+    form.EName->setText(name);
+    form.EPass->setText(QStringLiteral("secret"));
+    form.CBNovyUcet->setChecked(true);
+    form.BPrihlClick();
+    ASSERT_EQ(form.UserName, name);
+    form.Timer2->stop();
+    form.TRefresh->stop();
+  }
+
+  // Types a line into the input and presses Enter.
+  static void Type(TForm1& form, const QString& text) {
+    form.EChat->setText(text);
+    QTest::keyClick(form.EChat, Qt::Key_Return);
+  }
+  // The chat view after a refresh.
+  static QStringList Chat(TForm1& form) {
+    form.TRefreshTimer();
+    return form.MChat->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+  }
+  std::string Room(const char* name) { return Db->Value("SELECT Kde FROM Players WHERE Jmeno=?", {std::string(name)}); }
+  std::string LastLine() {
+    return Db->Value("SELECT CONCAT_WS('|',Mistnost,Opt,Kdo,Co) FROM Chat ORDER BY Cas DESC LIMIT 1");
+  }
+
+  TForm1* Alice = nullptr;
+  TScriptedDialogs BobDialogs, CarolDialogs;
+  std::unique_ptr<TForm1> Bob, Carol;
+  std::unique_ptr<TForm2> BobLink, CarolLink;
+};
+
+TEST_F(ChatTest, APrivateLineReachesItsAddresseeInAnyRoomAndComesBackToItsSender) {
+  Type(*Bob, QStringLiteral("/join(ENG-1)"));
+  EXPECT_EQ(Room("bob"), "ENG-1");
+  Type(*Alice, QStringLiteral("/w(bob) hi"));
+  EXPECT_TRUE(Alice->EChat->text().isEmpty());
+  EXPECT_EQ(LastLine(), "CZE-1|bob|alice| hi");
+  Type(*Alice, QStringLiteral("/w(bob"));
+  EXPECT_EQ(LastLine(), "CZE-1||alice|/w(bob");
+
+  EXPECT_EQ(Chat(*Bob), QStringList({QStringLiteral("alice:  hi")}));
+  EXPECT_EQ(Chat(*Alice), QStringList({QStringLiteral("alice:  hi"), QStringLiteral("alice: /w(bob")}));
+  EXPECT_EQ(Chat(*Carol), QStringList({QStringLiteral("alice: /w(bob")}));
+}
+
+TEST_F(ChatTest, AChosenPlayerReceivesTheNextLineOnly) {
+  Alice->TRefreshTimer();
+  const QList<QListWidgetItem*> bob = Alice->LBUziv->findItems(QStringLiteral("bob"), Qt::MatchExactly);
+  ASSERT_EQ(bob.size(), 1);
+  Alice->LBUziv->setCurrentItem(bob[0]);
+  Type(*Alice, QStringLiteral("one"));
+  EXPECT_EQ(LastLine(), "CZE-1|bob|alice|one");
+  EXPECT_TRUE(Alice->LBUziv->SelectedText().isEmpty());
+  Type(*Alice, QStringLiteral("two"));
+  EXPECT_EQ(LastLine(), "CZE-1||alice|two");
+}
+
+TEST_F(ChatTest, CommandsMoveThePlayerOpenTheHelpAndAnswerWhereAPlayerIs) {
+  Type(*Alice, QStringLiteral("/join()"));
+  EXPECT_EQ(Room("alice"), "");
+  Type(*Alice, QStringLiteral("/join(SYSTEM)"));
+  EXPECT_EQ(Room("alice"), "Public");
+  EXPECT_EQ(Alice->CBMistnost->currentText(), QStringLiteral("Public"));
+
+  Type(*Alice, QStringLiteral("/helpme"));
+  ASSERT_EQ(Dialogs.Opened.size(), 1u);
+  EXPECT_EQ(Dialogs.Opened[0], QUrl::fromLocalFile(Folder.FilePath(QStringLiteral("Help.html"))));
+  EXPECT_TRUE(Alice->EChat->text().isEmpty());
+  Type(*Alice, QStringLiteral("/HELP"));
+  EXPECT_EQ(Dialogs.Opened.size(), 1u);
+  EXPECT_EQ(LastLine(), "Public||alice|/HELP");
+
+  Type(*Alice, QStringLiteral("/where(bob)"));
+  EXPECT_EQ(LastLine(), "Public|alice|SYSTEM|bob: CZE-1");
+  Type(*Alice, QStringLiteral("/where(nobody)"));
+  EXPECT_EQ(LastLine(), "Public|alice|SYSTEM|nobody: ");
+  EXPECT_TRUE(Alice->EChat->text().isEmpty());
+  const QStringList lines = Chat(*Alice);
+  EXPECT_TRUE(lines.contains(QStringLiteral("SYSTEM: bob: CZE-1")));
+  EXPECT_FALSE(Chat(*Bob).contains(QStringLiteral("SYSTEM: bob: CZE-1")));
+}
+
+TEST_F(ChatTest, AnEmptyLineIsStoredAndARepeatedLineIsShownOnce) {
+  Type(*Alice, QString());
+  EXPECT_EQ(LastLine(), "CZE-1||alice|");
+  Type(*Alice, QStringLiteral("hello"));
+  EXPECT_EQ(Chat(*Bob), QStringList({QStringLiteral("alice: "), QStringLiteral("alice: hello")}));
+  Type(*Alice, QStringLiteral("hello"));
+  Type(*Alice, QStringLiteral("HELLO"));
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo='alice'"), 4);
+  EXPECT_EQ(Chat(*Bob), QStringList({QStringLiteral("alice: "), QStringLiteral("alice: hello")}));
+}
+
+TEST_F(ChatTest, MarkupInLinesIsShownAsItStands) {
+  const QString markup = QStringLiteral("<b>bold</b> &amp; <img src=x>");
+  Type(*Alice, markup);
+  EXPECT_EQ(Chat(*Bob), QStringList({QStringLiteral("alice: ") + markup}));
+}
+
+TEST_F(ChatTest, TheRoomBoxChangesRoomOnAChoiceOrOnEnterAndNeverToSystem) {
+  QComboBox& box = *Alice->CBMistnost;
+  EXPECT_EQ(box.currentText(), QStringLiteral("CZE-1"));
+  for (const char* room : {"ENG-1", "SVK-1", "CZE-1", "GER-1", "Support", "Public"}) {
+    EXPECT_GE(box.findText(QString::fromLatin1(room)), 0) << room;
+  }
+  box.lineEdit()->clear();
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("Pub"));
+  EXPECT_EQ(Room("alice"), "CZE-1");  // not at every keystroke
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("lik"));
+  QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Room("alice"), "Publik");
+  // A typed name that is one of the rooms is taken once (Qt reports it as
+  // chosen).
+  QSignalSpy chosen(&box, &QComboBox::activated);
+  box.lineEdit()->clear();
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("GER-1"));
+  QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(Room("alice"), "GER-1");
+  box.lineEdit()->clear();
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("SYSTEM"));
+  QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Room("alice"), "Public");
+  EXPECT_EQ(box.currentText(), QStringLiteral("Public"));
+  box.setCurrentIndex(box.findText(QStringLiteral("Support")));
+  emit box.activated(box.currentIndex());
+  EXPECT_EQ(Room("alice"), "Support");
+}
+
+TEST_F(ChatTest, TheNewsBoxListsTheSystemsLinesOnEnteringAndANewGameEmptiesTheChat) {
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'SYSTEM','','SYSTEM','Server maintenance at 22:00')");
+  Type(*Alice, QStringLiteral("/where(bob)"));
+  Type(*Alice, QStringLiteral("room line"));
+  Carol->BOdhlClick();
+  Carol->Memo2->clear();
+  Login(*Carol, QStringLiteral("carol2"));
+  const QStringList news = Carol->Memo2->toPlainText().split(u'\n');
+  EXPECT_TRUE(news.contains(QStringLiteral("SYSTEM: Server maintenance at 22:00")));
+  EXPECT_TRUE(news.contains(QStringLiteral("SYSTEM: bob: CZE-1")));
+  EXPECT_FALSE(news.contains(QStringLiteral("alice: room line")));
+
+  EXPECT_FALSE(Chat(*Bob).isEmpty());
+  Bob->StartGame(true);
+  EXPECT_TRUE(Bob->MChat->toPlainText().isEmpty());
+  EXPECT_TRUE(Bob->ChatLines.isEmpty());
+}
+
+TEST_F(ChatTest, ALineThatWasNotStoredKeepsItsTextAndItsAddressee) {
+  Alice->TRefreshTimer();
+  Db->Run("CREATE TRIGGER RefuseLines BEFORE INSERT ON Chat FOR EACH ROW SIGNAL SQLSTATE '45000'");
+  Type(*Alice, QStringLiteral("/w(bob) secret"));
+  EXPECT_EQ(Alice->EChat->text(), QStringLiteral("/w(bob) secret"));
+  Alice->LBUziv->setCurrentItem(Alice->LBUziv->findItems(QStringLiteral("carol"), Qt::MatchExactly).value(0));
+  Type(*Alice, QStringLiteral("for carol"));
+  EXPECT_EQ(Alice->EChat->text(), QStringLiteral("for carol"));
+  EXPECT_EQ(Alice->LBUziv->SelectedText(), QStringLiteral("carol"));
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 0);
+
+  Db->Run("DROP TRIGGER RefuseLines");
+  QTest::keyClick(Alice->EChat, Qt::Key_Return);
+  EXPECT_EQ(LastLine(), "CZE-1|carol|alice|for carol");
+  EXPECT_TRUE(Alice->EChat->text().isEmpty());
+}
+
+TEST_F(ChatTest, NobodyLogsInAsTheSenderOfTheNotices) {
+  Carol->BOdhlClick();
+  Carol->Button1Click();
+  Carol->EName->setText(QStringLiteral("SYSTEM"));
+  Carol->EPass->setText(QStringLiteral("secret"));
+  Carol->CBNovyUcet->setChecked(true);
+  Carol->BPrihlClick();
+  EXPECT_TRUE(Carol->UserName.isEmpty());
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='SYSTEM'"), 0);
+}
+
+TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {
+  QFile page(QStringLiteral(QUORVINE_SOURCE_DIR "/data/Help.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const char* command : {"/help", "/join(", "/where(", "/w("}) EXPECT_TRUE(text.contains(QLatin1String(command))) << command;
+}
+
+}  // namespace
+}  // namespace quorvine::testing
