@@ -17,7 +17,8 @@ CREATE TABLE IF NOT EXISTS Players (
   CerProher INT NOT NULL DEFAULT 0,
   Remiz INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Jmeno),
-  KEY PlayersLastSeen (PoslCas),              -- housekeeping: offline after 10 minutes, purge after 30 hours
+  KEY PlayersStale (Stav, PoslCas),           -- housekeeping: online players not seen for 10 minutes
+  KEY PlayersNeverPlayed (BilVyher, BilProher, CerVyher, CerProher, Remiz, PoslCas),  -- housekeeping: purge after 30 hours
   KEY PlayersInRoom (Stav, Kde, BilVyher)     -- players online in a room, in list order
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
@@ -44,8 +45,18 @@ CREATE TABLE IF NOT EXISTS Chat (
   Opt VARCHAR(20) NOT NULL,                   -- addressee of a private line, "" for the room
   Kdo VARCHAR(20) NOT NULL,                   -- sender
   Co VARCHAR(1000) NOT NULL,                  -- the line
-  KEY ChatByTime (Cas, Mistnost)              -- lines since a moment; housekeeping after 24 hours
+  KEY ChatByTime (Cas, Mistnost),             -- lines since a moment; housekeeping after 24 hours
+  KEY ChatOfRoom (Mistnost, Opt)              -- a room's lines to one player: draw offers taken
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- Databases made before these keys existed get them here. The housekeeping
+-- statements read only the rows they change through them: a scan of every
+-- account or chat line would lock those rows against every other client.
+ALTER TABLE Players
+  ADD KEY IF NOT EXISTS PlayersStale (Stav, PoslCas),
+  ADD KEY IF NOT EXISTS PlayersNeverPlayed (BilVyher, BilProher, CerVyher, CerProher, Remiz, PoslCas),
+  DROP KEY IF EXISTS PlayersLastSeen;
+ALTER TABLE Chat ADD KEY IF NOT EXISTS ChatOfRoom (Mistnost, Opt);
 
 CREATE TABLE IF NOT EXISTS Promenne (
   Nazev VARCHAR(20) NOT NULL,                 -- variable name
