@@ -18,10 +18,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
+#include "online/chat_statements.h"
 #include "online/sql_link.h"
 #include "tools/load_tool/options.h"
 #include "tools/load_tool/process_cpu.h"
@@ -43,6 +45,22 @@ int ServerPid(TSqlLink& link, int given) {
   int pid = 0;
   if (!(file >> pid) || !IsDatabaseServer(pid)) return 0;
   return pid;
+}
+
+// Milliseconds of one statement.
+double Timed(TSqlLink& link, const char* sql, const TSqlParams& params) {
+  const auto start = std::chrono::steady_clock::now();
+  link.Execute(sql, params);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What entering online play and the first fetch of a room cost once: the
+// chat lines from the beginning, of the room "SYSTEM" for the news box and
+// of a room for the chat view.
+void PrintEnteringCost(TSqlLink& link, const TClientPlan& client) {
+  const double news = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, "SYSTEM", "SYSTEM", "SYSTEM"});
+  const double room = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, client.Room, client.Name, client.Name});
+  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
 }
 
 double ToolCpuSeconds() {
@@ -70,6 +88,7 @@ int Main(const std::vector<std::string>& arguments) {
   if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
   const int pid = ServerPid(link, options.ServerPid);
+  PrintEnteringCost(link, plans.back());
 
   TSimulation simulation(options, params, plans, position, ladder);
   const std::optional<double> serverBefore = pid ? ProcessCpuSeconds(pid) : std::nullopt;
@@ -85,6 +104,7 @@ int Main(const std::vector<std::string>& arguments) {
   figures.ToolCpuSeconds = ToolCpuSeconds() - toolBefore;
   figures.Clients = options.Clients;
   figures.Connections = options.Threads;
+  std::fflush(stdout);
   PrintSummary(std::cout, stats, figures);
   return 0;
 }
