@@ -26,11 +26,14 @@ inline constexpr const char* DeleteAllOfPlayer = "DELETE FROM Hry WHERE JmenoHry
 // name
 inline constexpr const char* UpdateLastSeen = "UPDATE Players SET PoslCas=CURRENT_TIMESTAMP WHERE Jmeno=?;";
 
+// Each reads through a key only the rows it changes (see schema.sql): the
+// first names the two states that are not "offline", the last tests each
+// counter for 0 (counters never fall below 0).
 inline constexpr const char* Housekeeping[] = {
-    R"(UPDATE Players SET Stav="offline" WHERE PoslCas <= CURRENT_TIMESTAMP - INTERVAL "10" MINUTE;)",
+    R"(UPDATE Players SET Stav="offline" WHERE Stav IN ("online","hraje") AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL "10" MINUTE;)",
     R"(DELETE FROM Chat WHERE (Cas <= CURRENT_TIMESTAMP - INTERVAL "24" HOUR) AND (Mistnost <> "SYSTEM");)",
     R"(DELETE FROM Hry WHERE PoslCas <= CURRENT_TIMESTAMP - INTERVAL "11" MINUTE;)",
-    R"(DELETE FROM Players WHERE ( BilVyher+BilProher+CerVyher+CerProher+Remiz = 0 ) AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL "30" HOUR;)",
+    R"(DELETE FROM Players WHERE BilVyher=0 AND BilProher=0 AND CerVyher=0 AND CerProher=0 AND Remiz=0 AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL "30" HOUR;)",
 };
 
 }  // namespace quorvine::sql

@@ -17,7 +17,8 @@ CREATE TABLE IF NOT EXISTS Players (
   CerProher INT NOT NULL DEFAULT 0,
   Remiz INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Jmeno),
-  KEY PlayersLastSeen (PoslCas),              -- housekeeping: offline after 10 minutes, purge after 30 hours
+  KEY PlayersStale (Stav, PoslCas),           -- housekeeping: online players not seen for 10 minutes
+  KEY PlayersNeverPlayed (BilVyher, BilProher, CerVyher, CerProher, Remiz, PoslCas),  -- housekeeping: purge after 30 hours
   KEY PlayersInRoom (Stav, Kde, BilVyher)     -- players online in a room, in list order
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
@@ -44,8 +45,27 @@ CREATE TABLE IF NOT EXISTS Chat (
   Opt VARCHAR(20) NOT NULL,                   -- addressee of a private line, "" for the room
   Kdo VARCHAR(20) NOT NULL,                   -- sender
   Co VARCHAR(1000) NOT NULL,                  -- the line
-  KEY ChatByTime (Cas, Mistnost)              -- lines since a moment; housekeeping after 24 hours
+  -- The fetch of new lines reads them by time; the first fetch, from the
+  -- beginning, and the taking of draw offers read a room's lines and one
+  -- player's lines through the other three keys instead of every line.
+  KEY ChatByTime (Cas, Mistnost),             -- lines since a moment; housekeeping after 24 hours
+  KEY ChatOfRoom (Mistnost, Opt, Cas),        -- a room's lines, to all or to one player
+  KEY ChatToPlayer (Opt, Cas),                -- private lines to a player
+  KEY ChatFromPlayer (Kdo, Cas)               -- a player's own lines
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- Databases made before these keys existed get them here. The housekeeping
+-- statements read only the rows they change through them: a scan of every
+-- account or chat line would lock those rows against every other client.
+-- The figures behind them are in DESIGN.md (the load of many players).
+ALTER TABLE Players
+  ADD KEY IF NOT EXISTS PlayersStale (Stav, PoslCas),
+  ADD KEY IF NOT EXISTS PlayersNeverPlayed (BilVyher, BilProher, CerVyher, CerProher, Remiz, PoslCas),
+  DROP KEY IF EXISTS PlayersLastSeen;
+ALTER TABLE Chat
+  ADD KEY IF NOT EXISTS ChatOfRoom (Mistnost, Opt, Cas),
+  ADD KEY IF NOT EXISTS ChatToPlayer (Opt, Cas),
+  ADD KEY IF NOT EXISTS ChatFromPlayer (Kdo, Cas);
 
 CREATE TABLE IF NOT EXISTS Promenne (
   Nazev VARCHAR(20) NOT NULL,                 -- variable name

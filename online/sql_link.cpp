@@ -129,6 +129,20 @@ void TSqlLink::Disconnect() {
 }
 
 TSqlResult TSqlLink::Execute(const std::string& sql, const TSqlParams& params) {
+  // A statement on its own is a whole transaction, so the server undoes all
+  // of a deadlocked one and running it again is safe. Many clients'
+  // housekeeping meets the players' own updates this way.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return ExecuteOnce(sql, params);
+    } catch (const TSqlError& error) {
+      if (error.Code != SqlDeadlock || attempt >= SqlDeadlockTries) throw;
+      ++DeadlockRetries;
+    }
+  }
+}
+
+TSqlResult TSqlLink::ExecuteOnce(const std::string& sql, const TSqlParams& params) {
   if (!Db) throw TSqlError(CR_SERVER_LOST, "not connected");
   TStatement statement(mysql_stmt_init(Db));
   if (!statement) throw TSqlError(mysql_errno(Db), mysql_error(Db));

@@ -33,6 +33,10 @@ class TSqlError : public std::runtime_error {
 
 // The server's answer to a row whose unique key is taken.
 inline constexpr unsigned SqlDuplicateKey = 1062;
+// The server's answer to a statement it chose to undo to end a deadlock.
+inline constexpr unsigned SqlDeadlock = 1213;
+// Tries of one statement that keeps losing deadlocks.
+inline constexpr int SqlDeadlockTries = 3;
 
 struct TConnectParams {
   std::string Host;
@@ -60,9 +64,18 @@ class TSqlLink {
   void Connect();
   void Disconnect();
   // Runs one statement with its parameters (one per '?'); throws TSqlError.
+  // A statement the server undid to end a deadlock changed nothing and is
+  // run again, up to SqlDeadlockTries times in all. (So every statement must
+  // be a transaction of its own, as all of the program's are: after a
+  // deadlock inside an explicit transaction the whole of it is undone.)
   TSqlResult Execute(const std::string& sql, const TSqlParams& params = {});
 
+  // Statements run again after a deadlock, since the connection was made.
+  std::int64_t DeadlockRetries = 0;
+
  private:
+  TSqlResult ExecuteOnce(const std::string& sql, const TSqlParams& params);
+
   st_mysql* Db = nullptr;
 };
 

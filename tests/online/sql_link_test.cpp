@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "online/account_statements.h"
@@ -111,6 +112,42 @@ TEST_F(SqlLinkTest, RacingConnectionsChangeARowOnce) {
   }
   EXPECT_EQ(Db->Count(R"(SELECT BilProher FROM Players WHERE Jmeno="p")"), 30);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 11);
+}
+
+TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
+  Db->Run(R"(INSERT INTO Players VALUES ("a","h","online","",0,0,0,0,0,0),("b","h","online","",0,0,0,0,0,0))");
+  Db->Run(R"(INSERT INTO Players SELECT CONCAT("x",seq),"h","online","",0,0,0,0,0,0 FROM seq_1_to_500)");
+  // Another client's transaction holds "b" and, having changed more, is not
+  // the one the server undoes.
+  TSqlLink other;
+  other.Params = GameParams();
+  other.Connect();
+  other.Execute("START TRANSACTION");
+  other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno LIKE "x1%")");
+  other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  TSqlResult both;
+  std::thread client([&] {
+    try {
+      both = game.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno IN ("a","b"))");
+    } catch (const TSqlError&) {
+      both.RowsAffected = -2;
+    }
+  });
+  // Once the client holds "a" and waits for "b", the other transaction asks
+  // for "a": a deadlock. (Asked seldom: reading the server's lock tables
+  // holds up the locking itself.)
+  while (Db->Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
+  other.Execute("COMMIT");
+  client.join();
+  EXPECT_EQ(both.RowsAffected, 2);
+  EXPECT_EQ(game.DeadlockRetries, 1);
+  EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
 }
 
 }  // namespace

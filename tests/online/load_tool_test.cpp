@@ -1,0 +1,77 @@
+// quorvine-load against the throwaway server: a short run of a few clients
+// prints its summary, and the tool refuses what it must not do.
+#include <QProcess>
+
+#include "online/gateway_file.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+struct TToolRun {
+  int ExitCode = -1;
+  QString Output;
+};
+
+class LoadToolTest : public OnlineTest {
+ protected:
+  TToolRun RunTool(QStringList arguments, const QString& gateway = QStringLiteral("Gateway.dat")) {
+    arguments << "--gateway" << Folder.FilePath(gateway) << "--socket" << TestServer().Socket;
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral(QUORVINE_LOAD_TOOL), arguments);
+    if (!tool.waitForFinished(120000)) return {};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, QString::fromUtf8(tool.readAll())};
+  }
+};
+
+TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
+  const TToolRun run = RunTool({"--seed", "--accounts", "60", "--chat-lines", "300", "--clients", "6", "--seconds",
+                                "2", "--think", "2"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+  for (const char* line : {"6 clients", "statements", "refresh cycle", "housekeeping", "server CPU",
+                           "failed statements  0"}) {
+    EXPECT_TRUE(run.Output.contains(QLatin1String(line))) << line << "\n" << run.Output.toStdString();
+  }
+  // The seed: the accounts, a day of chat and the notices; the clients
+  // logged in, two games running and the others in the lobby.
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 60);
+  EXPECT_GE(Db->Count("SELECT COUNT(*) FROM Chat"), 300);
+  EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Players WHERE Stav<>"offline")"), 6);
+  EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Hry WHERE Stav="hraje")"), 1);
+  // The clients were logged in just now.
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE PoslCas >= CURRENT_TIMESTAMP - INTERVAL 1 MINUTE"), 6);
+}
+
+TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {
+  Folder.Write(QStringLiteral("Remote.dat"),
+               QByteArray::fromStdString(EncodeGateway({"db.example.org", Db->Name, "u", "p"})));
+  EXPECT_TRUE(RunTool({}, QStringLiteral("Remote.dat")).Output.contains(QLatin1String("refusing host db.example.org")));
+  struct TCase {
+    QStringList Arguments;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {{"--clients", "5001"}, "--clients takes a number from 1 to 5000"},
+      {{"--seconds", "601"}, "--seconds takes a number from 1 to 600"},
+      {{"--rate", "0"}, "--rate takes a number from 1"},
+      {{"--clients", "many"}, "--clients takes a number"},
+      {{"--host", "x"}, "unknown option --host"},
+  };
+  for (const TCase& c : cases) {
+    const TToolRun run = RunTool(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 2) << c.Message;
+    EXPECT_TRUE(run.Output.contains(QLatin1String(c.Message))) << run.Output.toStdString();
+  }
+  // A database with players of its own is neither seeded nor loaded.
+  Db->Run(R"(INSERT INTO Players VALUES ("alice","h","online","Public",0,0,0,0,0,0))");
+  for (const QStringList& arguments : {QStringList{"--seed", "--seconds", "1"}, QStringList{"--seconds", "1"}}) {
+    const TToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.ExitCode, 2) << run.Output.toStdString();
+  }
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 1);
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players"), "online");
+}
+
+}  // namespace
+}  // namespace quorvine::testing

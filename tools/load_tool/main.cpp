@@ -1,0 +1,125 @@
+// quorvine-load: simulates N logged-in players of online play against the
+// local database server and reports what the server sustains.
+//
+//   quorvine-load --gateway Gateway.dat --socket DIR/mysqld.sock --seed
+//   quorvine-load --gateway Gateway.dat --socket DIR/mysqld.sock --clients 2000 --seconds 120
+//
+// --seed fills an empty database (10 000 accounts, a day of chat). Every
+// run then logs the first N accounts in, puts 40 % of them into running
+// games and 5 % behind open games, and runs each client's statements on
+// the program's schedule for the given time. The summary gives statements
+// per second, the time of one refresh cycle (p50/p95/p99) and of the other
+// events, and the CPU time of the server process.
+//
+// Bounded: at most 5000 clients, 600 seconds, and --rate statements per
+// second; only a server on this machine (127.0.0.1, localhost or a socket).
+// Bad arguments: a line on standard error, exit code 2; a server that
+// cannot be reached: exit code 1.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "online/chat_statements.h"
+#include "online/sql_link.h"
+#include "tools/load_tool/options.h"
+#include "tools/load_tool/process_cpu.h"
+#include "tools/load_tool/seed.h"
+#include "tools/load_tool/simulation.h"
+
+namespace quorvine::load {
+namespace {
+
+std::string FirstValue(TSqlLink& link, const char* sql) {
+  const TSqlResult result = link.Execute(sql);
+  return result.Rows.empty() || result.Rows[0].empty() ? std::string() : result.Rows[0][0];
+}
+
+// The server process: the one given, or the one the server's pid file names.
+int ServerPid(TSqlLink& link, int given) {
+  if (given) return IsDatabaseServer(given) ? given : 0;
+  std::ifstream file(FirstValue(link, "SELECT @@pid_file;"));
+  int pid = 0;
+  if (!(file >> pid) || !IsDatabaseServer(pid)) return 0;
+  return pid;
+}
+
+// Milliseconds of one statement.
+double Timed(TSqlLink& link, const char* sql, const TSqlParams& params) {
+  const auto start = std::chrono::steady_clock::now();
+  link.Execute(sql, params);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What entering online play and the first fetch of a room cost once: the
+// chat lines from the beginning, of the room "SYSTEM" for the news box and
+// of a room for the chat view.
+void PrintEnteringCost(TSqlLink& link, const TClientPlan& client) {
+  const double news = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, "SYSTEM", "SYSTEM", "SYSTEM"});
+  const double room = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, client.Room, client.Name, client.Name});
+  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
+}
+
+double ToolCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  TLoadOptions options = ParseOptions(arguments);
+  if (!options.Threads) {
+    options.Threads = std::clamp(2 * static_cast<int>(std::thread::hardware_concurrency()), 2, 16);
+  }
+  const TConnectParams params = ConnectionOf(options);
+  TSqlLink link;
+  link.Params = params;
+  link.Connect();
+  if (options.Seed) {
+    std::cout << "seeding " << options.Accounts << " accounts and " << options.ChatLines << " chat lines\n";
+    Seed(link, options);
+  }
+  const std::vector<TClientPlan> plans = PlanClients(options.Clients);
+  PlaceClients(link, plans);
+  const std::string ladder = LadderStatement(FirstValue(link, R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)"));
+  if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
+  const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
+  const int pid = ServerPid(link, options.ServerPid);
+  PrintEnteringCost(link, plans.back());
+
+  TSimulation simulation(options, params, plans, position, ladder);
+  const std::optional<double> serverBefore = pid ? ProcessCpuSeconds(pid) : std::nullopt;
+  const double toolBefore = ToolCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  const TStats stats = simulation.Run();
+  TRunFigures figures;
+  // The schedule's span: the last events may end a little before it.
+  figures.Seconds = std::max<double>(options.Seconds,
+                                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  const std::optional<double> serverAfter = pid ? ProcessCpuSeconds(pid) : std::nullopt;
+  if (serverBefore && serverAfter) figures.ServerCpuSeconds = *serverAfter - *serverBefore;
+  figures.ToolCpuSeconds = ToolCpuSeconds() - toolBefore;
+  figures.Clients = options.Clients;
+  figures.Connections = options.Threads;
+  std::fflush(stdout);
+  PrintSummary(std::cout, stats, figures);
+  return 0;
+}
+
+}  // namespace
+}  // namespace quorvine::load
+
+int main(int argc, char** argv) {
+  try {
+    return quorvine::load::Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const quorvine::load::TUsageError& error) {
+    std::cerr << "quorvine-load: " << error.what() << "\n";
+    return 2;
+  } catch (const quorvine::TSqlError& error) {
+    std::cerr << "quorvine-load: the server failed: " << error.what() << "\n";
+    return 1;
+  }
+}

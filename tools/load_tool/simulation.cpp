@@ -1,0 +1,126 @@
+#include "tools/load_tool/simulation.h"
+
+#include <thread>
+
+namespace quorvine::load {
+namespace {
+
+double Milliseconds(TClock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+}  // namespace
+
+TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& params,
+                         const std::vector<TClientPlan>& plans, std::int64_t position, std::string ladder)
+    : Options(options), Params(params), Ladder(std::move(ladder)), Limit(options.Rate) {
+  for (const TClientPlan& plan : plans) {
+    TSimClient& client = Clients.emplace_back();
+    client.Plan = plan;
+    client.Position = position;
+    client.MyTurn = plan.MyTurn;
+  }
+}
+
+TClock::duration TSimulation::RandomWait(int meanSeconds, std::mt19937& random) const {
+  std::uniform_real_distribution<double> share(0.0, 2.0);
+  return std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(meanSeconds * share(random)));
+}
+
+void TSimulation::Schedule(const TEvent& event) {
+  {
+    std::lock_guard guard(QueueLock);
+    Queue.push(event);
+  }
+  QueueChanged.notify_one();
+}
+
+void TSimulation::ScheduleStart(TClock::time_point start) {
+  std::mt19937 random(7);
+  const auto count = static_cast<int>(Clients.size());
+  const TClock::duration refresh = RefreshPeriod, housekeeping = HousekeepingPeriod;
+  for (int i = 0; i < count; ++i) {
+    // Evenly spread: client i's timers fire i/count of a period after the start.
+    Queue.push({start + refresh * i / count, i, TEventKind::Refresh});
+    Queue.push({start + housekeeping * i / count, i, TEventKind::Housekeeping});
+    Queue.push({start + RandomWait(Options.ChatEvery, random), i, TEventKind::ChatLine});
+    if (!Ladder.empty()) Queue.push({start + RandomWait(Options.LadderEvery, random), i, TEventKind::Ladder});
+    if (Clients[i].MyTurn) Queue.push({start + RandomWait(Options.ThinkSeconds, random), i, TEventKind::Move});
+  }
+}
+
+bool TSimulation::NextEvent(TEvent& event) {
+  std::unique_lock lock(QueueLock);
+  for (;;) {
+    if (Queue.empty() || Queue.top().Due >= End) return false;
+    const TClock::time_point due = Queue.top().Due;
+    if (TClock::now() >= due) break;
+    QueueChanged.wait_until(lock, due);
+  }
+  event = Queue.top();
+  Queue.pop();
+  return true;
+}
+
+void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random) {
+  TSimClient& client = Clients[event.Client];
+  std::lock_guard guard(client.Lock);
+  const TClock::time_point started = TClock::now();
+  TEvent next = event;
+  bool again = true;
+  switch (event.Kind) {
+    case TEventKind::Refresh:
+      if (RunRefresh(runner, client)) {
+        Schedule({started + RandomWait(Options.ThinkSeconds, random), event.Client, TEventKind::Move});
+      }
+      next.Due += RefreshPeriod;
+      break;
+    case TEventKind::Housekeeping:
+      RunHousekeeping(runner);
+      next.Due += HousekeepingPeriod;
+      break;
+    case TEventKind::Move:
+      RunMove(runner, client, random);
+      again = false;
+      break;
+    case TEventKind::ChatLine:
+      RunChatLine(runner, client, static_cast<int>(Clients.size()), random);
+      next.Due = started + RandomWait(Options.ChatEvery, random);
+      break;
+    case TEventKind::Ladder:
+      runner.Run(Ladder);
+      next.Due = started + RandomWait(Options.LadderEvery, random);
+      break;
+  }
+  const TClock::time_point finished = TClock::now();
+  stats.Milliseconds[static_cast<int>(event.Kind)].push_back(Milliseconds(finished - started));
+  stats.LateMilliseconds.push_back(Milliseconds(started - event.Due));
+  if (again) Schedule(next);
+}
+
+void TSimulation::Work(TStatementRunner& runner, TStats& stats, unsigned seed) {
+  std::mt19937 random(seed);
+  TEvent event;
+  while (NextEvent(event)) Handle(event, runner, stats, random);
+}
+
+TStats TSimulation::Run() {
+  const int threads = Options.Threads;
+  std::vector<TStats> stats(threads);
+  std::deque<TStatementRunner> runners;
+  for (int i = 0; i < threads; ++i) runners.emplace_back(Params, Limit, stats[i]);
+  const TClock::time_point start = TClock::now();
+  End = start + std::chrono::seconds(Options.Seconds);
+  ScheduleStart(start);
+  std::vector<std::thread> workers;
+  for (int i = 0; i < threads; ++i) {
+    workers.emplace_back([this, &runners, &stats, i] { Work(runners[i], stats[i], 1000u + i); });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (int i = 0; i < threads; ++i) stats[i].DeadlockRetries = runners[i].DeadlockRetries();
+  TStats all;
+  for (const TStats& one : stats) all.Merge(one);
+  return all;
+}
+
+}  // namespace quorvine::load
