@@ -36,7 +36,7 @@ inline constexpr unsigned SqlDuplicateKey = 1062;
 // The server's answer to a statement it chose to undo to end a deadlock.
 inline constexpr unsigned SqlDeadlock = 1213;
 // Tries of one statement that keeps losing deadlocks.
-inline constexpr int SqlDeadlockTries = 3;
+inline constexpr int SqlDeadlockTries = 5;
 
 struct TConnectParams {
   std::string Host;
