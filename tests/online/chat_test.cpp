@@ -40,16 +40,7 @@ class ChatTest : public OnlineTest {
     return form;
   }
 
-  void Login(TForm1& form, const QString& name) {
-    form.Button1Click();
-    form.EName->setText(name);
-    form.EPass->setText(QStringLiteral("secret"));
-    form.CBNovyUcet->setChecked(true);
-    form.BPrihlClick();
-    ASSERT_EQ(form.UserName, name);
-    form.Timer2->stop();
-    form.TRefresh->stop();
-  }
+  void Login(TForm1& form, const QString& name) { LoginWithoutTimers(form, name); }
 
   // Types a line into the input and presses Enter.
   static void Type(TForm1& form, const QString& text) {

@@ -32,25 +32,14 @@ class TwoClientsTest : public OnlineTest {
     Alice = Form.get();
     Login(*Alice, QStringLiteral("alice"));
     Login(*Bob, QStringLiteral("bob"));
-    for (TForm1* form : {Alice, Bob.get()}) {
-      form->CBAnimate->setChecked(false);
-      form->Timer2->stop();
-      form->TRefresh->stop();
-    }
+    for (TForm1* form : {Alice, Bob.get()}) form->CBAnimate->setChecked(false);
   }
   ~TwoClientsTest() override {
     Bob->ServerLink = nullptr;
     BobLink.reset();
   }
 
-  void Login(TForm1& form, const QString& name) {
-    form.Button1Click();
-    form.EName->setText(name);
-    form.EPass->setText(QStringLiteral("secret"));
-    form.CBNovyUcet->setChecked(true);
-    form.BPrihlClick();
-    ASSERT_EQ(form.UserName, name);
-  }
+  void Login(TForm1& form, const QString& name) { LoginWithoutTimers(form, name); }
 
   // Alice creates a game with the colour given, Bob joins it, and Alice's
   // refresh brings her to the board.

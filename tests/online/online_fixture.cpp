@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
 #include <atomic>
 
 #include "kit/program_error.h"
@@ -88,6 +89,17 @@ void OnlineTest::EnterAndLogin(const QString& name, const QString& password, boo
   Form->EPass->setText(password);
   Form->CBNovyUcet->setChecked(newAccount);
   Form->BPrihlClick();
+}
+
+void LoginWithoutTimers(TForm1& form, const QString& name) {
+  form.Button1Click();
+  form.EName->setText(name);
+  form.EPass->setText(QStringLiteral("secret"));
+  form.CBNovyUcet->setChecked(true);
+  form.BPrihlClick();
+  ASSERT_EQ(form.UserName, name);
+  form.Timer2->stop();
+  form.TRefresh->stop();
 }
 
 }  // namespace quorvine::testing

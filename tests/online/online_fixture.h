@@ -42,6 +42,11 @@ class TTestDatabase {
   long long Count(const std::string& sql, const TSqlParams& params = {});
 };
 
+// Enters online play in form and logs in as name with the password
+// "secret" (registering the name when it is new); the timers are stopped,
+// so that the test runs the refresh itself.
+void LoginWithoutTimers(TForm1& form, const QString& name);
+
 // The server of the test run (started by the ctest fixture).
 TServerInfo TestServer();
 
