@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,6 +36,8 @@ namespace quorvine {
 
 // The exit code of the process when the reconnect dialog ends it.
 inline constexpr int ReconnectQuitExitCode = 3;
+
+class Dialogs;
 
 // An open game as the lobby lists it.
 struct TOpenGame {
@@ -57,6 +60,9 @@ class TForm2 : public QDialog {
   // Pause between two failed connection attempts of ReconnectThread, so that
   // a server that is down is not hammered.
   std::chrono::milliseconds ReconnectPause{500};
+  // How long a statement may go without an answer before the dialog shows
+  // (it keeps waiting for the answer behind the dialog).
+  int AnswerWaitMs = 4000;
   // The dialog's caption, the two lines of its label and its button.
   void SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button);
 
@@ -65,19 +71,32 @@ class TForm2 : public QDialog {
   std::atomic<bool> QuitRequested = false;     // the quit button was pressed
   std::atomic<bool> Reconnected = false;       // ReconnectThread has connected
   QWidget* MainWindow = nullptr;               // disabled while the dialog shows
+  Dialogs* UserDialogs = nullptr;              // tells the user of a statement the server refused
+  // The message of a refused statement; %1 the server's words.
+  QString RefusedText = QStringLiteral("The server refused the request: %1");
   QString RankingOrder;                        // the ladder's sort expression ("Razeni")
-  // The rows or the changed-row count of the last statement; empty with a
-  // count of -1 when it was not run or failed.
+  // The rows or the changed-row count of the last statement, and what
+  // became of it (Query.Status); empty with a count of -1 unless it ran.
   TSqlResult Query;
+  // Statements that came back without an answer (skipped, refused or
+  // lost), counted from the start; TAnswerWatch compares two readings.
+  std::uint64_t Unanswered = 0;
 
   // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
   // Takes host, database, user and password from Gateway.dat; does not
   // connect. Throws TProgramError when the file cannot be read or has fewer
   // than four lines.
   void ReadGateway(const QString& path);
-  // Runs one statement. A refused duplicate of a unique key leaves a count
-  // of 0; any other failure opens the reconnect dialog, and the statement
-  // is not run again.
+  // Connects when there is no connection yet, without the reconnect dialog:
+  // false when the server cannot be reached (or refuses the account).
+  bool OpenConnection();
+  // Runs one statement on a thread of its own, while this thread keeps the
+  // windows painted (user input waits until the answer); the dialog shows
+  // when no answer came within AnswerWaitMs. Sets Query and its Status:
+  // Skipped while another statement or the reconnection runs; Ran (a
+  // refused duplicate of a unique key counts as 0 rows changed); Refused,
+  // told to the user, the connection kept; Lost, after the reconnect
+  // dialog has made the connection again. Nothing is run twice.
   void RunSql(const std::string& sql, const TSqlParams& params = {});
   // Field col of row row of Query, as text; "" when there is no such field.
   QString Field(std::size_t row, std::size_t col) const;
@@ -151,6 +170,13 @@ class TForm2 : public QDialog {
   TSqlLink Link;
   std::thread ReconnectThread;
 
+  // Runs work on a thread of its own and waits for it, processing events
+  // (user input only once the dialog shows); with slowDialog the dialog
+  // shows after AnswerWaitMs. True when the dialog was shown.
+  bool WaitFor(const std::function<void()>& work, bool slowDialog);
+  TSqlResult Execute(const std::string& sql, const TSqlParams& params);
+  void TellRefused(const TSqlResult& result);
+  void StartCountdown();
   void ReconnectProcedure();
   void StartReconnectThread();
   void ShowDialog();
@@ -158,6 +184,18 @@ class TForm2 : public QDialog {
   void HideDialog();
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);
+};
+
+// Whether every statement the link ran since the watch was made came back
+// with an answer. A decision on "no row" is taken only when it did.
+class TAnswerWatch {
+ public:
+  explicit TAnswerWatch(const TForm2& link) : Link(link), Start(link.Unanswered) {}
+  bool AllAnswered() const { return Link.Unanswered == Start; }
+
+ private:
+  const TForm2& Link;
+  const std::uint64_t Start;
 };
 
 // Text for a bound parameter.
