@@ -358,7 +358,7 @@ class TForm1 : public QWidget {
   bool ShowPlayerStats(TStringGrid& grid, const QString& name);
   // The player's piece picture: its kind from all games against the icon
   // limits, its colour the colour played more often.
-  void ShowPlayerIcon(TImage& target, int allGames, int blackGames, int whiteGames);
+  void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
 
   // --- the game between two clients (online/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
