@@ -14,6 +14,7 @@
 #include "kit/panel.h"
 #include "kit/program_error.h"
 #include "online/chat_statements.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
@@ -65,7 +66,8 @@ void TForm1::BPrihlClick() {
   if (!ServerLink || EName->text().size() + EPass->text().size() < 2) return;
   // An empty name would look like nobody logged in to everything after;
   // "SYSTEM" is the sender of the notices and of the answers to "/where(".
-  if (EName->text().isEmpty() || EName->text() == QLatin1String(SystemSender)) return;
+  // The server compares "SYSTEM " as "SYSTEM".
+  if (ServerForm(EName->text()).isEmpty() || SameName(EName->text(), QLatin1String(SystemSender))) return;
   const QString room = LanguageRoom();
   if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
   UserName = EName->text();

@@ -125,6 +125,8 @@ class TForm2 : public QDialog {
   bool PostChatLine(const QString& sender, const QString& room, const QString& addressee, const QString& text);
   // Where the player is; "" when there is no such player.
   QString GetPlayerRoom(const QString& name);
+  // The server's time as one number, year first; "" without an answer.
+  QString ServerTime();
 
   // --- the lobby (tform2_lobby.cpp) -------------------------------------------
   bool CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent);

@@ -425,6 +425,9 @@ class TForm1 : public QWidget {
   void RefreshLobbyLists();
   void RefreshChat();
   void SendChatLine(const QString& typed);
+  // True when the server can keep the room or name (at most limit
+  // characters); else the user is told and nothing is sent.
+  bool FitsServer(const QString& text, int limit);
   void RefreshGame();
   void EnterOnlineGame(const QString& game, bool white);
   void ReceiveMove(const QString& text);
