@@ -101,6 +101,7 @@ void TForm1::BOdhlClick() {
   UserName.clear();
   Wipe(UserPassword);
   GameName.clear();
+  ForgetOnlineGame();
   POnline->hide();
   PMenu->show();
   Button1->hide();
@@ -114,7 +115,9 @@ void TForm1::BOdhlClick() {
 
 void TForm1::Timer2Timer() {
   Timer2->stop();
-  if (!UserName.isEmpty() && ServerLink) ServerLink->Housekeeping();
+  // Not while a statement or the reconnection runs: its statements would
+  // not be sent.
+  if (!UserName.isEmpty() && ServerLink && !ServerLink->Busy) ServerLink->Housekeeping();
   Timer2->start();
 }
 

@@ -39,6 +39,13 @@ inline constexpr int ReconnectQuitExitCode = 3;
 
 class Dialogs;
 
+// What became of a move sent to the game row.
+enum class TMoveDelivery {
+  Written,  // the row holds it (written now, or by an earlier try whose answer was lost)
+  Refused,  // the row is gone, not running, or not the sender's to write
+  Unknown,  // no answer: it may or may not be there
+};
+
 // An open game as the lobby lists it.
 struct TOpenGame {
   QString Name;
@@ -137,6 +144,12 @@ class TForm2 : public QDialog {
 
   // --- the game between two clients (tform2_game.cpp) -------------------------
   bool SendMove(const QString& game, const QString& sender, const QString& moveText);
+  // Sends a move that an earlier try may already have written: previous is
+  // the row's move text when the sender's turn began (the opponent's last
+  // move, or StartText). The row is written only while it still holds
+  // previous on the sender's turn.
+  TMoveDelivery DeliverMove(const QString& game, const QString& sender, const QString& moveText,
+                            const QString& previous);
   // The last move text of the running game; none when the game is not running.
   std::optional<QString> ReadMove(const QString& game);
   // The player's Stav; none when there is no such player.
@@ -148,9 +161,10 @@ class TForm2 : public QDialog {
   bool AddResult(bool white, int result, const QString& name);
   // The player's row back to "online" after its game vanished.
   bool SetPlayerBackOnline(const QString& name);
-  // A draw offer to the opponent, and taking the offers made to name.
+  // A draw offer to the opponent, and taking the offers that opponent made
+  // to name in the game since its start (the server's time as one number).
   bool OfferDraw(const QString& game, const QString& sender, const QString& opponent);
-  bool TakeDrawOffer(const QString& game, const QString& name);
+  bool TakeDrawOffer(const QString& game, const QString& name, const QString& opponent, const QString& since);
 
   // --- rooms (tform2_chat.cpp) -------------------------------------------------
   bool SetPlayerRoom(const QString& name, const QString& room);
@@ -184,6 +198,9 @@ class TForm2 : public QDialog {
   void ShowDialog();
   void FitTexts();
   void HideDialog();
+  // The player's row back to "online" from the game, unless that game
+  // really runs with the player.
+  void ReleaseFromGame(const QString& name, const QString& game);
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);
 };

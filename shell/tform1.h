@@ -124,6 +124,10 @@ class TForm1 : public QWidget {
   bool IAmWhite = false;
   bool DrawOffered = false;
   bool OpponentOffersDraw = false;  // an offer of the opponent waits for "Remíza"
+  QString PendingMove;   // a text of this board the game row may not hold yet
+  QString LastSeenMove;  // the row's move text when this player's turn began
+  QString Opponent;      // the other player of the running game, once read
+  QString GameStart;     // server time (one number) since which draw offers count
   std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
   QString ChatPosition;             // server time up to which chat lines were read
   QStringList ChatLines;            // the lines MChat shows, one entry each
@@ -436,6 +440,12 @@ class TForm1 : public QWidget {
   void OnlineResign();
   void OnlineDraw();
   void LeaveVanishedGame();
+  // Sends PendingMove; false while it is not known to be on the game row.
+  bool SendPendingMove();
+  // Takes the opponent's draw offers of this game; true when there was one.
+  bool TakeDrawOffers();
+  // Lets go of what this client kept of the finished online game.
+  void ForgetOnlineGame();
   void LeaveBrokenGame(const QString& text);
   bool Refreshing = false;  // the refresh is running (a box it shows must not start another)
   void ReadSettingsFile();
