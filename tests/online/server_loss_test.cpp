@@ -178,10 +178,24 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
 }
 
 TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
+  // Frozen: the connection is given up after its timeout, the window
+  // painted meanwhile.
+  {
+    TFrozen frozen(ServerPid(ServerDir));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    Alice->Button1Click();
+    EXPECT_GE(ticks, 30);
+  }
+  // Stopped: refused at once.
   StopServer();
   Alice->Button1Click();
-  ASSERT_EQ(AliceDialogs.Messages.size(), 1u);
-  EXPECT_EQ(AliceDialogs.Messages[0].Text, Alice->UiText(ServerUnreachableSlot));
+  ASSERT_EQ(AliceDialogs.Messages.size(), 2u);
+  for (const TShownMessage& message : AliceDialogs.Messages) {
+    EXPECT_EQ(message.Text, Alice->UiText(ServerUnreachableSlot));
+  }
   EXPECT_FALSE(AliceLink->isVisible());
   EXPECT_TRUE(Alice->isEnabled());
   EXPECT_FALSE(Alice->BPrihl->isVisible());  // the login step is not shown
