@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kit/owner_drawn_list.h"
@@ -32,6 +33,15 @@ pid_t ServerPid(const QString& dir) {
     if (line.startsWith("PID=")) return static_cast<pid_t>(line.mid(4).toLongLong());
   }
   return 0;
+}
+
+// The state letter of a process (/proc/PID/stat): 'T' when it is stopped.
+char ProcessState(pid_t pid) {
+  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return '?';
+  const QByteArray stat = file.readAll();
+  const qsizetype end = stat.lastIndexOf(')');
+  return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : '?';
 }
 
 // Freezes a process, and lets it go again at the latest when it ends.
@@ -151,7 +161,10 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
   LoginWithoutTimers(*Bob, QStringLiteral("bob"));
   Alice->TRefreshTimer();
   ASSERT_EQ(Alice->LBUziv->count(), 2);
-  TFrozen frozen(ServerPid(ServerDir));
+  const pid_t server = ServerPid(ServerDir);
+  TFrozen frozen(server);
+  for (int i = 0; i < 50 && ProcessState(server) != 'T'; ++i) QTest::qWait(20);
+  ASSERT_EQ(ProcessState(server), 'T') << "the server " << server << " is not frozen";
   QElapsedTimer clock;
   clock.start();
   int ticks = 0;
