@@ -8,6 +8,7 @@
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
 #include "online/chat_statements.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 
@@ -59,7 +60,7 @@ void TForm1::SendChatLine(const QString& typed) {
       text = typed.mid(close + 1);
     }
   } else {
-    addressee = LBUziv->SelectedText();
+    addressee = LBUziv->SelectedValue().toString();
   }
   if (ServerLink->PostChatLine(UserName, CBMistnost->currentText(), addressee, text)) {
     EChat->clear();
@@ -81,7 +82,7 @@ void TForm1::CBMistnostChange() {
 void TForm1::RefreshChat() {
   const qsizetype shown = ChatLines.size();
   ServerLink->FetchChatLines(ChatLines, UserName, ChatPosition, CBMistnost->currentText());
-  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ChatLines[i]);
+  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ShownChatLine(ChatLines[i]));
 }
 
 void TForm1::ClearChat() {

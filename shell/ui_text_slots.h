@@ -29,10 +29,12 @@ enum TUiTextSlot : int {
   DrawOfferedSlot = 75,       // the opponent of an online game offers a draw
   MoveNotSendableSlot = 76,   // a move whose online text reads as another move too
   BrokenGameSlot = 77,        // a received move that is not legal; %1 its text
+  OkButtonSlot = 78,          // the dialogs' "OK" button
+  CancelButtonSlot = 79,      // the dialogs' "Cancel" button
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 78;
+inline constexpr int AllUiTextSlots = 80;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);
