@@ -13,13 +13,16 @@ bool IsDirectionMark(char16_t c) {
   return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+constexpr char16_t TabSign = 0x2192;      // "→"
+constexpr char16_t LineEndSign = 0x21B5;  // "↵"
+
+bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
 QChar VisibleChar(QChar c) {
   const char16_t code = c.unicode();
-  if (code < 0x20) return QChar(static_cast<char16_t>(0x2400 + code));  // control pictures
-  if (code == 0x7F) return QChar(static_cast<char16_t>(0x2421));         // "␡"
-  if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029 || IsDirectionMark(code)) {
-    return QChar(Replacement);
-  }
+  if (code == u'\t') return QChar(TabSign);
+  if (IsLineEnd(code)) return QChar(LineEndSign);
+  if (code < 0x20 || (code >= 0x7F && code < 0xA0) || IsDirectionMark(code)) return QChar(Replacement);
   return c;
 }
 

@@ -9,10 +9,10 @@
 namespace quorvine {
 
 // The text with every character that would act on the layout made visible:
-// control characters (tab, line ends, codes 1, 5, …) become their Unicode
-// pictures ("␉", "␊", …), line and paragraph separators and the marks that
-// set or override the writing direction become "�". The result is one line
-// with the writing direction of its own letters only.
+// a tab becomes "→", every kind of line end "↵", other control characters
+// (codes 1, 5, …) and the marks that set or override the writing direction
+// "�". The result is one line with the writing direction of its own letters
+// only.
 QString VisibleText(const QString& text);
 
 // A visible text inside a first-strong isolate, so that a name written

@@ -175,6 +175,10 @@ void TForm1::PChat2Resize() {
                      EChat->height());
 }
 
-void TForm1::POnlineEnter() { PChat->setGeometry(QRect(POnline->mapTo(this, Bevel2->pos()), Bevel2->size())); }
+void TForm1::POnlineEnter() {
+  // The lobby is resized with the window also while a game hides it.
+  if (POnline->isHidden()) return;
+  PChat->setGeometry(QRect(POnline->mapTo(this, Bevel2->pos()), Bevel2->size()));
+}
 
 }  // namespace quorvine

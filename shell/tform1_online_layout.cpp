@@ -113,27 +113,29 @@ void TForm1::PZebrikResize() {
   const int room = w - 3 * LadderMargin - profile - chrome - 4 * number - draws;
   const int name = std::clamp(room, LadderNameMinWidth, LadderNameMaxWidth);
   const int listWidth = name + 4 * number + draws + chrome;
+  // The ladder and the profile stand together in the middle of a wide window.
+  const int start = std::max(LadderMargin, (w - listWidth - LadderMargin - profile) / 2);
 
   const int titleHeight = QFontMetrics(Label9->font()).height() + 2;
-  Label9->setGeometry(LadderMargin, LadderMargin, listWidth, titleHeight);
+  Label9->setGeometry(start, LadderMargin, listWidth, titleHeight);
   const int headsTop = Label9->y() + titleHeight + 4;
   const int headHeight = headMetrics.height() + 2;
   const int markersTop = headsTop + headHeight;
   const int listTop = markersTop + MarkerSide + 3;
-  LBZebrik->setGeometry(LadderMargin, listTop, listWidth, h - LadderMargin - listTop);
-  const int first = LadderMargin + LBZebrik->frameWidth() + name;  // left edge of the first counter
+  LBZebrik->setGeometry(start, listTop, listWidth, h - LadderMargin - listTop);
+  const int first = start + LBZebrik->frameWidth() + name;  // left edge of the first counter
   const auto centre = [&](int column) { return first + column * number + number / 2; };
   const std::array<TShape*, 4> markers = {Shape3, Shape4, Shape5, Shape6};
   for (int i = 0; i < 4; ++i) {
     markers[static_cast<std::size_t>(i)]->setGeometry(centre(i) - MarkerSide / 2, markersTop, MarkerSide, MarkerSide);
   }
-  LadderHeads[0]->setGeometry(LadderMargin + LBZebrik->frameWidth() + 2, headsTop, name - 2, headHeight);
+  LadderHeads[0]->setGeometry(start + LBZebrik->frameWidth() + 2, headsTop, name - 2, headHeight);
   LadderHeads[1]->setGeometry(first, headsTop, 2 * number, headHeight);
   LadderHeads[2]->setGeometry(first + 2 * number, headsTop, 2 * number, headHeight);
   LadderHeads[3]->setGeometry(first + 4 * number, headsTop, draws, headHeight);
 
   // The profile, beside the ladder.
-  const int left = LadderMargin + listWidth + LadderMargin;
+  const int left = start + listWidth + LadderMargin;
   Label11->setGeometry(left, headsTop, profile, Label11->height());
   const int nameTop = Label11->y() + Label11->height() + 2;
   Button12->setGeometry(left + profile - showWidth, nameTop, showWidth, Button12->height());

@@ -36,11 +36,11 @@ TEST(ShownText, EveryCharacterThatActsOnTheLayoutIsShownInstead) {
     QString Shown;
   } cases[] = {
       {QStringLiteral("bob"), QStringLiteral("bob")},
-      {QStringLiteral("a\tb"), QString::fromUtf8("a\u2409b")},
-      {QStringLiteral("line\nnext\r"), QString::fromUtf8("line\u240Anext\u240D")},
-      {QString(QChar(1)) + QStringLiteral("x") + QChar(5), QString::fromUtf8("\u2401x\u2405")},
+      {QStringLiteral("a\tb"), QString::fromUtf8("a→b")},
+      {QStringLiteral("line\nnext\r\f"), QString::fromUtf8("line↵next↵↵")},
+      {QString(QChar(1)) + QStringLiteral("x") + QChar(5), QString::fromUtf8("\uFFFDx\uFFFD")},
       {QStringLiteral("eve") + RightToLeftOverride + QStringLiteral("lam"), QString::fromUtf8("eve\uFFFDlam")},
-      {QString::fromUtf8("a\u2028b\u2029c\u0085\u007F"), QString::fromUtf8("a\uFFFDb\uFFFDc\uFFFD\u2421")},
+      {QString::fromUtf8("a\u2028b\u2029c\u0085d\u007F\u009B"), QString::fromUtf8("a↵b↵c↵d\uFFFD\uFFFD")},
       {QString::fromUtf8("\u2067x\u2069\u200F"), QString::fromUtf8("\uFFFDx\uFFFD\uFFFD")},
       {QString::fromUtf8("Ďábel שלום"), QString::fromUtf8("Ďábel שלום")},
   };
@@ -54,7 +54,7 @@ TEST(ShownText, AChatLineIsolatesTheSenderAndTheTextAndStaysOneLine) {
   const QString line = QStringLiteral("mal") + RightToLeftOverride + QStringLiteral("lory: first\nsecond");
   const QString shown = ShownChatLine(line);
   EXPECT_EQ(shown, FirstStrongIsolate + QString::fromUtf8("mal\uFFFDlory") + PopIsolate + QStringLiteral(": ") +
-                       FirstStrongIsolate + QString::fromUtf8("first\u240Asecond") + PopIsolate);
+                       FirstStrongIsolate + QString::fromUtf8("first↵second") + PopIsolate);
   EXPECT_EQ(ShownChatLine(QStringLiteral("no colon")), FirstStrongIsolate + QStringLiteral("no colon") + PopIsolate);
 }
 
@@ -140,7 +140,7 @@ TEST_F(HostileRows, EveryChatRowIsOneLineInItsOwnDirection) {
     EXPECT_EQ(text.count(FirstStrongIsolate), 2);
     EXPECT_EQ(text.count(PopIsolate), 2);
   }
-  EXPECT_TRUE(shown->begin().text().contains(QString::fromUtf8("first\u240Asecond\u240D\u240Athird")));
+  EXPECT_TRUE(shown->begin().text().contains(QString::fromUtf8("first↵second↵↵third")));
 }
 
 }  // namespace

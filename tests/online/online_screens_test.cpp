@@ -26,8 +26,9 @@ const QSize Sizes[] = {{640, 480}, {1920, 1080}};
 class OnlineScreens : public OnlineTest {
  protected:
   OnlineScreens() {
-    // The shipped languages instead of the test's own.
+    // The shipped languages and pictures instead of the test's own.
     Folder.CopyFiles(QStringLiteral(QUORVINE_DATA_DIR "/Docs"), QStringLiteral("Docs"));
+    Folder.CopyFiles(QStringLiteral(QUORVINE_PICTURES_DIR), QStringLiteral("Pics"));
     Form->ServerLink = nullptr;
     Form = Folder.Open(Dialogs, true);
     Form->ServerLink = Link.get();
@@ -54,6 +55,10 @@ class OnlineScreens : public OnlineTest {
             EXPECT_TRUE(Form->rect().contains(place)) << at << " " << control->metaObject()->className();
           }
         }
+        if (!Form->GameName.isEmpty() && Form->POnline->isHidden()) {
+          const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
+          EXPECT_FALSE(Form->PChat->geometry().intersects(board)) << at;
+        }
         Save(QStringLiteral("%1-%2-%3x%4.png").arg(QLatin1String(screen)).arg(language).arg(size.width()).arg(size.height()),
              Form->grab());
       }
@@ -74,9 +79,13 @@ class OnlineScreens : public OnlineTest {
 };
 
 TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
+  for (const char* notice : {"Vítejte na serveru Quorvine!", "Turnaj začíná v sobotu v 18:00."})
+    AddLine("SYSTEM", "SYSTEM", QString::fromUtf8(notice));
   Form->Button1Click();
   Check("login");
 
+  Form->CBJazyk->setCurrentIndex(0);
+  Form->CBJazykChange();
   LoginWithoutTimers(*Form, QStringLiteral("alice"));
   TScriptedDialogs bobDialogs;
   std::unique_ptr<TForm1> bob = Folder.Open(bobDialogs, true);
@@ -112,10 +121,7 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   for (int square : {52, 36}) bob->ClickSquare(bob->SquareOrigin(square).x() + 5, bob->SquareOrigin(square).y() + 5);
   Form->CBAnimate->setChecked(false);
   Form->TRefreshTimer();
-  Check("game", [&] {
-    const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
-    EXPECT_FALSE(Form->PChat->geometry().intersects(board));
-  });
+  Check("game");
 
   for (int language = 0; language < Form->CBJazyk->count(); ++language) {
     Form->CBJazyk->setCurrentIndex(language);

@@ -2,6 +2,7 @@
 // column and the chat strip, on the real window's panels.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,37 @@ TEST_F(LayoutTest, ASmallMenuLetsTheColumnRunOffTheTop) {
   const TMenuColumn column = MenuColumn(221, 27, 222, 28, 105);
   EXPECT_EQ(column.ButtonLeft, 0);   // -1 / 2 rounds toward zero
   EXPECT_EQ(column.Button1Top, -120);
+}
+
+// The credits stand whole at the menu's foot, clear of the buttons at its
+// top right, down to the smallest window.
+TEST_F(LayoutTest, TheCreditsStandWholeAtTheMenusFoot) {
+  Form->Button8MouseDown(Qt::RightButton);
+  for (const QSize size : {QSize(500, 350), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    const QRect credits = Form->Label3->geometry();
+    const std::string at = std::to_string(size.width());
+    EXPECT_TRUE(Form->PMenu->rect().contains(credits)) << at;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{Form->Button15, Form->Button16, Form->Verze})
+      EXPECT_FALSE(credits.intersects(control->geometry())) << at;
+    const QRect needed = Form->Label3->fontMetrics().boundingRect(QRect(0, 0, credits.width(), 10000), Qt::TextWordWrap,
+                                                                  Form->Label3->text());
+    EXPECT_LE(needed.height(), credits.height()) << at;
+  }
+}
+
+// The login fills the menu's column, its fields beside their captions.
+TEST_F(LayoutTest, TheLoginStandsInTheMenusColumn) {
+  for (const QSize size : {QSize(500, 350), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    const std::string at = std::to_string(size.width());
+    for (const QWidget* control : std::initializer_list<const QWidget*>{Form->Label5, Form->EName, Form->EPass, Form->CBNovyUcet, Form->BPrihl})
+      EXPECT_TRUE(Form->PMenu->rect().contains(control->geometry())) << at;
+    EXPECT_EQ(Form->EName->y(), Form->Button1->y()) << at;
+    EXPECT_GT(Form->EName->x(), Form->Label5->geometry().right()) << at;
+    EXPECT_GT(Form->EPass->y(), Form->EName->geometry().bottom()) << at;
+    EXPECT_GT(Form->BPrihl->y(), Form->CBNovyUcet->geometry().bottom()) << at;
+  }
 }
 
 TEST_F(LayoutTest, TheChatInputFillsTheStrip) {
