@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -123,12 +124,29 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   Form->TRefreshTimer();
   Check("game");
 
+  // The reconnect dialog as it stands over the disabled window, its texts
+  // whole in every language.
+  Link->setEnabled(true);
+  Form->setEnabled(false);
   for (int language = 0; language < Form->CBJazyk->count(); ++language) {
     Form->CBJazyk->setCurrentIndex(language);
     Form->CBJazykChange();
     Link->SetTexts(Form->UiText(58), Form->UiText(59), Form->UiText(60), Form->UiText(61));
-    Save(QStringLiteral("reconnect-%1.png").arg(language), Link->grab());
+    for (const QString& line : {Form->UiText(59), Form->UiText(60)})
+      EXPECT_LE(Link->Label1->fontMetrics().horizontalAdvance(line), Link->Label1->width()) << line.toStdString();
+    for (const QSize size : Sizes) {
+      Form->resize(size);
+      QTest::qWait(1);
+      QPixmap screen = Form->grab();
+      QPainter painter(&screen);
+      const QPixmap dialog = Link->grab();
+      painter.drawPixmap((size.width() - dialog.width()) / 2, (size.height() - dialog.height()) / 2, dialog);
+      painter.end();
+      Save(QStringLiteral("reconnect-%1-%2x%3.png").arg(language).arg(size.width()).arg(size.height()), screen);
+    }
   }
+  Form->setEnabled(true);
+  Link->setEnabled(false);
   bob->ServerLink = nullptr;
 }
 
