@@ -16,7 +16,9 @@ bool IsDirectionMark(char16_t c) {
 constexpr char16_t TabSign = 0x2192;      // "→"
 constexpr char16_t LineEndSign = 0x21B5;  // "↵"
 
-bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029; }
+bool IsLineEnd(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 
 QChar VisibleChar(QChar c) {
   const char16_t code = c.unicode();

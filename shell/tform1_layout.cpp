@@ -105,7 +105,9 @@ void TForm1::PlaceGameChat() {
                   QSize(list.width(), list.height() - listHeight - 2));
   }
   Bevel1->setGeometry(frame);
-  if (onlineGame && POnline && POnline->isHidden()) PChat->setGeometry(QRect(Panel1->mapTo(this, frame.topLeft()), frame.size()));
+  if (onlineGame && POnline && POnline->isHidden()) {
+    PChat->setGeometry(QRect(Panel1->mapTo(this, frame.topLeft()), frame.size()));
+  }
 }
 
 void TForm1::PMenuResize() {
@@ -141,7 +143,9 @@ void TForm1::PlaceLoginControls(int top) {
   // the name field stands by the first, the password field by the last.
   const QFontMetrics metrics(Label5->font());
   int labelWidth = 0;
-  for (const QString& line : Label5->text().split(u'\n')) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(line));
+  for (const QString& line : Label5->text().split(u'\n')) {
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(line));
+  }
   const int left = (PMenu->width() - Button1->width()) / 2;
   const int width = std::max(Button1->width(), labelWidth + 6 + LoginFieldMinWidth);
   const int fieldLeft = left + labelWidth + 6;
@@ -151,8 +155,8 @@ void TForm1::PlaceLoginControls(int top) {
   EPass->setGeometry(fieldLeft, top + 3 * line, EName->width(), fieldHeight);
   Label5->setGeometry(left, top + (fieldHeight - line) / 2, labelWidth + 2, 4 * line + 2);
   Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  CBNovyUcet->setGeometry(fieldLeft, EPass->y() + fieldHeight + 6, std::max(EName->width(), CBNovyUcet->sizeHint().width()),
-                          CBNovyUcet->height());
+  const int boxWidth = std::max(EName->width(), CBNovyUcet->sizeHint().width());
+  CBNovyUcet->setGeometry(fieldLeft, EPass->y() + fieldHeight + 6, boxWidth, CBNovyUcet->height());
   BPrihl->setGeometry(fieldLeft, CBNovyUcet->y() + CBNovyUcet->height() + 6, EName->width(), BPrihl->height());
 }
 
@@ -161,7 +165,9 @@ void TForm1::PlaceCredits() {
   const int w = PMenu->width();
   const int width = std::max(0, std::min(QFontMetrics(Label3->font()).horizontalAdvance(Label3->text()) + 8, w - 16));
   Label3->setWordWrap(true);
-  const int height = QFontMetrics(Label3->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, Label3->text()).height() + 4;
+  const QRect needed =
+      QFontMetrics(Label3->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, Label3->text());
+  const int height = needed.height() + 4;
   Label3->setGeometry((w - width) / 2, PMenu->height() - height - 8, width, height);
 }
 

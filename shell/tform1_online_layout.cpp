@@ -54,7 +54,8 @@ void TForm1::POnlineResize() {
   // The two side columns are as wide as their widest caption needs, and
   // take a fifth of a large window each.
   int needed = 0;
-  for (const QWidget* control : std::initializer_list<const QWidget*>{Button7, Button3, Button10, BOdhl, CBBil, Label7, Label8})
+  for (const QWidget* control :
+       std::initializer_list<const QWidget*>{Button7, Button3, Button10, BOdhl, CBBil, Label7, Label8})
     needed = std::max(needed, control->sizeHint().width() + 4);
   const int side = std::max(needed, std::min(w / 5, LobbyColumnMaxWidth));
   const int right = w - LobbyMargin - side;
@@ -90,8 +91,8 @@ void TForm1::PZebrikResize() {
   const QFont gridFont = StringGrid1->font();
   const QFontMetrics gridMetrics(gridFont);
   const int firstColumn = std::max(60, WidestText(*this, gridFont, {51, 52, 53, 54}) + 12);
-  const int otherColumns = std::max(gridMetrics.horizontalAdvance(QStringLiteral("99999")),
-                                    WidestText(*this, gridFont, {49, 50, 51})) + 12;
+  const int otherColumns =
+      std::max(gridMetrics.horizontalAdvance(QStringLiteral("99999")), WidestText(*this, gridFont, {49, 50, 51})) + 12;
   StringGrid1->ColWidths = {firstColumn};
   StringGrid1->DefaultColWidth = otherColumns;
   const int gridWidth = firstColumn + 3 * otherColumns + 4 * StringGrid1->GridLineWidth;
@@ -146,7 +147,8 @@ void TForm1::PZebrikResize() {
   Lrank->setGeometry(left + beside, Label10->y() + Label10->height() + 4, profile - beside, Lrank->height());
   StringGrid1->setGeometry(left, pictureTop + Image6->height() + 10, gridWidth, gridHeight);
   const int closeWidth = Button11->sizeHint().width() + 8;
-  Button11->setGeometry(left + profile - closeWidth, h - LadderMargin - Button11->height(), closeWidth, Button11->height());
+  Button11->setGeometry(left + profile - closeWidth, h - LadderMargin - Button11->height(), closeWidth,
+                        Button11->height());
 }
 
 }  // namespace quorvine

@@ -45,8 +45,8 @@ class OnlineScreens : public OnlineTest {
       for (const QSize size : Sizes) {
         Form->resize(size);
         QTest::qWait(1);
-        const std::string at = std::string(screen) + " " + Form->CBJazyk->currentText().toStdString() + " " +
-                               std::to_string(size.width());
+        const std::string at =
+            std::string(screen) + " " + Form->CBJazyk->currentText().toStdString() + " " + std::to_string(size.width());
         for (const QWidget* panel : {static_cast<QWidget*>(Form->POnline), static_cast<QWidget*>(Form->PChat),
                                      static_cast<QWidget*>(Form->PZebrik), static_cast<QWidget*>(Form->PMenu)}) {
           if (!panel->isVisible()) continue;
@@ -60,7 +60,11 @@ class OnlineScreens : public OnlineTest {
           const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
           EXPECT_FALSE(Form->PChat->geometry().intersects(board)) << at;
         }
-        Save(QStringLiteral("%1-%2-%3x%4.png").arg(QLatin1String(screen)).arg(language).arg(size.width()).arg(size.height()),
+        Save(QStringLiteral("%1-%2-%3x%4.png")
+                 .arg(QLatin1String(screen))
+                 .arg(language)
+                 .arg(size.width())
+                 .arg(size.height()),
              Form->grab());
       }
     }

@@ -15,9 +15,12 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "kit/image_box.h"
 #include "kit/panel.h"
+#include "kit/qt_dialogs.h"
 #include "kit/string_grid.h"
 #include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
@@ -266,6 +269,35 @@ TEST_F(ShippedLanguagesOnEveryScreen, QtsOwnDialogsSpeakTheChosenLanguage) {
   EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
   Form.reset();  // the window takes its translation with it
   EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+}
+
+// Qt's Slovak lacks the standard buttons' texts: the program's own slots
+// give them, in the message box and in the input line.
+TEST_F(ShippedLanguagesOnEveryScreen, TheDialogsButtonsSpeakTheChosenLanguage) {
+  Choose(1);
+  // The change of Qt's translation reaches the window's widgets later, by events.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Form->CBJazyk->currentText(), QStringLiteral("Slovensky"));
+  EXPECT_EQ(Dialogs.ButtonTexts.Cancel, QString::fromUtf8("Zrušiť"));
+  TQtDialogs shown;
+  shown.ButtonTexts = Dialogs.ButtonTexts;
+  QStringList captions;
+  const auto readAndClose = [&captions] {
+    QTimer::singleShot(0, [&captions] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) captions << button->text();
+      dialog->close();
+    });
+  };
+  readAndClose();
+  EXPECT_FALSE(shown.InputLine(Form.get(), QStringLiteral("t"), QStringLiteral("p"), QString()).has_value());
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({QStringLiteral("OK"), QString::fromUtf8("Zrušiť")}));
+  captions.clear();
+  readAndClose();
+  shown.MessageBox(Form.get(), TMessageKind::Information, QStringLiteral("t"), QStringLiteral("text"));
+  EXPECT_EQ(captions, QStringList({QStringLiteral("OK")}));
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(LayoutTest, TheLoginStandsInTheMenusColumn) {
   for (const QSize size : {QSize(500, 350), QSize(640, 480), QSize(1920, 1080)}) {
     Form->resize(size);
     const std::string at = std::to_string(size.width());
-    for (const QWidget* control : std::initializer_list<const QWidget*>{Form->Label5, Form->EName, Form->EPass, Form->CBNovyUcet, Form->BPrihl})
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{Form->Label5, Form->EName, Form->EPass, Form->CBNovyUcet, Form->BPrihl})
       EXPECT_TRUE(Form->PMenu->rect().contains(control->geometry())) << at;
     EXPECT_EQ(Form->EName->y(), Form->Button1->y()) << at;
     EXPECT_GT(Form->EName->x(), Form->Label5->geometry().right()) << at;
