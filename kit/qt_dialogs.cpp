@@ -49,7 +49,8 @@ std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& ini
 }
 
 void TQtDialogs::OpenDocument(const QUrl& url) {
-  if (QDesktopServices::openUrl(url) || !url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) return;
+  const bool opened = OpenWithDesktop ? OpenWithDesktop(url) : QDesktopServices::openUrl(url);
+  if (opened || !url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) return;
   // No program of the desktop opens it: a page of the program's own (the
   // guide, the chat's help) is shown by the program.
   auto* page = new QTextBrowser;

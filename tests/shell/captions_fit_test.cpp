@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QApplication>
 
@@ -298,6 +299,29 @@ TEST_F(ShippedLanguagesOnEveryScreen, TheDialogsButtonsSpeakTheChosenLanguage) {
   readAndClose();
   shown.MessageBox(Form.get(), TMessageKind::Information, QStringLiteral("t"), QStringLiteral("text"));
   EXPECT_EQ(captions, QStringList({QStringLiteral("OK")}));
+}
+
+// Without a program of the desktop for web pages, "Pravidla" shows the
+// guide in a window of the program.
+TEST_F(ShippedLanguagesOnEveryScreen, TheGuideOpensInTheProgramWhenTheDesktopCannot) {
+  TQtDialogs shown;
+  QList<QUrl> asked;
+  shown.OpenWithDesktop = [&asked](const QUrl& url) {
+    asked << url;
+    return false;
+  };
+  const QUrl guide = QUrl::fromLocalFile(Folder.FilePath(QStringLiteral("Docs/GuideCes.html")));
+  shown.OpenDocument(guide);
+  shown.OpenDocument(QUrl(QStringLiteral("https://quorvine.net/")));
+  EXPECT_EQ(asked.size(), 2);
+  QList<QTextBrowser*> pages;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* page = qobject_cast<QTextBrowser*>(window); page && page->isVisible()) pages << page;
+  }
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_EQ(pages[0]->source(), guide);
+  EXPECT_FALSE(pages[0]->toPlainText().trimmed().isEmpty());
+  pages[0]->close();
 }
 
 }  // namespace
