@@ -98,6 +98,9 @@ TEST_F(LayoutTest, TheCreditsStandWholeAtTheMenusFoot) {
     const QRect needed = Form->Label3->fontMetrics().boundingRect(QRect(0, 0, credits.width(), 10000), Qt::TextWordWrap,
                                                                   Form->Label3->text());
     EXPECT_LE(needed.height(), credits.height()) << at;
+    // With QUORVINE_SCREENSHOTS naming a folder, the menu is kept there to look at.
+    if (const QString folder = qEnvironmentVariable("QUORVINE_SCREENSHOTS"); !folder.isEmpty())
+      Form->grab().save(QStringLiteral("%1/credits-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
   }
 }
 
