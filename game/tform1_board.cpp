@@ -56,6 +56,8 @@ bool TForm1::RenderBoard() {
     const TCBoard& shown = ShownBoard();
     if (Thinking) {
       LInf->setText(UiText(ComputerThinkingSlot));
+    } else if (GameOver && !ResultLine.isEmpty()) {
+      LInf->setText(ResultLine);
     } else {
       const QString side = UiText(shown.SideToMove == 0 ? 15 : 16);
       LInf->setText(UiText(17) + QString::number(shown.GamePly / 2 + 1) + UiText(18) + side);

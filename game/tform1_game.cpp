@@ -3,6 +3,7 @@
 // to the computer's turn.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,8 +25,11 @@ void TForm1::StartGame(bool online) {
   PB->show();
   Board.NewGame();
   GameOver = false;
+  ResultLine.clear();
   LBTrns->clear();
-  PChat->setGeometry(Bevel1->geometry());
+  LPolicko->clear();
+  PlaceGameChat();
+  PChat->setGeometry(QRect(Panel1->mapTo(this, Bevel1->pos()), Bevel1->size()));
   PChat->setVisible(online);
   ClearChat();
   DrawOffered = false;

@@ -64,6 +64,9 @@ void TForm1::AgreeDraw() {
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
   const bool online = !GameName.isEmpty();
   GameOver = true;
+  // The status line tells the result instead of a move to come: the winner,
+  // or the caption of the draw button.
+  ResultLine = decisive ? UiText(19) + UiText(blackToMove ? 15 : 16) : UiText(28);
   Chess1Paint();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);

@@ -14,6 +14,13 @@ namespace quorvine {
 
 enum class TMessageKind { Information, Warning, Error };
 
+// Captions of the dialogs' standard buttons, in the program's language
+// (Qt's own translations lack them for some languages).
+struct TButtonTexts {
+  QString Ok = QStringLiteral("OK");
+  QString Cancel = QStringLiteral("Cancel");
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -25,9 +32,12 @@ class Dialogs {
                                            const QString& initial) = 0;
   // The colour dialog; empty when cancelled.
   virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
-  // Opens a web address or a local file with the desktop's default program.
+  // Opens a web address or a local file with the desktop's default program;
+  // a local page that no program opens is shown in a window of its own.
   // Failures are not reported.
   virtual void OpenDocument(const QUrl& url) = 0;
+
+  TButtonTexts ButtonTexts;
 };
 
 // The application's standard report of an error that ended an operation.

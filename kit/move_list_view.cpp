@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTextOption>
 
 namespace quorvine {
 
@@ -24,14 +23,25 @@ void TMoveListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
-  QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-  // Counted in the font the line is drawn in.
-  layout.setTabStopDistance(MoveListTabStop(item.font));
-  layout.setWrapMode(QTextOption::NoWrap);
+  // Three columns, counted in the font the line is drawn in: the move's
+  // number, white's move after room for "999", black's at the tab stop.
+  // A pawn's move has no letter: it starts at its column all the same.
+  const QFontMetrics metrics(item.font);
+  const QRect line = item.rect.adjusted(MoveListIndent, 0, -2, 0);
+  const int whiteLeft = metrics.horizontalAdvance(QStringLiteral("999  "));
+  const int blackLeft = MoveListTabStop(item.font);
+  const qsizetype space = text.indexOf(u' ');
+  const QString number = space < 0 ? text : text.left(space);
+  const QString moves = space < 0 ? QString() : text.mid(space);
+  const QString white = moves.section(u'\t', 0, 0).trimmed();
+  const QString black = moves.section(u'\t', 1).trimmed();
   painter->save();
   painter->setFont(item.font);
   painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-  painter->drawText(QRectF(item.rect.adjusted(MoveListIndent, 0, -2, 0)), text, layout);
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+  painter->drawText(line, flags, number);
+  painter->drawText(line.adjusted(whiteLeft, 0, 0, 0), flags, white);
+  painter->drawText(line.adjusted(blackLeft, 0, 0, 0), flags, black);
   painter->restore();
 }
 

@@ -1,5 +1,5 @@
-// The move list's look: each line drawn with tab stops, so that black's
-// move, written after a TAB, lines up in a column.
+// The move list's look: each line ("12  Jf3<TAB>e5") drawn in three
+// columns, the number, white's move and black's move after the TAB.
 #pragma once
 
 #include <QFont>

@@ -35,16 +35,28 @@ TOwnerDrawnList::TOwnerDrawnList(QWidget* parent, int itemHeight) : QListWidget(
 }
 
 void TOwnerDrawnList::Refill(const QStringList& texts) {
-  const QString kept = SelectedText();
-  QStringList current;
-  for (int i = 0; i < count(); ++i) current << item(i)->text();
-  if (current == texts) return;
+  QList<TListItem> items;
+  for (const QString& text : texts) items.append({text, text});
+  Refill(items);
+}
+
+void TOwnerDrawnList::Refill(const QList<TListItem>& items) {
+  const QVariant kept = SelectedValue();
+  bool same = items.size() == count();
+  for (int i = 0; same && i < count(); ++i) {
+    same = item(i)->text() == items[i].Text && ValueOf(i) == items[i].Value;
+  }
+  if (same) return;
   blockSignals(true);
   clear();
-  addItems(texts);
-  if (!kept.isEmpty()) {
-    const int at = texts.indexOf(kept);
-    if (at >= 0) setCurrentRow(at);
+  for (const TListItem& entry : items) {
+    auto* added = new QListWidgetItem(entry.Text, this);
+    added->setData(ItemValueRole, entry.Value);
+  }
+  if (kept.isValid()) {
+    for (int i = 0; i < count(); ++i) {
+      if (ValueOf(i) == kept) setCurrentRow(i);
+    }
   }
   blockSignals(false);
 }
@@ -52,6 +64,16 @@ void TOwnerDrawnList::Refill(const QStringList& texts) {
 QString TOwnerDrawnList::SelectedText() const {
   const QList<QListWidgetItem*> chosen = selectedItems();
   return chosen.isEmpty() ? QString() : chosen.front()->text();
+}
+
+QVariant TOwnerDrawnList::SelectedValue() const {
+  const QList<QListWidgetItem*> chosen = selectedItems();
+  return chosen.isEmpty() ? QVariant() : chosen.front()->data(ItemValueRole);
+}
+
+QVariant TOwnerDrawnList::ValueOf(int index) const {
+  const QListWidgetItem* entry = item(index);
+  return entry ? entry->data(ItemValueRole) : QVariant();
 }
 
 }  // namespace quorvine

@@ -3,9 +3,20 @@
 #pragma once
 
 #include <QListWidget>
+#include <QVariant>
 #include <functional>
 
 namespace quorvine {
+
+// The data role of an item's value: what the item stands for (a player's or
+// a game's own name), whatever text it shows.
+inline constexpr int ItemValueRole = Qt::UserRole;
+
+// One item: the text it shows and the value it stands for.
+struct TListItem {
+  QString Text;
+  QVariant Value;
+};
 
 class TOwnerDrawnList : public QListWidget {
  public:
@@ -18,8 +29,14 @@ class TOwnerDrawnList : public QListWidget {
   // Replaces the items by `texts`, keeping the selected text selected when
   // it is still among them.
   void Refill(const QStringList& texts);
+  // Replaces the items, keeping the selected value selected when it is
+  // still among them.
+  void Refill(const QList<TListItem>& items);
   // Text of the selected item; empty when none is selected.
   QString SelectedText() const;
+  // Value of the selected item; invalid when none is selected.
+  QVariant SelectedValue() const;
+  QVariant ValueOf(int index) const;
 };
 
 }  // namespace quorvine

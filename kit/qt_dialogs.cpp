@@ -2,8 +2,12 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
 
 namespace quorvine {
 
@@ -16,23 +20,46 @@ void TQtDialogs::MessageBox(QWidget* parent, TMessageKind kind, const QString& t
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setText(ButtonTexts.Ok);
   box.exec();
 }
 
 std::optional<QString> TQtDialogs::InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                              const QString& initial) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
-  if (!ok) return std::nullopt;
-  return text;
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(initial);
+  dialog.setOkButtonText(ButtonTexts.Ok);
+  dialog.setCancelButtonText(ButtonTexts.Cancel);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
-  const QColor color = QColorDialog::getColor(initial, parent);
+  QColorDialog dialog(initial, parent);
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(ButtonTexts.Ok);
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) cancel->setText(ButtonTexts.Cancel);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor color = dialog.selectedColor();
   if (!color.isValid()) return std::nullopt;
   return color;
 }
 
-void TQtDialogs::OpenDocument(const QUrl& url) { QDesktopServices::openUrl(url); }
+void TQtDialogs::OpenDocument(const QUrl& url) {
+  const bool opened = OpenWithDesktop ? OpenWithDesktop(url) : QDesktopServices::openUrl(url);
+  if (opened || !url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) return;
+  // No program of the desktop opens it: a page of the program's own (the
+  // guide, the chat's help) is shown by the program.
+  auto* page = new QTextBrowser;
+  page->setAttribute(Qt::WA_DeleteOnClose);
+  page->setOpenExternalLinks(true);
+  page->setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
+  page->setSource(url);
+  page->resize(800, 600);
+  page->show();
+}
 
 }  // namespace quorvine

@@ -1,6 +1,8 @@
 // Dialogs shown with Qt's standard message box, input and colour dialogs.
 #pragma once
 
+#include <functional>
+
 #include "kit/dialogs.h"
 
 namespace quorvine {
@@ -12,6 +14,9 @@ class TQtDialogs : public Dialogs {
                                    const QString& initial) override;
   std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
   void OpenDocument(const QUrl& url) override;
+
+  // Hands an address to the desktop's program for it; false when none took it.
+  std::function<bool(const QUrl&)> OpenWithDesktop;
 };
 
 }  // namespace quorvine

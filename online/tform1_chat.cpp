@@ -9,6 +9,7 @@
 #include "kit/owner_drawn_list.h"
 #include "online/chat_statements.h"
 #include "online/server_names.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
@@ -64,7 +65,7 @@ void TForm1::SendChatLine(const QString& typed) {
       text = typed.mid(close + 1);
     }
   } else {
-    addressee = LBUziv->SelectedText();
+    addressee = LBUziv->SelectedValue().toString();
   }
   if (!FitsServer(addressee, MaxNameLength)) return;
   if (ServerLink->PostChatLine(UserName, CBMistnost->currentText(), addressee, text)) {
@@ -105,7 +106,7 @@ bool TForm1::FitsServer(const QString& text, int limit) {
 void TForm1::RefreshChat() {
   const qsizetype shown = ChatLines.size();
   ServerLink->FetchChatLines(ChatLines, UserName, ChatPosition, CBMistnost->currentText());
-  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ChatLines[i]);
+  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ShownChatLine(ChatLines[i]));
 }
 
 void TForm1::ClearChat() {

@@ -10,6 +10,7 @@
 
 #include "kit/dialogs.h"
 #include "kit/program_error.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
@@ -70,7 +71,7 @@ void TForm1::Button1Click() {
   if (!Memo2->toPlainText().isEmpty()) notices = Memo2->toPlainText().split(u'\n');
   QString noticePosition = QStringLiteral("0");
   link.FetchChatLines(notices, QStringLiteral("SYSTEM"), noticePosition, QStringLiteral("SYSTEM"));
-  Memo2->setPlainText(notices.join(u'\n'));
+  Memo2->setPlainText(VisibleLines(notices).join(u'\n'));
 }
 
 void TForm1::ReadIconLimits() {

@@ -10,8 +10,8 @@
 #include "kit/program_error.h"
 #include "kit/shape.h"
 #include "kit/string_grid.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
-#include "shell/text_fields.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
@@ -33,14 +33,27 @@ qint64 CellNumber(const TStringGrid& grid, int column, int row) {
 
 QString Number(qint64 value) { return QString::number(value); }
 
+// A ladder line's six fields: the name and the five counters. The counters
+// are the last five fields, so a name that holds a tab stays whole.
+QStringList LadderFields(const QString& line) {
+  QStringList fields = line.split(u'\t');
+  if (line.endsWith(u'\t')) fields.removeLast();
+  while (fields.size() < 6) fields.append(QString());
+  const QStringList counters = fields.mid(fields.size() - 5);
+  return QStringList{fields.mid(0, fields.size() - 5).join(u'\t')} + counters;
+}
+
 }  // namespace
 
 void TForm1::Button10Click() {
   if (!ServerLink) return;
   QStringList lines;
   const bool any = ServerLink->LoadLadder(lines);
+  // Each item stands for its fields, which clicking and drawing read.
+  QList<TListItem> items;
+  for (const QString& line : lines) items.append({line, LadderFields(line)});
   LBZebrik->clear();
-  LBZebrik->addItems(lines);
+  LBZebrik->Refill(items);
   if (!any) return;
   PZebrik->setGeometry(rect());
   PZebrik->show();
@@ -52,8 +65,8 @@ void TForm1::Button10Click() {
 void TForm1::Button11Click() { PZebrik->hide(); }
 
 void TForm1::LBZebrikClick() {
-  const QString line = LBZebrik->SelectedText();
-  EHJm->setText(line.isEmpty() ? UserName : GetField(line, QStringLiteral("\t"), 1));
+  const QVariant fields = LBZebrik->SelectedValue();
+  EHJm->setText(fields.isValid() ? fields.toStringList().value(0) : UserName);
 }
 
 void TForm1::Button12Click() {
@@ -116,24 +129,28 @@ void TForm1::LBZebrikDrawItem(QPainter& painter, const QRect& rect, int index, b
   const QPalette& colours = LBZebrik->palette();
   painter.fillRect(rect, selected ? colours.highlight() : colours.base());
   painter.setPen(selected ? colours.highlightedText().color() : colours.text().color());
-  const QString line = LBZebrik->item(index)->text();
-  const auto draw = [&](int x, const QString& text, int width) {
-    painter.drawText(QRect(x, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     text);
+  const QStringList fields = LBZebrik->ValueOf(index).toStringList();
+  // The counters stand centred under their marker squares, the draws under
+  // their head; the name is cut short before the first counter.
+  const int origin = LBZebrik->viewport()->mapTo(PZebrik, QPoint(0, 0)).x();
+  const int number = Shape4->geometry().center().x() - Shape3->geometry().center().x();
+  const auto draw = [&](int centre, const QString& text) {
+    painter.drawText(QRect(centre - origin - number / 2, rect.top(), number, rect.height()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, VisibleText(text));
   };
-  draw(rect.left(), GetField(line, QStringLiteral("\t"), 1), rect.width());
+  const int nameWidth = Shape3->geometry().center().x() - number / 2 - origin - 4;
+  const QString name = painter.fontMetrics().elidedText(IsolatedText(fields.value(0)), Qt::ElideRight, nameWidth - 2);
+  painter.drawText(QRect(rect.left() + 2, rect.top(), nameWidth - 2, rect.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
   const std::array<TShape*, 4> markers = {Shape3, Shape4, Shape5, Shape6};
-  for (int i = 0; i < 4; ++i) {
-    draw(markers[static_cast<std::size_t>(i)]->x() - LBZebrik->x(), GetField(line, QStringLiteral("\t"), i + 2),
-         rect.width());
-  }
-  draw(LBZebrik->width() - 30, GetField(line, QStringLiteral("\t"), 6), rect.width());
+  for (int i = 0; i < 4; ++i) draw(markers[static_cast<std::size_t>(i)]->geometry().center().x(), fields.value(i + 1));
+  draw(LadderHeads[3]->geometry().center().x(), fields.value(5));
 }
 
 void TForm1::StringGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool fixed) {
   painter.fillRect(rect, fixed ? StringGrid1->FixedColor : StringGrid1->Color);
   painter.setPen(Qt::black);
-  const QString text = StringGrid1->Cell(column, row);
+  const QString text = VisibleText(StringGrid1->Cell(column, row));
   const QFontMetrics metrics = painter.fontMetrics();
   const int x = (rect.left() + rect.right() + 1) / 2 - metrics.horizontalAdvance(text) / 2;
   const int y = (rect.top() + rect.bottom() + 1) / 2 - metrics.height() / 2;

@@ -13,6 +13,7 @@
 #include "kit/panel.h"
 #include "online/move_code.h"
 #include "online/server_names.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 
@@ -25,15 +26,14 @@ constexpr QChar WhiteMarker(1);
 constexpr QChar BlackMarker(2);
 constexpr QChar NameEnd(5);
 
-QString OpenGameItem(const TOpenGame& game) {
-  QString item = QString(game.CreatorWhite ? WhiteMarker : BlackMarker) + game.Name + NameEnd;
-  if (game.Creator != game.Name) item += QStringLiteral("  (") + game.Creator + u')';
-  return item;
+// The names in the text are shown visibly, so that no character of theirs
+// can act as the marker or the end of the name; the item's value is the
+// game's own name, which joining uses.
+TListItem OpenGameItem(const TOpenGame& game) {
+  QString item = QString(game.CreatorWhite ? WhiteMarker : BlackMarker) + VisibleText(game.Name) + NameEnd;
+  if (game.Creator != game.Name) item += QStringLiteral("  (") + VisibleText(game.Creator) + u')';
+  return {item, game.Name};
 }
-
-// The game's name in an item: the text before the first character 5,
-// without the marker.
-QString GameNameOfItem(const QString& item) { return item.section(NameEnd, 0, 0).mid(1); }
 
 // Draws a text as it stands: never read as markup.
 void DrawPlainText(QPainter& painter, QPoint topLeft, const QString& text) {
@@ -67,7 +67,7 @@ void TForm1::LBUzivDrawItem(QPainter& painter, const QRect& rect, int index, boo
 void TForm1::LBHryKeyUp() { Button7->setFocus(); }
 
 void TForm1::LBUzivMouseDown() {
-  const QString chosen = LBUziv->SelectedText();
+  const QString chosen = LBUziv->SelectedValue().toString();
   if (!chosen.isEmpty()) EBJmeno->setText(chosen);
 }
 
@@ -86,16 +86,15 @@ void TForm1::Button3Click() {
 void TForm1::Button7Click() {
   TRefreshTimer();
   if (!POnline->isVisible() || !ServerLink) return;
-  QString item;
-  if (!LBHry->SelectedText().isEmpty()) {
-    item = LBHry->SelectedText();
+  QString game;
+  if (LBHry->SelectedValue().isValid()) {
+    game = LBHry->SelectedValue().toString();
   } else if (LBHry->count() == 1) {
-    item = LBHry->item(0)->text();
+    game = LBHry->ValueOf(0).toString();
   } else {
     UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(57));
     return;
   }
-  const QString game = GameNameOfItem(item);
   if (!ServerLink->JoinGame(game, UserName)) return;
   GameStart = ServerLink->ServerTime();
   EnterOnlineGame(game, ServerLink->IsMyTurn(game, UserName));
@@ -141,11 +140,14 @@ void TForm1::TRefreshTimer() {
 void TForm1::RefreshLobbyLists() {
   // A list is refilled only from an answer: a statement that did not run
   // leaves it as it was.
-  TAnswerWatch players(*ServerLink);
-  const QStringList names = ServerLink->ListPlayers(CBMistnost->currentText());
-  if (players.AllAnswered()) LBUziv->Refill(names);
+  TAnswerWatch watchPlayers(*ServerLink);
+  QList<TListItem> players;
+  for (const QString& name : ServerLink->ListPlayers(CBMistnost->currentText())) {
+    players.append({VisibleText(name), name});
+  }
+  if (watchPlayers.AllAnswered()) LBUziv->Refill(players);
   TAnswerWatch open(*ServerLink);
-  QStringList games;
+  QList<TListItem> games;
   for (const TOpenGame& game : ServerLink->ListOpenGames(UserName)) games << OpenGameItem(game);
   if (open.AllAnswered()) LBHry->Refill(games);
 }

@@ -65,6 +65,8 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   ChangeLanguage();
   setWindowTitle(QStringLiteral("Quorvine"));
   resize(1024, 700);
+  // The smallest window in which every screen keeps its controls whole.
+  setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
   // From now on an error that ends a handler is shown in this window's box.
   TGuardedApplication::ReportErrorsThrough(DialogsUsed, this);
 }

@@ -91,6 +91,10 @@ inline constexpr int SidePanelFontPixels = 11;
 // (bytes), with its extension.
 inline constexpr int SavedGameFileRole = Qt::UserRole;
 
+// The smallest size of the window.
+inline constexpr int MinimumWindowWidth = 500;
+inline constexpr int MinimumWindowHeight = 350;
+
 // Number of UI text slots a complete language file has.
 inline constexpr int UiTextSlots = 67;
 
@@ -106,6 +110,7 @@ class TForm1 : public QWidget {
   int LastFrom = -1;
   std::uint8_t MovedPiece = 6;
   bool GameOver = false;
+  QString ResultLine;  // the status line of a finished game: its result
   bool VsComputer = false;
   bool ComputerWhite = false;
   bool OfferComputerMove = false;
@@ -225,7 +230,10 @@ class TForm1 : public QWidget {
   QComboBox* CBMistnost = nullptr;  // the chat room
   QLineEdit* EChat = nullptr;  // the line being typed
   TPanel* PZebrik = nullptr;  // the ladder of players
-  QLabel* Label9 = nullptr;  // the ladder's title and column heads
+  QLabel* Label9 = nullptr;  // the ladder's title
+  // The ladder's column heads (name, wins, losses, draws), each standing
+  // over its column.
+  std::array<QLabel*, 4> LadderHeads{};
   TShape* Shape3 = nullptr;  // white marker over the column of wins with White
   TShape* Shape4 = nullptr;  // black marker over the column of wins with Black
   TShape* Shape5 = nullptr;  // white marker over the column of losses with White
@@ -284,6 +292,15 @@ class TForm1 : public QWidget {
   void PChatResize();
   void PChat2Resize();
   void POnlineEnter();
+  // The lobby's lists, buttons, news box and the frame of its chat.
+  void POnlineResize();
+  // The ladder's heading and columns on the left, the profile on the right.
+  void PZebrikResize();
+  // The frame of an online game's chat (Bevel1): beside the board where the
+  // screen leaves room, else in the side panel below a shortened move list.
+  void PlaceGameChat();
+  // Every layout that follows the texts, after a language change.
+  void PlaceAfterTextChange();
 
   // --- board view (game/tform1_board.cpp) -----------------------------------
   bool Turned() const;
@@ -426,6 +443,8 @@ class TForm1 : public QWidget {
   QString LanguageRoom() const;
   void ReadIconLimits();
   void ShowLoginStep();
+  void PlaceLoginControls(int top);
+  void PlaceCredits();
   void RefreshLobbyLists();
   void RefreshChat();
   void SendChatLine(const QString& typed);

@@ -205,7 +205,8 @@ void TForm1::CreateSidePanel() {
   QFont square = LPolicko->font();
   square.setBold(true);
   LPolicko->setFont(square);
-  Bevel1 = new QFrame(PGMnu);
+  // In the game screen's coordinates: the chat may lie beside the board.
+  Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(200, 552, 152, 231);
   Bevel1->hide();
   Memo1 = new QPlainTextEdit(PGMnu);

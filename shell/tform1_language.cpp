@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
@@ -38,6 +39,14 @@ std::function<void(const QStringList&)> SetText(QLabel* control) {
 
 std::function<void(const QStringList&)> SetText(QLineEdit* control) {
   return [control](const QStringList& texts) { control->setText(texts[0]); };
+}
+
+// The ladder's column heads from their line: the words between runs of
+// two or more spaces (or single spaces, when that gives fewer than four).
+QStringList LadderHeadWords(const QString& line) {
+  QStringList words = line.trimmed().split(QRegularExpression(QStringLiteral(" {2,}|\t")), Qt::SkipEmptyParts);
+  if (words.size() < 4) words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+  return words;
 }
 
 }  // namespace
@@ -117,7 +126,14 @@ void TForm1::ApplyTexts() {
       {{42}, SetText(Button12)},
       {{43}, SetText(Label10)},
       {{44}, SetText(Button11)},
-      {{45, 46}, [this](const QStringList& texts) { Label9->setText(texts.join(u'\n')); }},
+      {{45, 46},
+       [this](const QStringList& texts) {
+         // The title, and the heads that the spaces of their line place over
+         // the ladder's columns: each head is set over its own column.
+         Label9->setText(texts[0].trimmed());
+         const QStringList words = LadderHeadWords(texts[1]);
+         for (std::size_t i = 0; i < LadderHeads.size(); ++i) LadderHeads[i]->setText(words.value(static_cast<int>(i)));
+       }},
       {{47, 48},
        [this](const QStringList& texts) { Label5->setText(texts[0] + QStringLiteral("\n\n\n") + texts[1]); }},
       {{62}, SetText(Button13)},
@@ -128,12 +144,15 @@ void TForm1::ApplyTexts() {
       {{TakeBackCaptionSlot}, SetText(Button14)},
       {{CreditsSlot}, SetText(Label3)},
       {{QtLanguageSlot}, [this](const QStringList& texts) { QtTexts->Use(texts[0].trimmed()); }},
+      {{OkButtonSlot, CancelButtonSlot},
+       [this](const QStringList& texts) { UserDialogs().ButtonTexts = {texts[0], texts[1]}; }},
   };
   for (const TSlotText& entry : table) {
     QStringList texts;
     for (int slot : entry.Slots) texts.append(UiText(slot));
     entry.Apply(texts);
   }
+  PlaceAfterTextChange();
 }
 
 void TForm1::Button8Click() {

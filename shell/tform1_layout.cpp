@@ -1,6 +1,7 @@
 // The resize handlers: the panels fill the window, the board stays square
 // beside the side panel, the side panel stacks up from its bottom, the menu
 // forms a centred column, and the chat follows its frames.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,18 @@
 #include "shell/tform1.h"
 
 namespace quorvine {
+namespace {
+
+// The game screen's chat lies beside the board in a strip at least this
+// wide; in a narrower screen it shares the side panel with the move list,
+// which keeps at least MoveListMinHeight.
+constexpr int ChatStripMinWidth = 220;
+constexpr int ChatGap = 4;
+constexpr int MoveListMinHeight = 40;
+// The login's fields are at least this wide beside their captions.
+constexpr int LoginFieldMinWidth = 120;
+
+}  // namespace
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -29,6 +42,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::FormResize() {
   Panel1->setGeometry(rect());
   PMenu->setGeometry(rect());
+  // The lobby and the ladder cover the whole window wherever they are shown.
+  if (POnline) POnline->setGeometry(rect());
+  if (PZebrik) PZebrik->setGeometry(rect());
+}
+
+void TForm1::PlaceAfterTextChange() {
+  PMenuResize();
+  POnlineResize();
+  PZebrikResize();
+  PGMnuResize();
 }
 
 void TForm1::Panel1Resize() {
@@ -40,6 +63,7 @@ void TForm1::Panel1Resize() {
   CGauge1->setGeometry(sideLeft - 7, 1, 7, inner);
   const int side = std::max(0, BoardSide(Panel1->width(), Panel1->height(), PGMnu->width(), CGauge1->width()));
   PB->setGeometry(1, 1, side, side);
+  PlaceGameChat();
 }
 
 void TForm1::PGMnuResize() {
@@ -60,6 +84,30 @@ void TForm1::PGMnuResize() {
   RGPostaveni->move(RGPostaveni->x(), stack.RGPostaveniTop);
   DrawGrid1->resize(DrawGrid1->width(), stack.GridHeight);
   LBTrns->setGeometry(DrawGrid1->geometry());
+  PlaceGameChat();
+}
+
+void TForm1::PlaceGameChat() {
+  // The strip between the board and the gauge left of the side panel.
+  const int stripLeft = PB->x() + PB->width() + ChatGap;
+  const int stripWidth = PGMnu->x() - CGauge1->width() - ChatGap - stripLeft;
+  const bool onlineGame = !GameName.isEmpty();
+  QRect frame;
+  if (stripWidth >= ChatStripMinWidth) {
+    frame = QRect(stripLeft, PGMnu->y(), stripWidth, PGMnu->height());
+    LBTrns->setGeometry(DrawGrid1->geometry());
+  } else {
+    // The move list gives the lower part of its place to the chat.
+    const QRect list = DrawGrid1->geometry();
+    const int listHeight = onlineGame ? std::max(MoveListMinHeight, list.height() / 3) : list.height();
+    LBTrns->setGeometry(list.x(), list.y(), list.width(), listHeight);
+    frame = QRect(PGMnu->mapTo(Panel1, QPoint(list.x(), list.y() + listHeight + 2)),
+                  QSize(list.width(), list.height() - listHeight - 2));
+  }
+  Bevel1->setGeometry(frame);
+  if (onlineGame && POnline && POnline->isHidden()) {
+    PChat->setGeometry(QRect(Panel1->mapTo(this, frame.topLeft()), frame.size()));
+  }
 }
 
 void TForm1::PMenuResize() {
@@ -85,6 +133,42 @@ void TForm1::PMenuResize() {
   Verze->move(w - Verze->width(), Verze->y());
   Button16->move(Verze->x() - Button16->width() - 10, Button16->y());
   Button15->move(Button16->x(), Button15->y());
+  PlaceLoginControls(column.Button1Top);
+  PlaceCredits();
+}
+
+void TForm1::PlaceLoginControls(int top) {
+  // The login takes the place of the menu's column, whose buttons are
+  // hidden meanwhile. Label5 holds both captions, three line ends apart:
+  // the name field stands by the first, the password field by the last.
+  const QFontMetrics metrics(Label5->font());
+  int labelWidth = 0;
+  for (const QString& line : Label5->text().split(u'\n')) {
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(line));
+  }
+  const int left = (PMenu->width() - Button1->width()) / 2;
+  const int width = std::max(Button1->width(), labelWidth + 6 + LoginFieldMinWidth);
+  const int fieldLeft = left + labelWidth + 6;
+  const int fieldHeight = EName->height();
+  const int line = metrics.lineSpacing();
+  EName->setGeometry(fieldLeft, top, left + width - fieldLeft, fieldHeight);
+  EPass->setGeometry(fieldLeft, top + 3 * line, EName->width(), fieldHeight);
+  Label5->setGeometry(left, top + (fieldHeight - line) / 2, labelWidth + 2, 4 * line + 2);
+  Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int boxWidth = std::max(EName->width(), CBNovyUcet->sizeHint().width());
+  CBNovyUcet->setGeometry(fieldLeft, EPass->y() + fieldHeight + 6, boxWidth, CBNovyUcet->height());
+  BPrihl->setGeometry(fieldLeft, CBNovyUcet->y() + CBNovyUcet->height() + 6, EName->width(), BPrihl->height());
+}
+
+void TForm1::PlaceCredits() {
+  // Centred at the foot of the menu, in as many lines as the width needs.
+  const int w = PMenu->width();
+  const int width = std::max(0, std::min(QFontMetrics(Label3->font()).horizontalAdvance(Label3->text()) + 8, w - 16));
+  Label3->setWordWrap(true);
+  const QRect needed =
+      QFontMetrics(Label3->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, Label3->text());
+  const int height = needed.height() + 4;
+  Label3->setGeometry((w - width) / 2, PMenu->height() - height - 8, width, height);
 }
 
 void TForm1::PChatResize() {
@@ -97,6 +181,10 @@ void TForm1::PChat2Resize() {
                      EChat->height());
 }
 
-void TForm1::POnlineEnter() { PChat->setGeometry(Bevel2->geometry()); }
+void TForm1::POnlineEnter() {
+  // The lobby is resized with the window also while a game hides it.
+  if (POnline->isHidden()) return;
+  PChat->setGeometry(QRect(POnline->mapTo(this, Bevel2->pos()), Bevel2->size()));
+}
 
 }  // namespace quorvine

@@ -10,7 +10,6 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <array>
-#include <utility>
 
 #include "kit/image_box.h"
 #include "kit/panel.h"
@@ -63,8 +62,8 @@ void TForm1::CreateLobby() {
   Memo2->setGeometry(137, 16, 665, 129);
   Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  POnline->OnResize = [this] { POnlineEnter(); };
-  POnline->OnShow = [this] { POnlineEnter(); };
+  POnline->OnResize = [this] { POnlineResize(); };
+  POnline->OnShow = [this] { POnlineResize(); };
   POnline->hide();
 }
 
@@ -101,26 +100,29 @@ void TForm1::CreateLadder() {
   PZebrik->setAutoFillBackground(true);
   PZebrik->setStyleSheet(QStringLiteral("QFrame#PZebrik { background: rgb(0, 149, 0); }"));
   PZebrik->setObjectName(QStringLiteral("PZebrik"));
-  Label9 = MakeLabel(PZebrik, QStringLiteral("                    ŽEBŘÍČEK HRÁČŮ \n"
-                                             "jméno                    výher         proher       remíz"),
-                     QRect(46, 48, 420, 40));
+  Label9 = MakeLabel(PZebrik, QStringLiteral("ŽEBŘÍČEK HRÁČŮ"), QRect(46, 48, 420, 20));
   QFont heading = Label9->font();
   heading.setPixelSize(16);
   Label9->setFont(heading);
   Label9->setStyleSheet(QStringLiteral("color: yellow;"));
-  const std::array<std::pair<TShape**, QPoint>, 4> markers = {{{&Shape3, {167, 90}},
-                                                               {&Shape4, {202, 90}},
-                                                               {&Shape5, {247, 90}},
-                                                               {&Shape6, {281, 90}}}};
-  for (std::size_t i = 0; i < markers.size(); ++i) {
+  const std::array<const char*, 4> heads = {"jméno", "výher", "proher", "remíz"};
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    LadderHeads[i] = MakeLabel(PZebrik, QString::fromUtf8(heads[i]), QRect(46, 68, 60, 20));
+    LadderHeads[i]->setFont(heading);
+    LadderHeads[i]->setStyleSheet(QStringLiteral("color: yellow;"));
+    LadderHeads[i]->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
     TShape* marker = new TShape(PZebrik, false);
-    marker->setGeometry(QRect(markers[i].second, QSize(13, 13)));
+    marker->setGeometry(QRect(167 + 38 * static_cast<int>(i), 90, 13, 13));
     marker->SetBrushColor(i % 2 == 0 ? Qt::white : Qt::black);
-    *markers[i].first = marker;
+    (i == 0 ? Shape3 : i == 1 ? Shape4 : i == 2 ? Shape5 : Shape6) = marker;
   }
   LBZebrik = new TOwnerDrawnList(PZebrik, 13);
   LBZebrik->setGeometry(33, 103, 344, 498);
   LBZebrik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The counters' columns do not move when the list grows long.
+  LBZebrik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont rows = LBZebrik->font();
   rows.setPixelSize(11);
   LBZebrik->setFont(rows);
@@ -132,18 +134,12 @@ void TForm1::CreateLadder() {
   Button12 = MakeButton(PZebrik, QStringLiteral("Zobraz"), QRect(601, 179, 75, 25));
   Image6 = new TImage(PZebrik, true);
   Image6->setGeometry(406, 240, 80, 80);
-  // Beside the grid there are 92 pixels: a long caption takes two lines,
-  // and the rank stands below them.
-  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(406, 328, 90, 30));
-  Label10->setWordWrap(true);
-  Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Beside the picture, with the rank below it.
+  Label10 = MakeLabel(PZebrik, QStringLiteral("Pořadí v žebříčku:"), QRect(406, 328, 90, 16));
   Lrank = MakeLabel(PZebrik, QStringLiteral("......."), QRect(418, 359, 78, 16));
   Lrank->setStyleSheet(QStringLiteral("color: purple;"));
   StringGrid1 = new TStringGrid(PZebrik, 4, 5, 1, 1);
   StringGrid1->setGeometry(498, 238, 260, 125);
-  // The row heads ("Niederlagen") need a wider first column.
-  StringGrid1->ColWidths = {80};
-  StringGrid1->DefaultColWidth = 58;
   QFont cells = StringGrid1->font();
   cells.setPixelSize(SidePanelFontPixels);
   StringGrid1->setFont(cells);
@@ -154,6 +150,7 @@ void TForm1::CreateLadder() {
     StringGrid1DrawCell(p, c, r, place, fixed);
   };
   Button11 = MakeButton(PZebrik, QStringLiteral("Zavřít"), QRect(664, 592, 75, 25));
+  PZebrik->OnResize = [this] { PZebrikResize(); };
   PZebrik->hide();
 }
 

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 14> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 16> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -22,6 +22,8 @@ constexpr std::array<std::pair<int, const char*>, 14> BuiltInTexts = {{
     {StatementRefusedSlot, "The server refused the request: %1"},
     {ServerUnreachableSlot, "The server of online play cannot be reached. Please try again later."},
     {TooLongSlot, "\"%1\" is too long: a room or a player's name has at most %2 characters."},
+    {OkButtonSlot, "OK"},
+    {CancelButtonSlot, "Cancel"},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

@@ -32,10 +32,12 @@ enum TUiTextSlot : int {
   StatementRefusedSlot = 78,  // the server refused a request for its content; %1 the server's words
   ServerUnreachableSlot = 79, // entering online play: the server cannot be reached
   TooLongSlot = 80,           // a room or a player's name longer than the server keeps; %1 it, %2 the limit
+  OkButtonSlot = 81,          // the dialogs' "OK" button
+  CancelButtonSlot = 82,      // the dialogs' "Cancel" button
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 81;
+inline constexpr int AllUiTextSlots = 83;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

@@ -1,5 +1,6 @@
 // The game controller driven through the real window: moves by mouse, the
 // move list, the record, the end of the game, take-back and saving.
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -51,6 +52,25 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   EXPECT_EQ(Form->LastTo, -1);
   Moves("e1f2");
   EXPECT_EQ(Form->Board.GamePly, 4);
+}
+
+// The status line names the winner or the draw once a game has ended, and
+// a new game starts without the last game's status or square label.
+TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
+  Form->Panel1MouseMove(QPoint(350, 350));
+  EXPECT_FALSE(Form->LPolicko->text().isEmpty());
+  Moves("f2f3 e7e5 g2g4 d8h4");
+  ASSERT_TRUE(Form->GameOver);
+  EXPECT_EQ(Form->LInf->text(), "ces 19ces black");
+  Form->BNavratClick();
+  Form->Button2Click();
+  EXPECT_TRUE(Form->LPolicko->text().isEmpty());
+  Form->Chess1Paint();
+  EXPECT_EQ(Form->LInf->text(), "ces move 1, to play: ces white");
+  Moves("e2e4");
+  Form->BRemisClick();
+  ASSERT_TRUE(Form->GameOver);
+  EXPECT_EQ(Form->LInf->text(), "ces 28");
 }
 
 TEST_F(TwoPlayers, SelectionCapturesAndEnglishLetters) {

@@ -81,5 +81,33 @@ TEST_F(MoveListLayout, TheDrawnLinesKeepBlacksColumnWhole) {
   EXPECT_LT(wideLast, wide.right() - 2);  // ...inside the line, unclipped
 }
 
+// White's and black's moves begin at their columns whatever the width of
+// the move's number, and a pawn's move (written with a leading space for its
+// missing letter) at the same place as a piece's.
+TEST_F(MoveListLayout, TheMovesStandInColumnsWhateverTheNumber) {
+  QListWidget* list = Form->LBTrns;
+  list->addItem(QStringLiteral("1   e4\t e5"));
+  list->addItem(QStringLiteral("10  e4\te5"));
+  list->addItem(QStringLiteral("100  e4\te5"));
+  QTest::qWait(1);
+  const QImage picture = list->viewport()->grab().toImage();
+  const int movesLeft = MoveListIndent + QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("999  "));
+  QList<QImage> moves;
+  for (int row = 0; row < 3; ++row) {
+    const QRect line = list->visualItemRect(list->item(row));
+    moves << picture.copy(movesLeft, line.top(), line.width() - movesLeft, line.height());
+  }
+  EXPECT_EQ(moves[0], moves[1]);
+  EXPECT_EQ(moves[1], moves[2]);
+  // The numbers all begin at the indent.
+  for (int row = 0; row < 3; ++row) {
+    const QRect line = list->visualItemRect(list->item(row));
+    EXPECT_EQ(InkColumns(picture.copy(0, line.top(), movesLeft, line.height()), 0, line.height()).first,
+              InkColumns(picture.copy(0, list->visualItemRect(list->item(0)).top(), movesLeft, line.height()), 0,
+                         line.height())
+                  .first);
+  }
+}
+
 }  // namespace
 }  // namespace quorvine::testing

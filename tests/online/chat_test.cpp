@@ -48,10 +48,13 @@ class ChatTest : public OnlineTest {
     form.EChat->setText(text);
     QTest::keyClick(form.EChat, Qt::Key_Return);
   }
-  // The chat view after a refresh.
+  // The chat view after a refresh, without the marks that isolate the
+  // names and texts in their own writing direction.
   static QStringList Chat(TForm1& form) {
     form.TRefreshTimer();
-    return form.MChat->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    QString shown = form.MChat->toPlainText();
+    shown.remove(QChar(0x2068)).remove(QChar(0x2069));
+    return shown.split(u'\n', Qt::SkipEmptyParts);
   }
   std::string Room(const char* name) { return Db->Value("SELECT Kde FROM Players WHERE Jmeno=?", {std::string(name)}); }
   std::string LastLine() {

@@ -9,14 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QApplication>
 
 #include "kit/image_box.h"
 #include "kit/panel.h"
+#include "kit/qt_dialogs.h"
+#include "kit/string_grid.h"
 #include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
@@ -27,6 +33,32 @@ struct TScreen {
   const char* Name;
   std::function<void(TForm1&)> Open;
 };
+
+// The window sizes every screen is checked at: the small and the large.
+const QSize CheckedSizes[] = {{640, 480}, {1920, 1080}};
+
+// Where a visible control of online play does not lie whole inside the
+// window: "control at x,y wxh".
+QString Outside(const TForm1& form, const QWidget* control) {
+  const QRect place(control->mapTo(&form, QPoint(0, 0)), control->size());
+  if (form.rect().contains(place)) return {};
+  return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 outside the window")
+      .arg(control->metaObject()->className(), control->objectName())
+      .arg(place.x())
+      .arg(place.y())
+      .arg(place.width())
+      .arg(place.height());
+}
+
+// The controls of online play and of the login.
+bool IsOnlineControl(const TForm1& form, const QWidget* control) {
+  for (const QWidget* panel : {static_cast<const QWidget*>(form.POnline), static_cast<const QWidget*>(form.PChat),
+                               static_cast<const QWidget*>(form.PZebrik)}) {
+    if (panel == control || panel->isAncestorOf(control)) return true;
+  }
+  return control == form.Label5 || control == form.EName || control == form.EPass || control == form.CBNovyUcet ||
+         control == form.BPrihl;
+}
 
 // Where a caption does not fit: "control: text (needs x, has y)".
 QString Misfit(const QWidget* control, const QString& text, QSize needed, QSize room) {
@@ -81,7 +113,7 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
     Folder.Write("Replays/game.gam", QByteArray("\xFF\x34\x24\x04\x00", 5));
     Form = Folder.Open(Dialogs);
     Form->show();
-    Form->resize(640, 480);
+    Form->resize(CheckedSizes[0]);
   }
 
   void Choose(int language) {
@@ -114,20 +146,35 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
            f.LBGames->setCurrentRow(0);
            f.LBGamesMouseUp();
          }},
-        // The panels of online play, shown as their handlers show them.
+        // The screens of online play, shown as their handlers show them.
+        {"login",
+         [](TForm1& f) {
+           for (QWidget* c : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.Button4, f.Button8, f.Button13})
+             c->hide();
+           for (QWidget* c : std::initializer_list<QWidget*>{f.Label5, f.EName, f.EPass, f.CBNovyUcet, f.BPrihl})
+             c->show();
+         }},
         {"lobby and chat",
          [](TForm1& f) {
-           f.POnline->move(0, 0);
            f.POnline->show();
            f.POnline->raise();
            f.PChat->show();
            f.PChat->raise();
          }},
-        {"ladder",
+        {"online game with chat",
          [](TForm1& f) {
-           f.PZebrik->setGeometry(f.rect());
+           f.GameName = QStringLiteral("game");
+           f.StartGame(true);
+           f.PMenu->hide();
+           f.PChat->raise();
+         }},
+        {"ladder with a profile",
+         [](TForm1& f) {
            f.PZebrik->show();
            f.PZebrik->raise();
+           f.StringGrid1->SetCell(1, 0, f.UiText(49));
+           f.StringGrid1->SetCell(0, 2, f.UiText(53));
+           f.Lrank->setText(QStringLiteral("1234"));
          }},
     };
   }
@@ -140,23 +187,48 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
 TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
   QStringList misfits;
   for (int language = 0; language < Form->CBJazyk->count(); ++language) {
-    for (const TScreen& screen : Screens()) {
-      Choose(language);
-      Form->BNavratClick();
-      Form->Label3->hide();
-      for (QWidget* panel : std::initializer_list<QWidget*>{Form->POnline, Form->PChat, Form->PZebrik}) panel->hide();
-      screen.Open(*Form);
-      QTest::qWait(1);
-      for (const QWidget* control : Form->findChildren<QWidget*>()) {
-        if (!control->isVisible()) continue;
-        const QString misfit = CheckCaption(control);
-        if (!misfit.isEmpty())
-          misfits << QStringLiteral("%1, %2: %3").arg(Form->CBJazyk->currentText(), screen.Name, misfit);
+    for (const QSize size : CheckedSizes) {
+      Form->resize(size);
+      for (const TScreen& screen : Screens()) {
+        Choose(language);
+        Form->GameName.clear();
+        Form->BNavratClick();
+        Form->Label3->hide();
+        for (QWidget* panel : std::initializer_list<QWidget*>{Form->POnline, Form->PChat, Form->PZebrik}) panel->hide();
+        screen.Open(*Form);
+        QTest::qWait(1);
+        const QString where = QStringLiteral("%1, %2 at %3x%4: ")
+                                  .arg(Form->CBJazyk->currentText(), screen.Name)
+                                  .arg(size.width())
+                                  .arg(size.height());
+        for (const QWidget* control : Form->findChildren<QWidget*>()) {
+          if (!control->isVisible()) continue;
+          const QString misfit = CheckCaption(control);
+          if (!misfit.isEmpty()) misfits << where + misfit;
+          const QString outside = IsOnlineControl(*Form, control) ? Outside(*Form, control) : QString();
+          if (!outside.isEmpty()) misfits << where + outside;
+        }
       }
     }
+    Form->resize(CheckedSizes[0]);
     // The status line's longest texts: a three-digit move, and the computer thinking.
     const QSize room = Form->LInf->contentsRect().size();
-    for (const QString& text : {Form->UiText(17) + QStringLiteral("999") + Form->UiText(18) + Form->UiText(16),
+    // The profile grid's heads, each in its column.
+    const QFontMetrics cells(Form->StringGrid1->font());
+    for (int slot : {49, 50, 51, 52, 53, 54}) {
+      const int column = slot <= 51 ? slot - 48 : 0;
+      const int room = Form->StringGrid1->ColWidths.size() > static_cast<std::size_t>(column) && column == 0
+                           ? Form->StringGrid1->ColWidths[0]
+                           : Form->StringGrid1->DefaultColWidth;
+      if (cells.horizontalAdvance(Form->UiText(slot)) > room)
+        misfits << QStringLiteral("%1, profile grid: \"%2\" wider than its column (%3)")
+                       .arg(Form->CBJazyk->currentText(), Form->UiText(slot))
+                       .arg(room);
+    }
+    // A finished game's result, in the status line too.
+    for (const QString& text : {Form->UiText(19) + Form->UiText(15), Form->UiText(19) + Form->UiText(16),
+                                Form->UiText(28),
+                                Form->UiText(17) + QStringLiteral("999") + Form->UiText(18) + Form->UiText(16),
                                 Form->UiText(17) + QStringLiteral("999") + Form->UiText(18) + Form->UiText(15),
                                 Form->UiText(ComputerThinkingSlot)}) {
       const QString misfit = Misfit(Form->LInf, text, TextSize(Form->LInf->font(), text), room);
@@ -198,6 +270,58 @@ TEST_F(ShippedLanguagesOnEveryScreen, QtsOwnDialogsSpeakTheChosenLanguage) {
   EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
   Form.reset();  // the window takes its translation with it
   EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+}
+
+// Qt's Slovak lacks the standard buttons' texts: the program's own slots
+// give them, in the message box and in the input line.
+TEST_F(ShippedLanguagesOnEveryScreen, TheDialogsButtonsSpeakTheChosenLanguage) {
+  Choose(1);
+  // The change of Qt's translation reaches the window's widgets later, by events.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Form->CBJazyk->currentText(), QStringLiteral("Slovensky"));
+  EXPECT_EQ(Dialogs.ButtonTexts.Cancel, QString::fromUtf8("Zrušiť"));
+  TQtDialogs shown;
+  shown.ButtonTexts = Dialogs.ButtonTexts;
+  QStringList captions;
+  const auto readAndClose = [&captions] {
+    QTimer::singleShot(0, [&captions] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) captions << button->text();
+      dialog->close();
+    });
+  };
+  readAndClose();
+  EXPECT_FALSE(shown.InputLine(Form.get(), QStringLiteral("t"), QStringLiteral("p"), QString()).has_value());
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({QStringLiteral("OK"), QString::fromUtf8("Zrušiť")}));
+  captions.clear();
+  readAndClose();
+  shown.MessageBox(Form.get(), TMessageKind::Information, QStringLiteral("t"), QStringLiteral("text"));
+  EXPECT_EQ(captions, QStringList({QStringLiteral("OK")}));
+}
+
+// Without a program of the desktop for web pages, "Pravidla" shows the
+// guide in a window of the program.
+TEST_F(ShippedLanguagesOnEveryScreen, TheGuideOpensInTheProgramWhenTheDesktopCannot) {
+  TQtDialogs shown;
+  QList<QUrl> asked;
+  shown.OpenWithDesktop = [&asked](const QUrl& url) {
+    asked << url;
+    return false;
+  };
+  const QUrl guide = QUrl::fromLocalFile(Folder.FilePath(QStringLiteral("Docs/GuideCes.html")));
+  shown.OpenDocument(guide);
+  shown.OpenDocument(QUrl(QStringLiteral("https://quorvine.net/")));
+  EXPECT_EQ(asked.size(), 2);
+  QList<QTextBrowser*> pages;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* page = qobject_cast<QTextBrowser*>(window); page && page->isVisible()) pages << page;
+  }
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_EQ(pages[0]->source(), guide);
+  EXPECT_FALSE(pages[0]->toPlainText().trimmed().isEmpty());
+  pages[0]->close();
 }
 
 }  // namespace

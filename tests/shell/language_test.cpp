@@ -58,7 +58,11 @@ TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
   for (const auto& [label, slot] : labels) EXPECT_EQ(label->text(), SlotText("eng", slot)) << slot;
   EXPECT_EQ(Form->EHraJmeno->text(), "eng 35");
   EXPECT_EQ(Form->EBJmeno->text(), "eng 36");
-  EXPECT_EQ(Form->Label9->text(), "eng 45\neng 46");
+  // The ladder's title, and its heads: the words of slot 46, one over each column.
+  EXPECT_EQ(Form->Label9->text(), "eng 45");
+  QStringList heads;
+  for (const QLabel* head : Form->LadderHeads) heads << head->text();
+  EXPECT_EQ(heads, QStringList({"eng", "46", "", ""}));
   EXPECT_EQ(Form->Label5->text(), "eng 47\n\n\neng 48");
   EXPECT_EQ(Form->RGPostaveni->Items(), QStringList({"eng 6", "eng 7", "eng 8"}));
   EXPECT_EQ(Form->RGPostaveni->ItemIndex(), 0);
@@ -73,7 +77,8 @@ TEST_F(LanguageTest, AFileOf46LinesStopsTheChangeAtSlot46) {
   EXPECT_EQ(Dialogs.Messages[0].Kind, TMessageKind::Error);
   EXPECT_EQ(Form->Button11->text(), "eng 44");
   EXPECT_EQ(Form->Button2->text(), "eng 0");
-  EXPECT_EQ(Form->Label9->text(), "ces 45\nces 46");
+  EXPECT_EQ(Form->Label9->text(), "ces 45");
+  EXPECT_EQ(Form->LadderHeads[0]->text(), "ces");
   EXPECT_EQ(Form->Label5->text(), "ces 47\n\n\nces 48");
   for (QAbstractButton* button : {Form->Button13, Form->Button9}) EXPECT_TRUE(button->text().startsWith("ces"));
   for (QLabel* label : {Form->Label12, Form->Label14, Form->Label15}) EXPECT_TRUE(label->text().startsWith("ces"));

@@ -2,13 +2,17 @@
 // column and the chat strip, on the real window's panels.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
+#include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/image_box.h"
 #include "shell/layout.h"
@@ -80,6 +84,41 @@ TEST_F(LayoutTest, ASmallMenuLetsTheColumnRunOffTheTop) {
   EXPECT_EQ(column.Button1Top, -120);
 }
 
+// The credits stand whole at the menu's foot, clear of the buttons at its
+// top right, down to the smallest window.
+TEST_F(LayoutTest, TheCreditsStandWholeAtTheMenusFoot) {
+  Form->Button8MouseDown(Qt::RightButton);
+  for (const QSize size : {QSize(500, 350), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    const QRect credits = Form->Label3->geometry();
+    const std::string at = std::to_string(size.width());
+    EXPECT_TRUE(Form->PMenu->rect().contains(credits)) << at;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{Form->Button15, Form->Button16, Form->Verze})
+      EXPECT_FALSE(credits.intersects(control->geometry())) << at;
+    const QRect needed = Form->Label3->fontMetrics().boundingRect(QRect(0, 0, credits.width(), 10000), Qt::TextWordWrap,
+                                                                  Form->Label3->text());
+    EXPECT_LE(needed.height(), credits.height()) << at;
+    // With QUORVINE_SCREENSHOTS naming a folder, the menu is kept there to look at.
+    if (const QString folder = qEnvironmentVariable("QUORVINE_SCREENSHOTS"); !folder.isEmpty())
+      Form->grab().save(QStringLiteral("%1/credits-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
+  }
+}
+
+// The login fills the menu's column, its fields beside their captions.
+TEST_F(LayoutTest, TheLoginStandsInTheMenusColumn) {
+  for (const QSize size : {QSize(500, 350), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    const std::string at = std::to_string(size.width());
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{Form->Label5, Form->EName, Form->EPass, Form->CBNovyUcet, Form->BPrihl})
+      EXPECT_TRUE(Form->PMenu->rect().contains(control->geometry())) << at;
+    EXPECT_EQ(Form->EName->y(), Form->Button1->y()) << at;
+    EXPECT_GT(Form->EName->x(), Form->Label5->geometry().right()) << at;
+    EXPECT_GT(Form->EPass->y(), Form->EName->geometry().bottom()) << at;
+    EXPECT_GT(Form->BPrihl->y(), Form->CBNovyUcet->geometry().bottom()) << at;
+  }
+}
+
 TEST_F(LayoutTest, TheChatInputFillsTheStrip) {
   Form->PChat->show();
   Form->PChat->resize(480, 200);
@@ -89,10 +128,45 @@ TEST_F(LayoutTest, TheChatInputFillsTheStrip) {
   EXPECT_EQ(Form->EChat->y(), 1);
 }
 
-TEST_F(LayoutTest, TheChatLiesOverTheLobbysFrame) {
+TEST_F(LayoutTest, TheChatLiesOverTheLobbysFrameBetweenItsLists) {
   Form->POnline->show();
-  Form->POnline->resize(900, 700);
-  EXPECT_EQ(Form->PChat->geometry(), QRect(136, 152, 521, 487));
+  for (const QSize size : {QSize(900, 700), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    const QRect chat = Form->PChat->geometry();
+    EXPECT_EQ(chat, QRect(Form->POnline->mapTo(Form.get(), Form->Bevel2->pos()), Form->Bevel2->size()));
+    EXPECT_TRUE(Form->rect().contains(chat)) << size.width();
+    EXPECT_GT(chat.left(), Form->LBHry->geometry().right()) << size.width();
+    EXPECT_LT(chat.right(), Form->LBUziv->geometry().left()) << size.width();
+    EXPECT_GT(chat.top(), Form->Memo2->geometry().bottom()) << size.width();
+  }
+}
+
+// Every size from the smallest window to a large one, and narrow and wide
+// shapes: the chat of an online game never covers a square of the board
+// or a control of the side panel, and stays large enough to use.
+TEST_F(LayoutTest, TheChatOfAnOnlineGameNeverCoversTheBoard) {
+  Form->GameName = QStringLiteral("game");
+  Form->StartGame(true);
+  Form->POnline->hide();
+  const QSize sizes[] = {{500, 350},   {640, 480},  {800, 600},  {1024, 768}, {1280, 1024},
+                         {1366, 768},  {1400, 1050}, {1600, 900}, {1920, 1080}, {2560, 1440},
+                         {700, 1000}, {1000, 700}};
+  for (const QSize size : sizes) {
+    Form->resize(size);
+    QTest::qWait(1);
+    const QRect chat = Form->PChat->geometry();
+    const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    EXPECT_TRUE(Form->rect().contains(chat)) << at;
+    EXPECT_FALSE(chat.intersects(board)) << at;
+    EXPECT_GE(chat.width(), 150) << at;
+    EXPECT_GE(chat.height(), 80) << at;
+    for (const QWidget* control : Form->PGMnu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      const QRect place(control->mapTo(Form.get(), QPoint(0, 0)), control->size());
+      EXPECT_FALSE(chat.intersects(place)) << at << " " << control->metaObject()->className();
+    }
+  }
 }
 
 }  // namespace

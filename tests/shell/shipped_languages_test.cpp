@@ -61,9 +61,11 @@ TEST_F(ShippedLanguages, CzechKeepsTheFormsOwnWording) {
       {43, "Pořadí v žebříčku:"}, {44, "Zavřít"},
       {45, "                    ŽEBŘÍČEK HRÁČŮ "},
       {46, "jméno                    výher         proher       remíz"},
-      {47, "Jméno:"},           {48, "Heslo:"},            {58, "Wait please"},
-      {59, "Connection to server have been lost."},        {60, "Attempting to reconect."},
-      {61, "Quit Program"},     {62, "Hra s počítačem"},   {63, "Tah počítače"},     {64, "Vyberte svoji stranu"},
+      {47, "Jméno:"},           {48, "Heslo:"},
+      // The reconnect dialog speaks Czech too (the form itself had English there).
+      {58, "Čekejte prosím"},   {59, "Spojení se serverem bylo přerušeno."},
+      {60, "Pokouším se znovu připojit."},                 {61, "Ukončit program"},
+      {62, "Hra s počítačem"},   {63, "Tah počítače"},     {64, "Vyberte svoji stranu"},
   };
   ASSERT_EQ(Form->CBJazyk->currentText(), QString::fromUtf8("Česky"));
   for (const auto& [slot, text] : wording) EXPECT_EQ(Form->UiText(slot), QString::fromUtf8(text)) << slot;

@@ -1,0 +1,158 @@
+// The screens of online play driven through their handlers on a real
+// server, in every shipped language, in a small and a large window: every
+// control lies whole inside the window and the game's chat beside the
+// board. With QUORVINE_SCREENSHOTS naming a folder, each screen is also
+// saved there as a picture to look at.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "kit/image_box.h"
+#include "kit/owner_drawn_list.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+const QSize Sizes[] = {{640, 480}, {1920, 1080}};
+
+class OnlineScreens : public OnlineTest {
+ protected:
+  OnlineScreens() {
+    // The shipped languages and pictures instead of the test's own.
+    Folder.CopyFiles(QStringLiteral(QUORVINE_DATA_DIR "/Docs"), QStringLiteral("Docs"));
+    Folder.CopyFiles(QStringLiteral(QUORVINE_PICTURES_DIR), QStringLiteral("Pics"));
+    Form->ServerLink = nullptr;
+    Form = Folder.Open(Dialogs, true);
+    Form->ServerLink = Link.get();
+    Form->show();
+  }
+
+  // Checks (and saves) the screen now shown in every language and size.
+  void Check(const char* screen, const std::function<void()>& prepare = {}) {
+    for (int language = 0; language < Form->CBJazyk->count(); ++language) {
+      Form->CBJazyk->setCurrentIndex(language);
+      Form->CBJazykChange();
+      if (prepare) prepare();
+      for (const QSize size : Sizes) {
+        Form->resize(size);
+        QTest::qWait(1);
+        const std::string at =
+            std::string(screen) + " " + Form->CBJazyk->currentText().toStdString() + " " + std::to_string(size.width());
+        for (const QWidget* panel : {static_cast<QWidget*>(Form->POnline), static_cast<QWidget*>(Form->PChat),
+                                     static_cast<QWidget*>(Form->PZebrik), static_cast<QWidget*>(Form->PMenu)}) {
+          if (!panel->isVisible()) continue;
+          for (const QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control == Form->Image1) continue;
+            const QRect place(control->mapTo(Form.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(Form->rect().contains(place)) << at << " " << control->metaObject()->className();
+          }
+        }
+        if (!Form->GameName.isEmpty() && Form->POnline->isHidden()) {
+          const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
+          EXPECT_FALSE(Form->PChat->geometry().intersects(board)) << at;
+        }
+        Save(QStringLiteral("%1-%2-%3x%4.png")
+                 .arg(QLatin1String(screen))
+                 .arg(language)
+                 .arg(size.width())
+                 .arg(size.height()),
+             Form->grab());
+      }
+    }
+  }
+
+  static void Save(const QString& name, const QPixmap& picture) {
+    const QString folder = qEnvironmentVariable("QUORVINE_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    picture.save(folder + u'/' + name);
+  }
+
+  void AddLine(const char* room, const char* sender, const QString& text) {
+    Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,'',?,?)",
+            {std::string(room), std::string(sender), text.toStdString()});
+  }
+};
+
+TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
+  for (const char* notice : {"Vítejte na serveru Quorvine!", "Turnaj začíná v sobotu v 18:00."})
+    AddLine("SYSTEM", "SYSTEM", QString::fromUtf8(notice));
+  Form->Button1Click();
+  Check("login");
+
+  Form->CBJazyk->setCurrentIndex(0);
+  Form->CBJazykChange();
+  LoginWithoutTimers(*Form, QStringLiteral("alice"));
+  TScriptedDialogs bobDialogs;
+  std::unique_ptr<TForm1> bob = Folder.Open(bobDialogs, true);
+  TForm2 bobLink;
+  bobLink.ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  bob->ServerLink = &bobLink;
+  bob->show();
+  LoginWithoutTimers(*bob, QStringLiteral("bob"));
+  Db->Run("UPDATE Players SET BilVyher=7,CerVyher=3,BilProher=2,CerProher=4,Remiz=1 WHERE Jmeno='alice'");
+  for (const char* line : {"Dobrý den všem!", "Hraje někdo partii?", "Ahoj, za chvíli založím hru."})
+    AddLine("CZE-1", "bob", QString::fromUtf8(line));
+  AddLine("CZE-1", "mallory", QString::fromUtf8("two\nlines \u202Ereversed?"));
+  bob->Button3Click();
+  Check("lobby", [&] { Form->TRefreshTimer(); });
+
+  Form->Button10Click();
+  Form->LBZebrik->setCurrentRow(0);
+  Form->LBZebrikClick();
+  Form->Button12Click();
+  Check("ladder", [&] { Form->Button12Click(); });
+  Form->Button11Click();
+
+  Form->TRefreshTimer();
+  Form->LBHry->setCurrentRow(0);
+  Form->Button7Click();
+  ASSERT_EQ(Form->GameName, QStringLiteral("bob"));
+  AddLine("bob", "bob", QString::fromUtf8("Hodně štěstí!"));
+  AddLine("bob", "alice", QString::fromUtf8("Díky, tobě taky."));
+  // The creator's board plays e2-e4, which the joiner's refresh brings.
+  bob->TRefreshTimer();
+  ASSERT_EQ(bob->GameName, QStringLiteral("bob"));
+  bob->CBAnimate->setChecked(false);
+  for (int square : {52, 36}) bob->ClickSquare(bob->SquareOrigin(square).x() + 5, bob->SquareOrigin(square).y() + 5);
+  Form->CBAnimate->setChecked(false);
+  Form->TRefreshTimer();
+  Check("game");
+
+  // The reconnect dialog as it stands over the disabled window, its texts
+  // whole in every language.
+  Link->setEnabled(true);
+  Form->setEnabled(false);
+  for (int language = 0; language < Form->CBJazyk->count(); ++language) {
+    Form->CBJazyk->setCurrentIndex(language);
+    Form->CBJazykChange();
+    Link->SetTexts(Form->UiText(58), Form->UiText(59), Form->UiText(60), Form->UiText(61));
+    for (const QString& line : {Form->UiText(59), Form->UiText(60)})
+      EXPECT_LE(Link->Label1->fontMetrics().horizontalAdvance(line), Link->Label1->width()) << line.toStdString();
+    for (const QSize size : Sizes) {
+      Form->resize(size);
+      QTest::qWait(1);
+      QPixmap screen = Form->grab();
+      QPainter painter(&screen);
+      const QPixmap dialog = Link->grab();
+      painter.drawPixmap((size.width() - dialog.width()) / 2, (size.height() - dialog.height()) / 2, dialog);
+      painter.end();
+      Save(QStringLiteral("reconnect-%1-%2x%3.png").arg(language).arg(size.width()).arg(size.height()), screen);
+    }
+  }
+  Form->setEnabled(true);
+  Link->setEnabled(false);
+  bob->ServerLink = nullptr;
+}
+
+}  // namespace
+}  // namespace quorvine::testing
