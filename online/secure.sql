@@ -318,10 +318,10 @@ BEGIN
   SELECT Jmeno FROM Players WHERE Stav = 'online' AND Kde = room ORDER BY BilVyher;
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_games(IN k TEXT)
+-- The open games a player may join: those for anybody and those meant for them.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_games(IN who TEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE who VARCHAR(20) DEFAULT COALESCE(q_player(k), '');
   SELECT JmenoHry, AJmeno, ANaTahu FROM Hry
     WHERE (BJmeno = '' OR BJmeno = who) AND Stav = 'hleda' AND AJmeno <> who ORDER BY PoslCas;
 END//

@@ -41,7 +41,7 @@ inline constexpr const char* Notices = "CALL q_notices(?);";
 // --- the lobby -------------------------------------------------------------------
 // room
 inline constexpr const char* PlayersInRoom = "CALL q_players_in_room(?);";
-// key
+// name
 inline constexpr const char* OpenGames = "CALL q_open_games(?);";
 // key, game, white, opponent
 inline constexpr const char* CreateGame = "CALL q_create_game(?,?,?,?);";

@@ -69,7 +69,7 @@ QStringList TForm2::ListPlayers(const QString& room) {
 
 std::vector<TOpenGame> TForm2::ListOpenGames(const QString& player) {
   if (Secure) {
-    RunSql(sql::secure::OpenGames, {SessionKey});
+    RunSql(sql::secure::OpenGames, {Utf8(player)});
   } else {
     RunSql(sql::OpenGamesFor, {Utf8(player), Utf8(player)});
   }

@@ -92,6 +92,14 @@ TConnectParams OnlineTest::GameParams() const {
   return {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
 }
 
+void OnlineTest::RunHousekeeping() {
+  if (Link->Secure) {
+    Db->Run("CALL q_housekeeping()");
+  } else {
+    Link->Housekeeping();
+  }
+}
+
 void OnlineTest::EnterAndLogin(const QString& name, const QString& password, bool newAccount) {
   Form->Button1Click();
   Form->EName->setText(name);

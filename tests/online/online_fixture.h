@@ -65,6 +65,9 @@ class OnlineTest : public ::testing::Test {
 
   // The settings of Gateway.dat, for connections of the game's account.
   TConnectParams GameParams() const;
+  // The four housekeeping rules once: by the client on an open server, by
+  // the server's own procedure (its event's) on a secure one.
+  void RunHousekeeping();
   // Enters online play and logs in (registering) as name with password.
   void EnterAndLogin(const QString& name, const QString& password, bool newAccount = true);
 
