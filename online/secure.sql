@@ -51,7 +51,7 @@ CREATE TABLE IF NOT EXISTS Partie (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- The procedures the game's account may call (scripts/db-setup.sh grants them):
--- public: q_password_params q_login q_register q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
+-- public: q_password_params q_login q_register q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
 
 DELIMITER //
 
@@ -370,6 +370,13 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn(IN 
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   SELECT AJmeno, ANaTahu, BJmeno FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
+END//
+
+-- The same with the last move sent.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn_move(IN game TEXT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  SELECT AJmeno, ANaTahu, BJmeno, Tah FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
 END//
 
 -- The two players of a running game.

@@ -49,6 +49,7 @@ inline constexpr const char* CreateGame = "CALL q_create_game(?,?,?,?);";
 inline constexpr const char* JoinGame = "CALL q_join_game(?,?);";
 // game
 inline constexpr const char* GameTurn = "CALL q_game_turn(?);";
+inline constexpr const char* GameTurnAndMove = "CALL q_game_turn_move(?);";
 inline constexpr const char* GamePlayers = "CALL q_game_players(?);";
 
 // --- the game ----------------------------------------------------------------------

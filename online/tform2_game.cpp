@@ -3,6 +3,7 @@
 #include "online/game_statements.h"
 #include "online/move_code.h"
 #include "online/secure_statements.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -15,12 +16,40 @@ bool TForm2::SendMove(const QString& game, const QString& sender, const QString&
   RunSql(sql::RunningGameTurn, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const QString turn = Field(0, 1);
-  const bool sendersTurn = (Field(0, 0) == sender && turn == QLatin1String("1")) ||
-                           (Field(0, 2) == sender && turn == QLatin1String("0"));
+  const bool sendersTurn = (SameName(Field(0, 0), sender) && turn == QLatin1String("1")) ||
+                           (SameName(Field(0, 2), sender) && turn == QLatin1String("0"));
   if (!sendersTurn) return false;
   const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
   RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
   return Query.RowsAffected == 1;
+}
+
+TMoveDelivery TForm2::DeliverMove(const QString& game, const QString& sender, const QString& moveText,
+                                  const QString& previous) {
+  RunSql(Secure ? sql::secure::GameTurnAndMove : sql::RunningGameTurnAndMove, {Utf8(game)});
+  if (!Query.Ran()) return TMoveDelivery::Unknown;
+  if (Query.Rows.empty()) return TMoveDelivery::Refused;
+  const QString turn = Field(0, 1);
+  const QString lastMove = Field(0, 3);
+  const bool sendersTurn = (SameName(Field(0, 0), sender) && turn == QLatin1String("1")) ||
+                           (SameName(Field(0, 2), sender) && turn == QLatin1String("0"));
+  if (!sendersTurn) {
+    // The turn has passed: an earlier try got through.
+    return lastMove == moveText ? TMoveDelivery::Written : TMoveDelivery::Refused;
+  }
+  // The sender's turn, but the row holds a newer move than the one the turn
+  // began with: an earlier try got through and the opponent has answered.
+  if (lastMove != previous) return TMoveDelivery::Written;
+  // Nobody else writes the row on the sender's turn.
+  const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
+  if (Secure) {
+    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText)});
+    if (!Query.Ran()) return TMoveDelivery::Unknown;
+    return Done() == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
+  }
+  RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
+  if (!Query.Ran()) return TMoveDelivery::Unknown;
+  return Query.RowsAffected == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
 }
 
 std::optional<QString> TForm2::ReadMove(const QString& game) {
@@ -60,7 +89,7 @@ bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool 
   if (Query.RowsAffected != 2) return false;
   const int result = draw ? 0 : opponentToMove ? 1 : -1;
   const bool mine = AddResult(white, result, name);
-  const QString other = creator == name ? opponent : creator;
+  const QString other = SameName(creator, name) ? opponent : creator;
   const bool theirs = AddResult(!white, -result, other);
   return mine || theirs;
 }
@@ -92,12 +121,14 @@ bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString
   return Query.RowsAffected == 1;
 }
 
-bool TForm2::TakeDrawOffer(const QString& game, const QString& name) {
+bool TForm2::TakeDrawOffer(const QString& game, const QString& name, const QString& opponent,
+                           const QString& since) {
   if (Secure) {
     RunSql(sql::secure::TakeDrawOffer, {SessionKey, Utf8(game)});
     return Done() > 0;
   }
-  RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), std::string(DrawOfferText)});
+  RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), Utf8(opponent), std::string(DrawOfferText),
+                               std::int64_t{since.toLongLong()}});
   return Query.RowsAffected > 0;
 }
 

@@ -36,6 +36,7 @@ std::int64_t TForm2::Done() const {
 bool TForm2::SecureLogin(const QString& name, const QString& password, const QString& room, bool newAccount) {
   const std::string user = Utf8(name);
   RunSql(sql::secure::PasswordParams, {user});
+  if (!Query.Ran()) return false;
   const bool known = !Query.Rows.empty();
   if (!known && !newAccount) return false;
   const std::string params = known ? Query.Rows[0][0] : NewPasswordParams();
@@ -69,12 +70,14 @@ bool TForm2::SecureFetchChatLines(QStringList& lines, const QString& name, QStri
     RunSql(sql::secure::ChatSince, {SessionKey, PositionNumber(position), Utf8(room)});
   }
   const TSqlResult found = Query;
+  // Lines that were not read keep the position where it was.
+  if (!found.Ran()) return false;
   for (const auto& row : found.Rows) {
     const QString line = QString::fromStdString(row[0]) + QStringLiteral(": ") + QString::fromStdString(row[1]);
     if (!lines.contains(line, Qt::CaseInsensitive)) lines.append(line);
   }
-  RunSql(sql::ServerTime);
-  if (!Query.Rows.empty()) position = Field(0, 0);
+  const QString now = ServerTime();
+  if (!now.isEmpty()) position = now;
   return !found.Rows.empty();
 }
 

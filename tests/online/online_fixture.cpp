@@ -40,6 +40,12 @@ QString TestMode() {
 
 bool SecureRun() { return TestMode() == QLatin1String("secure"); }
 
+void KillConnection(TTestDatabase& db, TForm2& link) {
+  link.RunSql("SELECT CONNECTION_ID();");
+  ASSERT_EQ(link.Query.Status, TSqlStatus::Ran);
+  db.Run("KILL CONNECTION " + link.Query.Rows.at(0).at(0));
+}
+
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
 TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode) {
