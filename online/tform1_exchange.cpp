@@ -156,12 +156,20 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
     SendPendingMove();
   }
   PendingMove.clear();
-  const bool received = !PB->isEnabled();
-  ServerLink->EndGame(GameName, UserName, IAmWhite, opponentToMove, received, !decisive);
-  // The board that received the deciding move removed the row; its player
-  // is back in the lobby even when the mover's client never ended the
-  // game on its side.
-  if (received) ServerLink->SetPlayerBackOnline(UserName);
+  ServerLink->EndGame(GameName, UserName, IAmWhite, opponentToMove, !PB->isEnabled(), !decisive);
+  // The player goes back to the lobby "online" whatever became of the other
+  // side: the board that received the deciding move only removed the row,
+  // and the mover's client may never have ended the game.
+  BackOnline();
+}
+
+void TForm1::BackOnline() {
+  // Tried once more when it got no answer: by then the link is back.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TAnswerWatch answer(*ServerLink);
+    ServerLink->SetPlayerBackOnline(UserName);
+    if (answer.AllAnswered()) return;
+  }
 }
 
 void TForm1::ReturnToLobby() {
@@ -195,7 +203,7 @@ void TForm1::ForgetOnlineGame() {
 void TForm1::LeaveVanishedGame() {
   GameOver = true;
   UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(GameVanishedSlot));
-  ServerLink->SetPlayerBackOnline(UserName);
+  BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
 }
@@ -204,7 +212,7 @@ void TForm1::LeaveBrokenGame(const QString& text) {
   GameOver = true;
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
   ServerLink->EndGame(GameName, UserName, IAmWhite, false, true, false);
-  ServerLink->SetPlayerBackOnline(UserName);
+  BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
 }

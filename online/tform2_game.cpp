@@ -86,6 +86,9 @@ bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool 
   // Only the first client to end the game changes both rows, so the
   // results are written once.
   RunSql(sql::PlayersBackOnline, {Utf8(creator), Utf8(opponent)});
+  // Without an answer it runs once more: had it got through, the second run
+  // changes no row and nothing is counted; had it not, it counts now.
+  if (!Query.Ran()) RunSql(sql::PlayersBackOnline, {Utf8(creator), Utf8(opponent)});
   if (Query.RowsAffected != 2) return false;
   const int result = draw ? 0 : opponentToMove ? 1 : -1;
   const bool mine = AddResult(white, result, name);

@@ -446,6 +446,8 @@ class TForm1 : public QWidget {
   bool TakeDrawOffers();
   // Lets go of what this client kept of the finished online game.
   void ForgetOnlineGame();
+  // The player's row back to "online" after a game.
+  void BackOnline();
   void LeaveBrokenGame(const QString& text);
   bool Refreshing = false;  // the refresh is running (a box it shows must not start another)
   void ReadSettingsFile();

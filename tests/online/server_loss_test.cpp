@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kit/owner_drawn_list.h"
@@ -32,6 +33,15 @@ pid_t ServerPid(const QString& dir) {
     if (line.startsWith("PID=")) return static_cast<pid_t>(line.mid(4).toLongLong());
   }
   return 0;
+}
+
+// The state letter of a process (/proc/PID/stat): 'T' when it is stopped.
+char ProcessState(pid_t pid) {
+  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return '?';
+  const QByteArray stat = file.readAll();
+  const qsizetype end = stat.lastIndexOf(')');
+  return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : '?';
 }
 
 // Freezes a process, and lets it go again at the latest when it ends.
@@ -151,7 +161,10 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
   LoginWithoutTimers(*Bob, QStringLiteral("bob"));
   Alice->TRefreshTimer();
   ASSERT_EQ(Alice->LBUziv->count(), 2);
-  TFrozen frozen(ServerPid(ServerDir));
+  const pid_t server = ServerPid(ServerDir);
+  TFrozen frozen(server);
+  for (int i = 0; i < 50 && ProcessState(server) != 'T'; ++i) QTest::qWait(20);
+  ASSERT_EQ(ProcessState(server), 'T') << "the server " << server << " is not frozen";
   QElapsedTimer clock;
   clock.start();
   int ticks = 0;
@@ -178,10 +191,24 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
 }
 
 TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
+  // Frozen: the connection is given up after its timeout, the window
+  // painted meanwhile.
+  {
+    TFrozen frozen(ServerPid(ServerDir));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    Alice->Button1Click();
+    EXPECT_GE(ticks, 30);
+  }
+  // Stopped: refused at once.
   StopServer();
   Alice->Button1Click();
-  ASSERT_EQ(AliceDialogs.Messages.size(), 1u);
-  EXPECT_EQ(AliceDialogs.Messages[0].Text, Alice->UiText(ServerUnreachableSlot));
+  ASSERT_EQ(AliceDialogs.Messages.size(), 2u);
+  for (const TShownMessage& message : AliceDialogs.Messages) {
+    EXPECT_EQ(message.Text, Alice->UiText(ServerUnreachableSlot));
+  }
   EXPECT_FALSE(AliceLink->isVisible());
   EXPECT_TRUE(Alice->isEnabled());
   EXPECT_FALSE(Alice->BPrihl->isVisible());  // the login step is not shown

@@ -42,7 +42,10 @@ void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
   }
   runner.Run(sql::RunningGamePlayers, {plan.Game});
   runner.Run(sql::PlayerState, {plan.Other});
-  if (client.MyTurn) runner.Run(sql::TakeDrawOffers, {plan.Game, plan.Name, std::string(DrawOfferText)});
+  // The offers of the opponent since the game began (here: any time).
+  if (client.MyTurn) {
+    runner.Run(sql::TakeDrawOffers, {plan.Game, plan.Name, plan.Other, std::string(DrawOfferText), std::int64_t{0}});
+  }
 }
 
 }  // namespace
