@@ -8,8 +8,11 @@ namespace quorvine {
 
 bool TForm2::SecureEndGame(const QString& game, bool white, bool opponentToMove, bool boardDisabled, bool draw) {
   const std::int64_t result = draw ? 0 : opponentToMove ? 1 : -1;
-  RunSql(sql::secure::EndGame, {SessionKey, Utf8(game), result, std::int64_t{white ? 1 : 0},
-                                std::int64_t{boardDisabled ? 1 : 0}});
+  const TSqlParams params = {SessionKey, Utf8(game), result, std::int64_t{white ? 1 : 0},
+                             std::int64_t{boardDisabled ? 1 : 0}};
+  RunSql(sql::secure::EndGame, params);
+  // Without an answer it runs once more: the server counts a game only once.
+  if (!Query.Ran()) RunSql(sql::secure::EndGame, params);
   return Done() == 1;
 }
 
