@@ -221,10 +221,12 @@ proc: BEGIN
   SELECT 1 AS hotovo;
 END//
 
+-- (The player is found once: a function in a row's condition would run for every row.)
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_last_seen(IN k TEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = q_player(k);
+  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+  UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
   SELECT ROW_COUNT() AS hotovo;
 END//
 
@@ -232,7 +234,8 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_back_online(IN k TEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  UPDATE Players SET Stav = 'online' WHERE Jmeno = q_player(k) AND Stav = 'hraje';
+  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+  UPDATE Players SET Stav = 'online' WHERE Jmeno = who AND Stav = 'hraje';
   SELECT ROW_COUNT() AS hotovo;
 END//
 
@@ -249,8 +252,9 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_set_room(IN k TEXT, IN room TEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 proc: BEGIN
+  DECLARE who VARCHAR(20) DEFAULT q_player(k);
   IF CHAR_LENGTH(room) > 40 THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  UPDATE Players SET Kde = room WHERE Jmeno = q_player(k);
+  UPDATE Players SET Kde = room WHERE Jmeno = who;
   SELECT ROW_COUNT() AS hotovo;
 END//
 
