@@ -93,6 +93,17 @@ std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned c
   return rows;
 }
 
+// A procedure's call answers its rows and then its own status; both must be
+// read before the connection takes the next statement.
+void DrainResults(MYSQL_STMT* statement) {
+  while (mysql_stmt_more_results(statement)) {
+    const int status = mysql_stmt_next_result(statement);
+    if (status > 0) ThrowFrom(statement);
+    if (status < 0) break;
+    if (mysql_stmt_field_count(statement) > 0 && mysql_stmt_free_result(statement)) ThrowFrom(statement);
+  }
+}
+
 }  // namespace
 
 bool IsConnectionError(unsigned code) {
@@ -178,6 +189,7 @@ TSqlResult TSqlLink::ExecuteOnce(const std::string& sql, const TSqlParams& param
   } else {
     result.Rows = ReadRows(statement.get(), columns);
   }
+  DrainResults(statement.get());
   return result;
 }
 

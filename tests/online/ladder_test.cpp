@@ -178,6 +178,8 @@ TEST_F(LadderTest, AnOrderTheServerCannotComputeIsToldAndTheLadderStaysClosed) {
   // Arithmetic, so it passes the guard; the server's BIGINT overflows.
   Counters("bob", 2, 0, 0, 0, 0);
   Link->RankingOrder = QStringLiteral("BilVyher*9223372036854775807");
+  // A secure server sorts by its own order.
+  Db->Run("UPDATE Promenne SET Hodnota='BilVyher*9223372036854775807' WHERE Nazev='Razeni'");
   Dialogs.Messages.clear();
   Form->Button10Click();
   EXPECT_FALSE(Form->PZebrik->isVisible());
