@@ -71,8 +71,8 @@ class TForm2 : public QDialog {
   TSqlResult Query;
 
   // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
-  // Takes host, database, user and password from Gateway.dat; does not
-  // connect. Throws TProgramError when the file cannot be read or has fewer
+  // Takes host, database, user and password from Gateway.dat, and the
+  // further hosts of a cluster from its lines 5 and on; does not connect. Throws TProgramError when the file cannot be read or has fewer
   // than four lines.
   void ReadGateway(const QString& path);
   // Runs one statement. A refused duplicate of a unique key leaves a count

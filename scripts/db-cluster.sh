@@ -99,9 +99,10 @@ innodb-log-file-size=16M
 character-set-server=utf8mb4
 collation-server=utf8mb4_bin
 event-scheduler=ON
-# One server id for the whole cluster: every node is the same server to the
-# event scheduler, so the server's events stay enabled on every node.
-server-id=1
+# A server id of its own per node: an event runs only on the node whose id
+# created it and is replicated to the others disabled ("SLAVESIDE_DISABLED"),
+# so the server's housekeeping runs once for the cluster.
+server-id=$k
 binlog-format=ROW
 default-storage-engine=InnoDB
 innodb-autoinc-lock-mode=2

@@ -3,13 +3,16 @@
 # server's root through its socket:
 #
 #   db-setup.sh --socket SOCK --database DB --user USER --gateway FILE
-#               --tool QUORVINE_GATEWAY [--client-host HOST]... [--host HOST]
+#               --tool QUORVINE_GATEWAY [--client-host HOST]... [--host HOST]...
 #
 # Creates the database DB and its tables (online/schema.sql), and the
 # account USER that the game connects with, allowed only what the game's
 # statements need: reading and writing Players, Hry and Chat, reading
 # Promenne. Writes FILE (Gateway.dat, mode 0600) naming HOST (default
-# 127.0.0.1), DB, USER and the account's password.
+# 127.0.0.1), DB, USER and the account's password; further --host options
+# name the other nodes of a Galera cluster ("host" or "host:port"), which
+# the program tries in turn when one cannot be reached. On a cluster, run
+# this against any one node: everything it creates reaches every node.
 #
 # The password: the one in the environment variable QUORVINE_DB_PASSWORD
 # when set; otherwise the one FILE already holds when it names the same
@@ -20,8 +23,8 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool= host=127.0.0.1
-client_hosts=()
+socket= database= user= gateway= tool=
+hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
     --socket) socket=$2; shift 2 ;;
@@ -29,7 +32,7 @@ while (($#)); do
     --user) user=$2; shift 2 ;;
     --gateway) gateway=$2; shift 2 ;;
     --tool) tool=$2; shift 2 ;;
-    --host) host=$2; shift 2 ;;
+    --host) hosts+=("$2"); shift 2 ;;
     --client-host) client_hosts+=("$2"); shift 2 ;;
     *) die "unknown argument $1" ;;
   esac
@@ -37,6 +40,9 @@ done
 [[ -n "$socket" && -n "$database" && -n "$user" && -n "$gateway" && -n "$tool" ]] \
   || die "usage: db-setup.sh --socket SOCK --database DB --user USER --gateway FILE --tool PATH [--client-host H]... [--host H]"
 ((${#client_hosts[@]})) || client_hosts=(localhost 127.0.0.1)
+((${#hosts[@]})) || hosts=(127.0.0.1)
+host_options=()
+for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
 
 # Names go into statements as identifiers and literals: allow only plain ones.
 [[ "$database" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the database name may hold only letters, digits and _"
@@ -75,4 +81,4 @@ SQL
   done
 } | sql
 
-printf '%s\n' "$password" | "$tool" write "$gateway" --host "$host" --database "$database" --user "$user"
+printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user"
