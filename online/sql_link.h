@@ -56,7 +56,7 @@ struct TConnectParams {
   // connection goes to the first of Host and these that answers and is
   // ready. Each host, Host included, may name its port ("host:port",
   // "[v6 address]:port"); without one the default port is used.
-  std::vector<std::string> MoreHosts;
+  std::vector<std::string> MoreHosts = {};
 };
 
 // The host and port of "host", "host:port" or "[address]:port"; port 0
