@@ -25,4 +25,8 @@ namespace quorvine {
 // The sender of the notices in the room "SYSTEM" and of the answers to
 // "/where("; no account may have this name.
 inline constexpr const char* SystemSender = "SYSTEM";
+// The longest room and player name the server keeps (the widths of
+// Players.Kde and Chat.Mistnost, and of the name columns, in schema.sql).
+inline constexpr int MaxRoomLength = 40;
+inline constexpr int MaxNameLength = 20;
 }  // namespace quorvine

@@ -23,14 +23,18 @@ inline constexpr const char* TakeGame =
     R"(UPDATE Hry SET Stav="hraje",BJmeno=? WHERE JmenoHry=? AND Stav="hleda" AND (BJmeno=? OR BJmeno="");)";
 // joiner, other
 inline constexpr const char* PlayersBackOnline = R"(UPDATE Players SET Stav="online" WHERE Jmeno=? OR Jmeno=?;)";
-// name, game, game, name, name: a player whose join lost the race for a
-// game goes back to "online", unless that game is really running with it.
+// name, game, game, name, name: a player whose join failed after its row
+// was set to the game goes back to "online", unless that game is really
+// running with it.
 inline constexpr const char* ReleaseLoser =
     R"(UPDATE Players SET Stav="online" WHERE Jmeno=? AND Stav="hraje" AND Kde=? AND NOT EXISTS )"
     R"((SELECT 1 FROM Hry WHERE JmenoHry=? AND Stav="hraje" AND (AJmeno=? OR BJmeno=?));)";
 // game
 inline constexpr const char* RunningGameTurn =
     R"(SELECT AJmeno,ANaTahu,BJmeno FROM Hry WHERE JmenoHry=? AND Stav="hraje";)";
+// game: the turn and the last move, for a move whose first try got no answer
+inline constexpr const char* RunningGameTurnAndMove =
+    R"(SELECT AJmeno,ANaTahu,BJmeno,Tah FROM Hry WHERE JmenoHry=? AND Stav="hraje";)";
 // room
 inline constexpr const char* PlayersInRoom =
     R"(SELECT Jmeno FROM Players WHERE Stav="online" AND Kde=? ORDER BY BilVyher;)";
@@ -63,7 +67,10 @@ inline constexpr const char* AddResult[] = {
 // A draw offer is a private line of the game's room from the player who
 // offers to the opponent. game, opponent, sender, DrawOfferText
 inline constexpr const char* PostDrawOffer = "INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,?,?,?);";
-// game, me, DrawOfferText: takes the offers made to me in the game
-inline constexpr const char* TakeDrawOffers = "DELETE FROM Chat WHERE Mistnost=? AND Opt=? AND Co=?;";
+// game, me, opponent, DrawOfferText, the game's start (server time as one
+// number): takes the offers the opponent made to me during this game; lines
+// of anybody else, or from before the game, are no offers.
+inline constexpr const char* TakeDrawOffers =
+    "DELETE FROM Chat WHERE Mistnost=? AND Opt=? AND Kdo=? AND Co=? AND Cas>=?;";
 
 }  // namespace quorvine::sql

@@ -10,6 +10,9 @@
 namespace quorvine {
 
 inline constexpr unsigned char GatewayLineEnd = 23;
+// Bytes of a Gateway.dat that are read: four settings take a few hundred,
+// and a longer file is read only this far.
+inline constexpr long long GatewayFileLimit = 4096;
 
 // The lines held by the bytes of a Gateway.dat: always at least one (empty)
 // line. A lone last byte, which makes no pair, is ignored.

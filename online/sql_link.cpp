@@ -11,9 +11,9 @@ namespace quorvine {
 namespace {
 
 // Seconds before a connection attempt, or a statement whose answer does not
-// come, counts as failed: a dead server then opens the reconnect dialog
-// instead of freezing the window.
-constexpr unsigned ConnectTimeoutSeconds = 10;
+// come, counts as failed. The window does not wait for them: statements run
+// on a thread of their own and the reconnect dialog shows long before.
+constexpr unsigned ConnectTimeoutSeconds = 5;
 constexpr unsigned ReadWriteTimeoutSeconds = 30;
 constexpr unsigned long FieldBufferStart = 256;
 
@@ -127,6 +127,27 @@ bool PrepareClusterSession(MYSQL* db) {
 }
 
 }  // namespace
+
+bool IsConnectionError(unsigned code) {
+  // CR_* of the client library.
+  if (code >= 2000 && code < 3000) return true;
+  switch (code) {
+    case 1040:  // too many connections
+    case 1045:  // access denied (at connecting)
+    case 1053:  // the server is shutting down
+    case 1129:  // host blocked
+    case 1130:  // host not allowed
+    case 1152:  // connection aborted
+    case 1153:  // packet too large: the server closes the connection
+    case 1154: case 1155: case 1156: case 1157: case 1158: case 1159: case 1160: case 1161:  // network
+    case 1184:  // connection aborted
+    case 1203:  // too many connections of the account
+    case 1927:  // the connection was killed
+      return true;
+    default:
+      return false;
+  }
+}
 
 void SqlLibraryStart() {
   static TLibrary library;

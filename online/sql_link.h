@@ -17,11 +17,26 @@ namespace quorvine {
 using TSqlValue = std::variant<std::string, std::int64_t>;
 using TSqlParams = std::vector<TSqlValue>;
 
+// What became of one statement. Only Ran is an answer: "no row" or "no row
+// changed" means something only then.
+enum class TSqlStatus {
+  Skipped,  // not sent: the link was busy with another statement or reconnecting
+  Ran,      // the server answered: its rows (perhaps none) or its changed-row count (perhaps 0)
+  Refused,  // the server refused it for its content (too long, out of range…); the connection is fine
+  Lost,     // the connection failed; whether the server carried it out is not known
+};
+
 struct TSqlResult {
   // The rows of a reading statement, each field as text ("" for NULL).
   std::vector<std::vector<std::string>> Rows;
   // Rows a writing statement actually changed; -1 when none was run.
   std::int64_t RowsAffected = -1;
+  TSqlStatus Status = TSqlStatus::Skipped;
+  // The server's or the library's error number and text when it did not run.
+  unsigned ErrorCode = 0;
+  std::string ErrorText;
+
+  bool Ran() const { return Status == TSqlStatus::Ran; }
 };
 
 class TSqlError : public std::runtime_error {
@@ -42,6 +57,11 @@ inline constexpr unsigned SqlDeadlock = 1213;
 inline constexpr unsigned SqlNodeNotReady = 1047;
 // Tries of one statement that keeps losing deadlocks.
 inline constexpr int SqlDeadlockTries = 5;
+
+// True when an error number means that the connection failed (the client
+// library's errors, a server going down, a killed connection), false when
+// the server refused one statement and the connection is fine.
+bool IsConnectionError(unsigned code);
 
 struct TConnectParams {
   std::string Host;

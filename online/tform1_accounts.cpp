@@ -14,6 +14,7 @@
 #include "kit/panel.h"
 #include "kit/program_error.h"
 #include "online/chat_statements.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
@@ -65,7 +66,8 @@ void TForm1::BPrihlClick() {
   if (!ServerLink || EName->text().size() + EPass->text().size() < 2) return;
   // An empty name would look like nobody logged in to everything after;
   // "SYSTEM" is the sender of the notices and of the answers to "/where(".
-  if (EName->text().isEmpty() || EName->text() == QLatin1String(SystemSender)) return;
+  // The server compares "SYSTEM " as "SYSTEM".
+  if (ServerForm(EName->text()).isEmpty() || SameName(EName->text(), QLatin1String(SystemSender))) return;
   const QString room = LanguageRoom();
   if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
   UserName = EName->text();
@@ -99,6 +101,7 @@ void TForm1::BOdhlClick() {
   UserName.clear();
   Wipe(UserPassword);
   GameName.clear();
+  ForgetOnlineGame();
   POnline->hide();
   PMenu->show();
   Button1->hide();
@@ -112,7 +115,9 @@ void TForm1::BOdhlClick() {
 
 void TForm1::Timer2Timer() {
   Timer2->stop();
-  if (!UserName.isEmpty() && ServerLink) ServerLink->Housekeeping();
+  // Not while a statement or the reconnection runs: its statements would
+  // not be sent.
+  if (!UserName.isEmpty() && ServerLink && !ServerLink->Busy) ServerLink->Housekeeping();
   Timer2->start();
 }
 

@@ -8,8 +8,10 @@
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
 #include "online/chat_statements.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -34,11 +36,14 @@ void TForm1::EChatKeyDown(int key) {
     UserDialogs().OpenDocument(QUrl::fromLocalFile(Folder + QLatin1String(ChatHelpFile)));
     EChat->clear();
   } else if (typed.startsWith(QLatin1String("/join("))) {
-    CBMistnost->setEditText(CommandArgument(typed, 6));
+    const QString room = CommandArgument(typed, 6);
+    if (!FitsServer(room, MaxRoomLength)) return;
+    CBMistnost->setEditText(room);
     CBMistnostChange();
     EChat->clear();
   } else if (typed.startsWith(QLatin1String("/where("))) {
     const QString name = CommandArgument(typed, 7);
+    if (!FitsServer(name, MaxNameLength)) return;
     const QString where = ServerLink->GetPlayerRoom(name);
     ServerLink->PostChatLine(QLatin1String(SystemSender), CBMistnost->currentText(), UserName,
                              name + QStringLiteral(": ") + where);
@@ -61,6 +66,7 @@ void TForm1::SendChatLine(const QString& typed) {
   } else {
     addressee = LBUziv->SelectedText();
   }
+  if (!FitsServer(addressee, MaxNameLength)) return;
   if (ServerLink->PostChatLine(UserName, CBMistnost->currentText(), addressee, text)) {
     EChat->clear();
     // A player chosen in the list receives this one line only.
@@ -73,9 +79,27 @@ void TForm1::SendChatLine(const QString& typed) {
 }
 
 void TForm1::CBMistnostChange() {
-  if (CBMistnost->currentText() == QLatin1String("SYSTEM")) CBMistnost->setEditText(QStringLiteral("Public"));
-  if (ServerLink && !UserName.isEmpty()) ServerLink->SetPlayerRoom(UserName, CBMistnost->currentText());
+  // "SYSTEM " is "SYSTEM" to the server.
+  if (SameName(CBMistnost->currentText(), QLatin1String(SystemSender))) {
+    CBMistnost->setEditText(QStringLiteral("Public"));
+  }
+  if (ServerLink && !UserName.isEmpty()) {
+    if (!FitsServer(CBMistnost->currentText(), MaxRoomLength)) {
+      // The box goes back to the room the player is in.
+      TAnswerWatch answer(*ServerLink);
+      const QString room = ServerLink->GetPlayerRoom(UserName);
+      if (answer.AllAnswered()) CBMistnost->setEditText(room);
+      return;
+    }
+    ServerLink->SetPlayerRoom(UserName, CBMistnost->currentText());
+  }
   TRefreshTimer();
+}
+
+bool TForm1::FitsServer(const QString& text, int limit) {
+  if (text.size() <= limit) return true;
+  UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(TooLongSlot).arg(text).arg(limit));
+  return false;
 }
 
 void TForm1::RefreshChat() {

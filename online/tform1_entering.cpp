@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "kit/dialogs.h"
 #include "kit/program_error.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -35,10 +37,18 @@ void TForm1::Button1Click() {
   if (!ServerLink) return;
   TForm2& link = *ServerLink;
   link.MainWindow = this;
+  link.UserDialogs = &UserDialogs();
   link.SetTexts(UiText(58), UiText(59), UiText(60), UiText(61));
+  link.RefusedText = UiText(StatementRefusedSlot);
   EName->clear();
   EPass->clear();
   link.ReadGateway(Folder + QStringLiteral("Gateway.dat"));
+  // A server that was never reached has not been lost: the user is told so,
+  // without the reconnect dialog.
+  if (!link.OpenConnection()) {
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ServerUnreachableSlot));
+    return;
+  }
 
   link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Stav";)");
   if (link.Query.Rows.empty() || link.Field(0, 0) != QLatin1String("Zapnuto")) return;

@@ -10,6 +10,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "online/move_code.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
@@ -35,35 +36,73 @@ QString TForm1::LastMoveText() const {
 
 void TForm1::SendLocalMove() {
   if (GameName.isEmpty() || GameOver || !ServerLink) return;
-  ServerLink->SendMove(GameName, UserName, LastMoveText());
+  PendingMove = LastMoveText();
   PB->setEnabled(false);
+  SendPendingMove();
   // Moving declines the offers made to this player.
-  if (OpponentOffersDraw) ServerLink->TakeDrawOffer(GameName, UserName);
+  if (OpponentOffersDraw) TakeDrawOffers();
   ShowDrawOffer(false);
 }
 
+bool TForm1::SendPendingMove() {
+  // A try without an answer is made once more at once: by then the link
+  // has been made again. After that the refresh tries.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    switch (ServerLink->DeliverMove(GameName, UserName, PendingMove, LastSeenMove)) {
+      case TMoveDelivery::Written:
+      case TMoveDelivery::Refused:  // the row is gone or not ours: the refresh sees to that
+        PendingMove.clear();
+        return true;
+      case TMoveDelivery::Unknown:
+        break;
+    }
+  }
+  return false;
+}
+
+bool TForm1::TakeDrawOffers() {
+  if (Opponent.isEmpty() || GameStart.isEmpty()) return false;
+  return ServerLink->TakeDrawOffer(GameName, UserName, Opponent, GameStart);
+}
+
 void TForm1::RefreshGame() {
+  TAnswerWatch answers(*ServerLink);
   if (POnline->isVisible()) {
     // The creator of an open game waits in the lobby until it is joined.
     QString creator, opponent;
-    if (ServerLink->GetGamePlayers(GameName, creator, opponent) && creator == UserName) {
+    if (ServerLink->GetGamePlayers(GameName, creator, opponent) && SameName(creator, UserName)) {
       EnterOnlineGame(GameName, IAmWhite);
     }
     return;
   }
   if (GameOver) return;
+  // Until this board's move is on the row, the row still holds the
+  // opponent's previous move: nothing is read from it meanwhile.
+  if (!PendingMove.isEmpty() && !SendPendingMove()) return;
   if (!PB->isEnabled() && ServerLink->IsMyTurn(GameName, UserName)) {
-    if (const std::optional<QString> text = ServerLink->ReadMove(GameName)) ReceiveMove(*text);
+    const std::optional<QString> text = ServerLink->ReadMove(GameName);
+    if (text && answers.AllAnswered()) ReceiveMove(*text);
     return;
   }
+  // Nothing is decided on statements that did not answer.
+  if (!answers.AllAnswered()) return;
   QString creator, opponent;
-  if (!ServerLink->GetGamePlayers(GameName, creator, opponent)) return LeaveVanishedGame();
-  const QString other = creator == UserName ? opponent : creator;
-  if (ServerLink->GetPlayerState(other).value_or(QString()) != QLatin1String("hraje")) return LeaveVanishedGame();
-  if (PB->isEnabled() && ServerLink->TakeDrawOffer(GameName, UserName)) ShowDrawOffer(true);
+  const bool running = ServerLink->GetGamePlayers(GameName, creator, opponent);
+  if (!answers.AllAnswered()) return;
+  if (!running) return LeaveVanishedGame();
+  Opponent = SameName(creator, UserName) ? opponent : creator;
+  const std::optional<QString> state = ServerLink->GetPlayerState(Opponent);
+  if (!answers.AllAnswered()) return;
+  if (state.value_or(QString()) != QLatin1String("hraje")) return LeaveVanishedGame();
+  if (!PB->isEnabled()) return;
+  if (GameStart.isEmpty()) GameStart = ServerLink->ServerTime();
+  if (TakeDrawOffers()) ShowDrawOffer(true);
 }
 
 void TForm1::ReceiveMove(const QString& text) {
+  // The row still holds the move this board already played: no new move.
+  if (text == LastSeenMove) return;
+  LastSeenMove = text;
   if (text == QLatin1String(ResignText)) return ResignGame();
   if (text == QLatin1String(DrawAcceptText)) return AgreeDraw();
   const std::optional<TChessMove> move = ReadOnlineMove(Board, text.toStdString());
@@ -87,7 +126,8 @@ void TForm1::ShowDrawOffer(bool offered) {
 
 void TForm1::OnlineResign() {
   if ((Board.SideToMove == White) != IAmWhite) return;
-  ServerLink->SendMove(GameName, UserName, QString::fromLatin1(ResignText));
+  PendingMove = QString::fromLatin1(ResignText);
+  SendPendingMove();
   ResignGame();
 }
 
@@ -95,14 +135,15 @@ void TForm1::OnlineDraw() {
   const bool myTurn = (Board.SideToMove == White) == IAmWhite && PB->isEnabled();
   if (OpponentOffersDraw && myTurn && !GameOver) {
     // Accepting: the opponent's board learns it from the game row.
-    ServerLink->SendMove(GameName, UserName, QString::fromLatin1(DrawAcceptText));
+    PendingMove = QString::fromLatin1(DrawAcceptText);
+    SendPendingMove();
     AgreeDraw();
     return;
   }
   DrawOffered = true;
   QString creator, opponent;
   if (!GameOver && ServerLink->GetGamePlayers(GameName, creator, opponent)) {
-    ServerLink->OfferDraw(GameName, UserName, creator == UserName ? opponent : creator);
+    ServerLink->OfferDraw(GameName, UserName, SameName(creator, UserName) ? opponent : creator);
   }
 }
 
@@ -111,9 +152,24 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
   // is sent like any other, so that the other board ends the same way.
   const bool opponentToMove = blackToMove == IAmWhite;
   if (PB->isEnabled() && opponentToMove && LastFrom >= 0 && LastTo >= 0) {
-    ServerLink->SendMove(GameName, UserName, LastMoveText());
+    PendingMove = LastMoveText();
+    SendPendingMove();
   }
+  PendingMove.clear();
   ServerLink->EndGame(GameName, UserName, IAmWhite, opponentToMove, !PB->isEnabled(), !decisive);
+  // The player goes back to the lobby "online" whatever became of the other
+  // side: the board that received the deciding move only removed the row,
+  // and the mover's client may never have ended the game.
+  BackOnline();
+}
+
+void TForm1::BackOnline() {
+  // Tried once more when it got no answer: by then the link is back.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TAnswerWatch answer(*ServerLink);
+    ServerLink->SetPlayerBackOnline(UserName);
+    if (answer.AllAnswered()) return;
+  }
 }
 
 void TForm1::ReturnToLobby() {
@@ -132,14 +188,22 @@ void TForm1::ReturnToLobby() {
 void TForm1::AfterOnlineGame(bool decisive) {
   // After a draw as after a win, the finished game's name is let go.
   GameName.clear();
+  ForgetOnlineGame();
   if (decisive) ResetBoardState();
   TRefreshTimer();
+}
+
+void TForm1::ForgetOnlineGame() {
+  PendingMove.clear();
+  LastSeenMove.clear();
+  Opponent.clear();
+  GameStart.clear();
 }
 
 void TForm1::LeaveVanishedGame() {
   GameOver = true;
   UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(GameVanishedSlot));
-  ServerLink->SetPlayerBackOnline(UserName);
+  BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
 }
@@ -148,7 +212,7 @@ void TForm1::LeaveBrokenGame(const QString& text) {
   GameOver = true;
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
   ServerLink->EndGame(GameName, UserName, IAmWhite, false, true, false);
-  ServerLink->SetPlayerBackOnline(UserName);
+  BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
 }

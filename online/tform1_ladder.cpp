@@ -22,15 +22,16 @@ namespace {
 constexpr const char* UnknownRank = ".......";
 
 // A counter in a cell as a number; a cell that is no integer ends the
-// operation, as a failed number conversion does.
-int CellNumber(const TStringGrid& grid, int column, int row) {
+// operation, as a failed number conversion does. Sums of counters near the
+// server's integer limit need 64 bits.
+qint64 CellNumber(const TStringGrid& grid, int column, int row) {
   bool ok = false;
-  const int value = grid.Cell(column, row).trimmed().toInt(&ok);
+  const qint64 value = grid.Cell(column, row).trimmed().toLongLong(&ok);
   if (!ok) throw TProgramError(QStringLiteral("'%1' is not a valid integer value").arg(grid.Cell(column, row)));
   return value;
 }
 
-QString Number(int value) { return QString::number(value); }
+QString Number(qint64 value) { return QString::number(value); }
 
 }  // namespace
 
@@ -99,7 +100,7 @@ bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
   return true;
 }
 
-void TForm1::ShowPlayerIcon(TImage& target, int allGames, int blackGames, int whiteGames) {
+void TForm1::ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames) {
   // Each test that holds overrides the ones before, whatever the order of
   // the limits; the bishop comes before the knight.
   constexpr std::array<int, 5> Kinds = {Bishop, Knight, Rook, Queen, King};

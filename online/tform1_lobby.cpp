@@ -11,6 +11,8 @@
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
+#include "online/move_code.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
 
@@ -71,12 +73,14 @@ void TForm1::LBUzivMouseDown() {
 
 void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
-  if (game.isEmpty() || EBJmeno->text() == UserName || !ServerLink) return;
+  if (game.isEmpty() || SameName(EBJmeno->text(), UserName) || !ServerLink) return;
   const QString opponent = EBJmeno->text() == UiText(36) ? QString() : EBJmeno->text();
   if (!ServerLink->CreateGame(game, UserName, CBBil->isChecked(), opponent)) return;
   IAmWhite = CBBil->isChecked();
   GameName = game;
   PB->setEnabled(false);
+  // Draw offers count from here on: the game is joined later.
+  GameStart = ServerLink->ServerTime();
 }
 
 void TForm1::Button7Click() {
@@ -93,6 +97,7 @@ void TForm1::Button7Click() {
   }
   const QString game = GameNameOfItem(item);
   if (!ServerLink->JoinGame(game, UserName)) return;
+  GameStart = ServerLink->ServerTime();
   EnterOnlineGame(game, ServerLink->IsMyTurn(game, UserName));
 }
 
@@ -104,13 +109,24 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   PMenu->hide();
   IAmWhite = white;
   OpponentOffersDraw = false;
+  PendingMove.clear();
+  LastSeenMove = QString::fromLatin1(StartText);
+  Opponent.clear();
   StartGame(true);
   POnline->hide();
   PB->setEnabled(IAmWhite);
 }
 
 void TForm1::TRefreshTimer() {
-  if (UserName.isEmpty() || !ServerLink || Refreshing) return;
+  if (UserName.isEmpty() || !ServerLink) return;
+  // While a statement or the reconnection runs, nothing is asked and
+  // nothing decided: the next turn of the timer comes soon enough.
+  if (ServerLink->Busy) return;
+  if (Refreshing) {
+    // A box that the refresh opened is showing: the player is still here.
+    ServerLink->UpdateLastSeen(UserName);
+    return;
+  }
   Refreshing = true;
   struct Done {
     bool& Flag;
@@ -123,10 +139,15 @@ void TForm1::TRefreshTimer() {
 }
 
 void TForm1::RefreshLobbyLists() {
-  LBUziv->Refill(ServerLink->ListPlayers(CBMistnost->currentText()));
+  // A list is refilled only from an answer: a statement that did not run
+  // leaves it as it was.
+  TAnswerWatch players(*ServerLink);
+  const QStringList names = ServerLink->ListPlayers(CBMistnost->currentText());
+  if (players.AllAnswered()) LBUziv->Refill(names);
+  TAnswerWatch open(*ServerLink);
   QStringList games;
   for (const TOpenGame& game : ServerLink->ListOpenGames(UserName)) games << OpenGameItem(game);
-  LBHry->Refill(games);
+  if (open.AllAnswered()) LBHry->Refill(games);
 }
 
 }  // namespace quorvine

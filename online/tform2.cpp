@@ -68,7 +68,9 @@ void TForm2::ReadGateway(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) {
     throw TProgramError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
   }
-  const QByteArray bytes = file.readAll();
+  // Four short lines: whatever a longer file holds beyond the bound is
+  // not read.
+  const QByteArray bytes = file.read(GatewayFileLimit);
   const std::vector<std::string> lines = DecodeGateway(bytes.toStdString());
   if (lines.size() < 4) {
     throw TProgramError(QStringLiteral("List index out of bounds (%1)").arg(lines.size()));

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,6 +36,15 @@ namespace quorvine {
 
 // The exit code of the process when the reconnect dialog ends it.
 inline constexpr int ReconnectQuitExitCode = 3;
+
+class Dialogs;
+
+// What became of a move sent to the game row.
+enum class TMoveDelivery {
+  Written,  // the row holds it (written now, or by an earlier try whose answer was lost)
+  Refused,  // the row is gone, not running, or not the sender's to write
+  Unknown,  // no answer: it may or may not be there
+};
 
 // An open game as the lobby lists it.
 struct TOpenGame {
@@ -57,6 +67,9 @@ class TForm2 : public QDialog {
   // Pause between two failed connection attempts of ReconnectThread, so that
   // a server that is down is not hammered.
   std::chrono::milliseconds ReconnectPause{500};
+  // How long a statement may go without an answer before the dialog shows
+  // (it keeps waiting for the answer behind the dialog).
+  int AnswerWaitMs = 4000;
   // The dialog's caption, the two lines of its label and its button.
   void SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button);
 
@@ -65,19 +78,32 @@ class TForm2 : public QDialog {
   std::atomic<bool> QuitRequested = false;     // the quit button was pressed
   std::atomic<bool> Reconnected = false;       // ReconnectThread has connected
   QWidget* MainWindow = nullptr;               // disabled while the dialog shows
+  Dialogs* UserDialogs = nullptr;              // tells the user of a statement the server refused
+  // The message of a refused statement; %1 the server's words.
+  QString RefusedText = QStringLiteral("The server refused the request: %1");
   QString RankingOrder;                        // the ladder's sort expression ("Razeni")
-  // The rows or the changed-row count of the last statement; empty with a
-  // count of -1 when it was not run or failed.
+  // The rows or the changed-row count of the last statement, and what
+  // became of it (Query.Status); empty with a count of -1 unless it ran.
   TSqlResult Query;
+  // Statements that came back without an answer (skipped, refused or
+  // lost), counted from the start; TAnswerWatch compares two readings.
+  std::uint64_t Unanswered = 0;
 
   // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
   // Takes host, database, user and password from Gateway.dat, and the
   // further hosts of a cluster from its lines 5 and on; does not connect. Throws TProgramError when the file cannot be read or has fewer
   // than four lines.
   void ReadGateway(const QString& path);
-  // Runs one statement. A refused duplicate of a unique key leaves a count
-  // of 0; any other failure opens the reconnect dialog, and the statement
-  // is not run again.
+  // Connects when there is no connection yet, without the reconnect dialog:
+  // false when the server cannot be reached (or refuses the account).
+  bool OpenConnection();
+  // Runs one statement on a thread of its own, while this thread keeps the
+  // windows painted (user input waits until the answer); the dialog shows
+  // when no answer came within AnswerWaitMs. Sets Query and its Status:
+  // Skipped while another statement or the reconnection runs; Ran (a
+  // refused duplicate of a unique key counts as 0 rows changed); Refused,
+  // told to the user, the connection kept; Lost, after the reconnect
+  // dialog has made the connection again. Nothing is run twice.
   void RunSql(const std::string& sql, const TSqlParams& params = {});
   // Field col of row row of Query, as text; "" when there is no such field.
   QString Field(std::size_t row, std::size_t col) const;
@@ -106,6 +132,8 @@ class TForm2 : public QDialog {
   bool PostChatLine(const QString& sender, const QString& room, const QString& addressee, const QString& text);
   // Where the player is; "" when there is no such player.
   QString GetPlayerRoom(const QString& name);
+  // The server's time as one number, year first; "" without an answer.
+  QString ServerTime();
 
   // --- the lobby (tform2_lobby.cpp) -------------------------------------------
   bool CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent);
@@ -116,6 +144,12 @@ class TForm2 : public QDialog {
 
   // --- the game between two clients (tform2_game.cpp) -------------------------
   bool SendMove(const QString& game, const QString& sender, const QString& moveText);
+  // Sends a move that an earlier try may already have written: previous is
+  // the row's move text when the sender's turn began (the opponent's last
+  // move, or StartText). The row is written only while it still holds
+  // previous on the sender's turn.
+  TMoveDelivery DeliverMove(const QString& game, const QString& sender, const QString& moveText,
+                            const QString& previous);
   // The last move text of the running game; none when the game is not running.
   std::optional<QString> ReadMove(const QString& game);
   // The player's Stav; none when there is no such player.
@@ -127,9 +161,10 @@ class TForm2 : public QDialog {
   bool AddResult(bool white, int result, const QString& name);
   // The player's row back to "online" after its game vanished.
   bool SetPlayerBackOnline(const QString& name);
-  // A draw offer to the opponent, and taking the offers made to name.
+  // A draw offer to the opponent, and taking the offers that opponent made
+  // to name in the game since its start (the server's time as one number).
   bool OfferDraw(const QString& game, const QString& sender, const QString& opponent);
-  bool TakeDrawOffer(const QString& game, const QString& name);
+  bool TakeDrawOffer(const QString& game, const QString& name, const QString& opponent, const QString& since);
 
   // --- rooms (tform2_chat.cpp) -------------------------------------------------
   bool SetPlayerRoom(const QString& name, const QString& room);
@@ -151,13 +186,35 @@ class TForm2 : public QDialog {
   TSqlLink Link;
   std::thread ReconnectThread;
 
+  // Runs work on a thread of its own and waits for it, processing events
+  // (user input only once the dialog shows); with slowDialog the dialog
+  // shows after AnswerWaitMs. True when the dialog was shown.
+  bool WaitFor(const std::function<void()>& work, bool slowDialog);
+  TSqlResult Execute(const std::string& sql, const TSqlParams& params);
+  void TellRefused(const TSqlResult& result);
+  void StartCountdown();
   void ReconnectProcedure();
   void StartReconnectThread();
   void ShowDialog();
   void FitTexts();
   void HideDialog();
+  // The player's row back to "online" from the game, unless that game
+  // really runs with the player.
+  void ReleaseFromGame(const QString& name, const QString& game);
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);
+};
+
+// Whether every statement the link ran since the watch was made came back
+// with an answer. A decision on "no row" is taken only when it did.
+class TAnswerWatch {
+ public:
+  explicit TAnswerWatch(const TForm2& link) : Link(link), Start(link.Unanswered) {}
+  bool AllAnswered() const { return Link.Unanswered == Start; }
+
+ private:
+  const TForm2& Link;
+  const std::uint64_t Start;
 };
 
 // Text for a bound parameter.

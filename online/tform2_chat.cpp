@@ -19,12 +19,15 @@ bool TForm2::FetchChatLines(QStringList& lines, const QString& name, QString& po
   const std::string user = Utf8(name);
   RunSql(sql::ChatLinesSince, {PositionValue(position), Utf8(room), user, user});
   const TSqlResult found = Query;
+  // Lines that were not read keep the position where it was, so that the
+  // next fetch reads them.
+  if (!found.Ran()) return false;
   for (const auto& row : found.Rows) {
     const QString line = QString::fromStdString(row[0]) + QStringLiteral(": ") + QString::fromStdString(row[1]);
     if (!lines.contains(line, Qt::CaseInsensitive)) lines.append(line);
   }
   RunSql(sql::ServerTime);
-  if (!Query.Rows.empty()) position = Field(0, 0);
+  if (Query.Ran() && !Query.Rows.empty()) position = Field(0, 0);
   return !found.Rows.empty();
 }
 
@@ -37,6 +40,11 @@ bool TForm2::PostChatLine(const QString& sender, const QString& room, const QStr
 QString TForm2::GetPlayerRoom(const QString& name) {
   RunSql(sql::PlayerRoom, {Utf8(name)});
   return Query.Rows.empty() ? QString() : Field(0, 0);
+}
+
+QString TForm2::ServerTime() {
+  RunSql(sql::ServerTime);
+  return Query.Ran() && !Query.Rows.empty() ? Field(0, 0) : QString();
 }
 
 bool TForm2::SetPlayerRoom(const QString& name, const QString& room) {

@@ -2,6 +2,7 @@
 // states, the end of a game and the results, and the draw offer.
 #include "online/game_statements.h"
 #include "online/move_code.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -10,12 +11,35 @@ bool TForm2::SendMove(const QString& game, const QString& sender, const QString&
   RunSql(sql::RunningGameTurn, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const QString turn = Field(0, 1);
-  const bool sendersTurn = (Field(0, 0) == sender && turn == QLatin1String("1")) ||
-                           (Field(0, 2) == sender && turn == QLatin1String("0"));
+  const bool sendersTurn = (SameName(Field(0, 0), sender) && turn == QLatin1String("1")) ||
+                           (SameName(Field(0, 2), sender) && turn == QLatin1String("0"));
   if (!sendersTurn) return false;
   const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
   RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
   return Query.RowsAffected == 1;
+}
+
+TMoveDelivery TForm2::DeliverMove(const QString& game, const QString& sender, const QString& moveText,
+                                  const QString& previous) {
+  RunSql(sql::RunningGameTurnAndMove, {Utf8(game)});
+  if (!Query.Ran()) return TMoveDelivery::Unknown;
+  if (Query.Rows.empty()) return TMoveDelivery::Refused;
+  const QString turn = Field(0, 1);
+  const QString lastMove = Field(0, 3);
+  const bool sendersTurn = (SameName(Field(0, 0), sender) && turn == QLatin1String("1")) ||
+                           (SameName(Field(0, 2), sender) && turn == QLatin1String("0"));
+  if (!sendersTurn) {
+    // The turn has passed: an earlier try got through.
+    return lastMove == moveText ? TMoveDelivery::Written : TMoveDelivery::Refused;
+  }
+  // The sender's turn, but the row holds a newer move than the one the turn
+  // began with: an earlier try got through and the opponent has answered.
+  if (lastMove != previous) return TMoveDelivery::Written;
+  // Nobody else writes the row on the sender's turn.
+  const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
+  RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
+  if (!Query.Ran()) return TMoveDelivery::Unknown;
+  return Query.RowsAffected == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
 }
 
 std::optional<QString> TForm2::ReadMove(const QString& game) {
@@ -51,10 +75,13 @@ bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool 
   // Only the first client to end the game changes both rows, so the
   // results are written once.
   RunSql(sql::PlayersBackOnline, {Utf8(creator), Utf8(opponent)});
+  // Without an answer it runs once more: had it got through, the second run
+  // changes no row and nothing is counted; had it not, it counts now.
+  if (!Query.Ran()) RunSql(sql::PlayersBackOnline, {Utf8(creator), Utf8(opponent)});
   if (Query.RowsAffected != 2) return false;
   const int result = draw ? 0 : opponentToMove ? 1 : -1;
   const bool mine = AddResult(white, result, name);
-  const QString other = creator == name ? opponent : creator;
+  const QString other = SameName(creator, name) ? opponent : creator;
   const bool theirs = AddResult(!white, -result, other);
   return mine || theirs;
 }
@@ -76,8 +103,10 @@ bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString
   return Query.RowsAffected == 1;
 }
 
-bool TForm2::TakeDrawOffer(const QString& game, const QString& name) {
-  RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), std::string(DrawOfferText)});
+bool TForm2::TakeDrawOffer(const QString& game, const QString& name, const QString& opponent,
+                           const QString& since) {
+  RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), Utf8(opponent), std::string(DrawOfferText),
+                               std::int64_t{since.toLongLong()}});
   return Query.RowsAffected > 0;
 }
 

@@ -1,6 +1,7 @@
 // The lobby's operations: creating and joining games, whose turn it is, and
 // the lists of players and open games.
 #include "online/game_statements.h"
+#include "online/server_names.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -25,18 +26,35 @@ bool TForm2::CreateGame(const QString& game, const QString& creator, bool white,
 bool TForm2::JoinGame(const QString& game, const QString& joiner) {
   RunSql(sql::GameSides, {Utf8(game)});
   if (Query.Rows.empty()) return false;
-  const QString other = Field(0, 0) == joiner ? Field(0, 1) : Field(0, 0);
+  const QString other = SameName(Field(0, 0), joiner) ? Field(0, 1) : Field(0, 0);
+  // A joiner who is not "online" would change the creator's row alone.
+  if (GetPlayerState(joiner).value_or(QString()) != QLatin1String("online")) return false;
   RunSql(sql::PlayersToGame, {Utf8(game), Utf8(joiner), Utf8(other)});
+  if (!Query.Ran()) {
+    // Unknown which rows changed: each goes back unless the game really
+    // runs with it.
+    ReleaseFromGame(joiner, game);
+    ReleaseFromGame(other, game);
+    return false;
+  }
   if (Query.RowsAffected != 2) {
-    // Another joiner was first (the creator is no longer "online"): the
-    // joiner's own row must not stay "hraje".
+    // One row changed: the joiner's when another joiner was first (the
+    // creator is no longer "online"), else the creator's, when the joiner
+    // left "online" meanwhile. It goes back to "online".
     if (Query.RowsAffected == 1) {
-      RunSql(sql::ReleaseLoser, {Utf8(joiner), Utf8(game), Utf8(game), Utf8(joiner), Utf8(joiner)});
+      const bool joinerChanged = GetPlayerState(joiner).value_or(QString()) == QLatin1String("hraje");
+      ReleaseFromGame(joinerChanged ? joiner : other, game);
     }
     return false;
   }
   RunSql(sql::TakeGame, {Utf8(joiner), Utf8(game), Utf8(joiner)});
-  if (Query.RowsAffected == 1) {
+  bool taken = Query.RowsAffected == 1;
+  if (!Query.Ran()) {
+    // Whether it got through is read back.
+    QString creator, opponent;
+    taken = GetGamePlayers(game, creator, opponent) && SameName(opponent, joiner);
+  }
+  if (taken) {
     DeleteOtherGames(joiner, game, true);
     return true;
   }
@@ -44,11 +62,16 @@ bool TForm2::JoinGame(const QString& game, const QString& joiner) {
   return false;
 }
 
+void TForm2::ReleaseFromGame(const QString& name, const QString& game) {
+  RunSql(sql::ReleaseLoser, {Utf8(name), Utf8(game), Utf8(game), Utf8(name), Utf8(name)});
+}
+
 bool TForm2::IsMyTurn(const QString& game, const QString& player) {
   RunSql(sql::RunningGameTurn, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const bool creatorToMove = Field(0, 1) == QLatin1String("1");
-  return (Field(0, 0) == player && creatorToMove) || (Field(0, 2) == player && Field(0, 1) == QLatin1String("0"));
+  return (SameName(Field(0, 0), player) && creatorToMove) ||
+         (SameName(Field(0, 2), player) && Field(0, 1) == QLatin1String("0"));
 }
 
 QStringList TForm2::ListPlayers(const QString& room) {

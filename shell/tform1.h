@@ -124,6 +124,10 @@ class TForm1 : public QWidget {
   bool IAmWhite = false;
   bool DrawOffered = false;
   bool OpponentOffersDraw = false;  // an offer of the opponent waits for "Remíza"
+  QString PendingMove;   // a text of this board the game row may not hold yet
+  QString LastSeenMove;  // the row's move text when this player's turn began
+  QString Opponent;      // the other player of the running game, once read
+  QString GameStart;     // server time (one number) since which draw offers count
   std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
   QString ChatPosition;             // server time up to which chat lines were read
   QStringList ChatLines;            // the lines MChat shows, one entry each
@@ -358,7 +362,7 @@ class TForm1 : public QWidget {
   bool ShowPlayerStats(TStringGrid& grid, const QString& name);
   // The player's piece picture: its kind from all games against the icon
   // limits, its colour the colour played more often.
-  void ShowPlayerIcon(TImage& target, int allGames, int blackGames, int whiteGames);
+  void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
 
   // --- the game between two clients (online/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
@@ -425,6 +429,9 @@ class TForm1 : public QWidget {
   void RefreshLobbyLists();
   void RefreshChat();
   void SendChatLine(const QString& typed);
+  // True when the server can keep the room or name (at most limit
+  // characters); else the user is told and nothing is sent.
+  bool FitsServer(const QString& text, int limit);
   void RefreshGame();
   void EnterOnlineGame(const QString& game, bool white);
   void ReceiveMove(const QString& text);
@@ -433,6 +440,14 @@ class TForm1 : public QWidget {
   void OnlineResign();
   void OnlineDraw();
   void LeaveVanishedGame();
+  // Sends PendingMove; false while it is not known to be on the game row.
+  bool SendPendingMove();
+  // Takes the opponent's draw offers of this game; true when there was one.
+  bool TakeDrawOffers();
+  // Lets go of what this client kept of the finished online game.
+  void ForgetOnlineGame();
+  // The player's row back to "online" after a game.
+  void BackOnline();
   void LeaveBrokenGame(const QString& text);
   bool Refreshing = false;  // the refresh is running (a box it shows must not start another)
   void ReadSettingsFile();

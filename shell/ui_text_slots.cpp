@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 11> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 14> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -19,6 +19,9 @@ constexpr std::array<std::pair<int, const char*>, 11> BuiltInTexts = {{
     {DrawOfferedSlot, "Your opponent offers a draw: press \"Draw\" to accept, or move to decline."},
     {MoveNotSendableSlot, "This move cannot be sent unambiguously (its text also reads as another move). Please play another move."},
     {BrokenGameSlot, "The opponent's move \"%1\" is not possible in this position. The game ends without a result."},
+    {StatementRefusedSlot, "The server refused the request: %1"},
+    {ServerUnreachableSlot, "The server of online play cannot be reached. Please try again later."},
+    {TooLongSlot, "\"%1\" is too long: a room or a player's name has at most %2 characters."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

@@ -29,10 +29,13 @@ enum TUiTextSlot : int {
   DrawOfferedSlot = 75,       // the opponent of an online game offers a draw
   MoveNotSendableSlot = 76,   // a move whose online text reads as another move too
   BrokenGameSlot = 77,        // a received move that is not legal; %1 its text
+  StatementRefusedSlot = 78,  // the server refused a request for its content; %1 the server's words
+  ServerUnreachableSlot = 79, // entering online play: the server cannot be reached
+  TooLongSlot = 80,           // a room or a player's name longer than the server keeps; %1 it, %2 the limit
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 78;
+inline constexpr int AllUiTextSlots = 81;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

@@ -12,6 +12,7 @@
 
 #include "kit/owner_drawn_list.h"
 #include "kit/panel.h"
+#include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -199,12 +200,71 @@ TEST_F(ChatTest, ALineThatWasNotStoredKeepsItsTextAndItsAddressee) {
 TEST_F(ChatTest, NobodyLogsInAsTheSenderOfTheNotices) {
   Carol->BOdhlClick();
   Carol->Button1Click();
-  Carol->EName->setText(QStringLiteral("SYSTEM"));
-  Carol->EPass->setText(QStringLiteral("secret"));
-  Carol->CBNovyUcet->setChecked(true);
-  Carol->BPrihlClick();
-  EXPECT_TRUE(Carol->UserName.isEmpty());
+  // The server compares names without their trailing spaces.
+  for (const char* name : {"SYSTEM", "SYSTEM ", "SYSTEM   "}) {
+    Carol->EName->setText(QString::fromLatin1(name));
+    Carol->EPass->setText(QStringLiteral("secret"));
+    Carol->CBNovyUcet->setChecked(true);
+    Carol->BPrihlClick();
+    EXPECT_TRUE(Carol->UserName.isEmpty()) << '"' << name << '"';
+  }
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='SYSTEM'"), 0);
+  // Nor does anybody enter the room of the notices that way.
+  Alice->CBMistnost->setEditText(QStringLiteral("SYSTEM  "));
+  Alice->CBMistnostChange();
+  EXPECT_EQ(Room("alice"), "Public");
+}
+
+TEST_F(ChatTest, OverLongRoomsAndNamesAreRefusedBeforeSendingAndTheLinkStays) {
+  Alice->TRefreshTimer();
+  const int lines = Alice->MChat->blockCount();
+  const QString room(50, u'r');
+  const QString name(30, u'n');
+  struct TCase {
+    QString Typed;
+    QString Shown;  // the text the message names
+  };
+  for (const TCase& c : std::vector<TCase>{{QStringLiteral("/join(") + room + u')', room},
+                                           {QStringLiteral("/w(") + name + QStringLiteral(") hi"), name},
+                                           {QStringLiteral("/where(") + name + u')', name}}) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    Dialogs.Messages.clear();
+    Type(*Alice, c.Typed);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, Alice->UiText(TooLongSlot).arg(c.Shown).arg(c.Shown == room ? 40 : 20));
+    EXPECT_EQ(Alice->EChat->text(), c.Typed);  // kept, to be mended
+  }
+  // A typed room: the box goes back to the player's room.
+  Dialogs.Messages.clear();
+  Alice->CBMistnost->setEditText(room);
+  Alice->CBMistnostChange();
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Alice->CBMistnost->currentText(), QStringLiteral("CZE-1"));
+  EXPECT_EQ(Room("alice"), "CZE-1");
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 0);
+  // Never the reconnect dialog, and the lists and the chat stay.
+  EXPECT_FALSE(Link->isVisible());
+  EXPECT_EQ(Link->Unanswered, 0u);
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Alice->LBUziv->count(), 3);
+  EXPECT_EQ(Alice->MChat->blockCount(), lines);
+}
+
+TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
+  Alice->TRefreshTimer();
+  const QString position = Alice->ChatPosition;
+  // A line of the second the position names, and a fetch that fails a
+  // second later.
+  Db->Run("INSERT INTO Chat VALUES (?,'CZE-1','','bob','while the link was down')", {position.toLongLong()});
+  QTest::qWait(1100);
+  KillConnection(*Db, *Link);
+  QStringList lines;
+  QString fetched = position;
+  EXPECT_FALSE(Link->FetchChatLines(lines, QStringLiteral("alice"), fetched, QStringLiteral("CZE-1")));
+  EXPECT_EQ(fetched, position);
+  // The next fetch reads it.
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: while the link was down")));
 }
 
 TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {

@@ -285,5 +285,134 @@ TEST_F(TwoClientsTest, OneRefreshCycle) {
   std::printf("one refresh cycle: %lld us during a game, %lld us in the lobby\n", inGame, inLobby);
 }
 
+TEST_F(TwoClientsTest, AMoveWhoseStatementFailedIsWrittenOnceTheLinkIsBack) {
+  StartGame(true);
+  // Alice's connection dies just before her move.
+  KillConnection(*Db, *Link);
+  Press(*Alice, Sq("e2"));
+  Press(*Alice, Sq("e4"));
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
+  // Her own refresh does not take the row for Bob's reply.
+  Alice->TRefreshTimer();
+  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_EQ(Alice->Board.GamePly, 1);
+  Bob->TRefreshTimer();
+  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_TRUE(Bob->PB->isEnabled());
+  // Bob's reply fails the same way and still arrives.
+  KillConnection(*Db, *BobLink);
+  Press(*Bob, Sq("e7"));
+  Press(*Bob, Sq("e5"));
+  Alice->TRefreshTimer();
+  EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
+  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_TRUE(Alice->PB->isEnabled());
+  EXPECT_TRUE(BobDialogs.Messages.empty());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(TwoClientsTest, AMoveIsWrittenOnlyWhereTheRowShowsItIsNotThereYet) {
+  // DeliverMove after a try whose answer was lost: the row tells whether
+  // that try got through.
+  struct TCase {
+    const char* What;
+    const char* Tah;
+    int Turn;  // ANaTahu; alice created the game
+    TMoveDelivery Result;
+    const char* RowAfter;
+  };
+  const std::vector<TCase> cases = {
+      {"not there yet", "ZACATEK", 1, TMoveDelivery::Written, "52360"},
+      {"there already", "5236", 0, TMoveDelivery::Written, "52360"},
+      {"there and answered", "1228", 1, TMoveDelivery::Written, "12281"},
+      {"somebody else's move on the opponent's turn", "1430", 0, TMoveDelivery::Refused, "14300"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Db->Run("DELETE FROM Hry");
+    Db->Run(R"(INSERT INTO Hry VALUES ("g","hraje","alice",?,"bob",?,CURRENT_TIMESTAMP))",
+            {std::int64_t{c.Turn}, std::string(c.Tah)});
+    EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
+                                QStringLiteral("ZACATEK")),
+              c.Result);
+    EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), c.RowAfter);
+  }
+  Db->Run("DELETE FROM Hry");
+  EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
+                              QStringLiteral("ZACATEK")),
+            TMoveDelivery::Refused);
+  Link->Busy = true;
+  EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
+                              QStringLiteral("ZACATEK")),
+            TMoveDelivery::Unknown);
+  Link->Busy = false;
+}
+
+TEST_F(TwoClientsTest, ThePlayerStaysSeenWhileABoxOfTheRefreshIsOpen) {
+  StartGame(true);
+  Db->Run("DELETE FROM Hry");
+  bool seen = false;
+  // While the vanished game's message is up, the refresh timer fires.
+  Dialogs.WhileMessageShows = [&] {
+    Db->Run("UPDATE Players SET PoslCas=CURRENT_TIMESTAMP - INTERVAL 9 MINUTE WHERE Jmeno='alice'");
+    Alice->TRefreshTimer();
+    seen = Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='alice' AND PoslCas > CURRENT_TIMESTAMP - INTERVAL 1 MINUTE") == 1;
+  };
+  Alice->TRefreshTimer();
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+}
+
+TEST_F(TwoClientsTest, AJoinerWhoIsNotOnlineLeavesTheCreatorFreeToPlay) {
+  Alice->Button3Click();
+  ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+  for (const char* state : {"offline", "hraje"}) {
+    SCOPED_TRACE(state);
+    Db->Run("INSERT INTO Players VALUES ('carol','x',?,'CZE-1',CURRENT_TIMESTAMP,0,0,0,0,0)", {std::string(state)});
+    EXPECT_FALSE(Link->JoinGame(QStringLiteral("alice"), QStringLiteral("carol")));
+    EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+    EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='carol'"), state);
+    EXPECT_EQ(Db->Value("SELECT Stav FROM Hry"), "hleda");
+    Db->Run("DELETE FROM Players WHERE Jmeno='carol'");
+  }
+  // The open game is still there to join.
+  Bob->Button7Click();
+  EXPECT_EQ(Bob->GameName, QStringLiteral("alice"));
+}
+
+TEST_F(TwoClientsTest, OnlyTheOpponentsOffersOfThisGameCount) {
+  StartGame(true);
+  Play("e2", "e4");
+  // Carol, in the game's room, and an offer left from an earlier game.
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'alice','bob','carol','Remiza?')");
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL 1 HOUR,'alice','bob','alice','Remiza?')");
+  Bob->TRefreshTimer();
+  EXPECT_FALSE(Bob->OpponentOffersDraw);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Opt='bob'"), 2);  // neither was taken
+  Play("e7", "e5");
+  Play("g1", "f3");
+  Alice->BRemisClick();
+  Bob->TRefreshTimer();
+  ASSERT_TRUE(Bob->OpponentOffersDraw);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Opt='bob'"), 2);  // only Alice's was taken
+  Bob->BRemisClick();
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
+}
+
+TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNeverEndedTheGame) {
+  StartGame(true);
+  Play("f2", "f3");
+  Play("e7", "e5");
+  Play("g2", "g4");
+  // Bob's client writes the mate (d8-h4) and goes no further.
+  Db->Run("UPDATE Hry SET Tah='339', ANaTahu=1");
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_EQ(Games(), 0);
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+}
+
 }  // namespace
 }  // namespace quorvine::testing

@@ -145,5 +145,29 @@ TEST(GatewayRead, MissingOrShortFilesFail) {
   EXPECT_THROW(link.ReadGateway(file.fileName()), TProgramError);
 }
 
+// The peak of the process's resident memory, in kB (VmHWM).
+long long PeakMemoryKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  }
+  return -1;
+}
+
+TEST(GatewayRead, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("Gateway.dat")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(EncodeGateway({"h", "d", "u", "p", ""})));
+  // 256 MB more, as a sparse file: nothing of it is on the disk.
+  ASSERT_TRUE(file.resize(256LL << 20));
+  file.close();
+  const long long before = PeakMemoryKb();
+  TForm2 link;
+  EXPECT_NO_THROW(link.ReadGateway(file.fileName()));
+  EXPECT_LT(PeakMemoryKb() - before, 16 * 1024);
+}
+
 }  // namespace
 }  // namespace quorvine

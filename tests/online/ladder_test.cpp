@@ -164,5 +164,27 @@ TEST_F(LadderTest, AnOrderThatTriesToAddSqlIsRefused) {
   EXPECT_TRUE(lines.first().startsWith(QStringLiteral("bob\t")));
 }
 
+TEST_F(LadderTest, CountersNearTheIntegerLimitSumWithoutOverflow) {
+  constexpr int top = 2147483647;
+  Counters("bob", top, top, top, top, top);
+  ShowProfile(QStringLiteral("bob"));
+  EXPECT_EQ(Grid(), QStringList({"bob|ces 49|ces 50|ces 51", "ces 52|2147483647|2147483647|4294967294",
+                                 "ces 53|2147483647|2147483647|4294967294", "ces 54|---|---|2147483647",
+                                 "ces 51|4294967294|4294967294|10737418235"}));
+  EXPECT_EQ(PictureOf(*Form->Image6), 5);  // every limit passed: a white king
+}
+
+TEST_F(LadderTest, AnOrderTheServerCannotComputeIsToldAndTheLadderStaysClosed) {
+  // Arithmetic, so it passes the guard; the server's BIGINT overflows.
+  Counters("bob", 2, 0, 0, 0, 0);
+  Link->RankingOrder = QStringLiteral("BilVyher*9223372036854775807");
+  Dialogs.Messages.clear();
+  Form->Button10Click();
+  EXPECT_FALSE(Form->PZebrik->isVisible());
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("out of range"))) << Dialogs.Messages[0].Text.toStdString();
+  EXPECT_FALSE(Link->isVisible());  // the connection was fine
+}
+
 }  // namespace
 }  // namespace quorvine::testing

@@ -33,6 +33,12 @@ int RunScript(const QString& script, const QStringList& arguments) {
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+void KillConnection(TTestDatabase& db, TForm2& link) {
+  link.RunSql("SELECT CONNECTION_ID();");
+  ASSERT_EQ(link.Query.Status, TSqlStatus::Ran);
+  db.Run("KILL CONNECTION " + link.Query.Rows.at(0).at(0));
+}
+
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
 TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath) {

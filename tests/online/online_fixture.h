@@ -47,6 +47,10 @@ class TTestDatabase {
 // so that the test runs the refresh itself.
 void LoginWithoutTimers(TForm1& form, const QString& name);
 
+// Cuts the link's connection from the server's side (as root), so that its
+// next statement finds the connection lost.
+void KillConnection(TTestDatabase& db, TForm2& link);
+
 // The server of the test run (started by the ctest fixture).
 TServerInfo TestServer();
 

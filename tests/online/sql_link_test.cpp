@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QTimer>
+
 #include "online/account_statements.h"
 #include "tests/online/online_fixture.h"
 
@@ -168,6 +170,87 @@ TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
   EXPECT_EQ(both.RowsAffected, 2);
   EXPECT_EQ(game.DeadlockRetries, 1);
   EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
+}
+
+TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
+  Link->UserDialogs = &Dialogs;
+  struct TCase {
+    const char* What;
+    std::string Sql;
+    TSqlParams Params;
+    TSqlStatus Status;
+    std::size_t Rows;
+    std::int64_t Changed;
+  };
+  const std::vector<TCase> cases = {
+      {"a row", "SELECT 1;", {}, TSqlStatus::Ran, 1, -1},
+      {"no row", "SELECT Jmeno FROM Players WHERE Jmeno=?;", {"nobody"}, TSqlStatus::Ran, 0, -1},
+      {"one changed", R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","k","x");)", {}, TSqlStatus::Ran, 0, 1},
+      {"none changed", R"(DELETE FROM Chat WHERE Co="y";)", {}, TSqlStatus::Ran, 0, 0},
+      // A room longer than its column: the server refuses that statement
+      // and the connection stays.
+      {"too long", R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"","k","x");)", {std::string(300, 'r')},
+       TSqlStatus::Refused, 0, -1},
+      {"after the refusal", "SELECT 2;", {}, TSqlStatus::Ran, 1, -1},
+  };
+  std::uint64_t unanswered = Link->Unanswered;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TAnswerWatch watch(*Link);
+    Link->RunSql(c.Sql, c.Params);
+    EXPECT_EQ(Link->Query.Status, c.Status);
+    EXPECT_EQ(Link->Query.Rows.size(), c.Rows);
+    EXPECT_EQ(Link->Query.RowsAffected, c.Changed);
+    EXPECT_EQ(watch.AllAnswered(), c.Status == TSqlStatus::Ran);
+    EXPECT_FALSE(Link->isVisible());  // no reconnect dialog for any of them
+    if (c.Status != TSqlStatus::Ran) ++unanswered;
+  }
+  EXPECT_EQ(Link->Unanswered, unanswered);
+  // The refusal was told, with the server's words.
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains("too long")) << Dialogs.Messages[0].Text.toStdString();
+
+  // While the link is busy nothing is sent.
+  Link->Busy = true;
+  TAnswerWatch watch(*Link);
+  Link->RunSql(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","k","skipped");)");
+  Link->Busy = false;
+  EXPECT_EQ(Link->Query.Status, TSqlStatus::Skipped);
+  EXPECT_EQ(Link->Query.RowsAffected, -1);
+  EXPECT_FALSE(watch.AllAnswered());
+  EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Chat WHERE Co="skipped")"), 0);
+}
+
+TEST_F(SqlLinkTest, AStatementWithoutAnAnswerLeavesTheWindowLiveAndTheDialogTakesOver) {
+  Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
+  Link->MainWindow = Form.get();
+  Link->AnswerWaitMs = 600;
+  Link->RunSql("SELECT 1;");  // connected
+  // Another connection holds the row, so the statement waits for it.
+  Db->Run("START TRANSACTION");
+  Db->Run(R"(SELECT * FROM Players WHERE Jmeno="p" FOR UPDATE)");
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(50);
+  bool dialogEarly = true, dialogLater = false, windowDisabled = false;
+  QTimer::singleShot(300, [&] { dialogEarly = Link->isVisible(); });
+  QTimer::singleShot(1200, [&] {
+    dialogLater = Link->isVisible() && Link->isEnabled();
+    windowDisabled = !Form->isEnabled();
+    Db->Run("COMMIT");
+  });
+  Link->RunSql(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno=?;)", {"p"});
+  EXPECT_GE(ticks, 15);  // the event loop ran all the while
+  EXPECT_FALSE(dialogEarly);
+  EXPECT_TRUE(dialogLater);
+  EXPECT_TRUE(windowDisabled);
+  // The answer came: it counts, nothing is lost, the dialog goes.
+  EXPECT_EQ(Link->Query.Status, TSqlStatus::Ran);
+  EXPECT_EQ(Link->Query.RowsAffected, 1);
+  EXPECT_FALSE(Link->isVisible());
+  EXPECT_TRUE(Form->isEnabled());
+  EXPECT_FALSE(Link->Timer1->isActive());
 }
 
 }  // namespace

@@ -4,6 +4,11 @@ namespace quorvine::testing {
 
 void TScriptedDialogs::MessageBox(QWidget*, TMessageKind kind, const QString& title, const QString& text) {
   Messages.push_back({kind, title, text});
+  if (WhileMessageShows) {
+    const std::function<void()> during = std::move(WhileMessageShows);
+    WhileMessageShows = nullptr;
+    during();
+  }
 }
 
 std::optional<QString> TScriptedDialogs::InputLine(QWidget*, const QString&, const QString&, const QString&) {

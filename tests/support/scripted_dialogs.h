@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "kit/dialogs.h"
@@ -28,6 +29,9 @@ class TScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> Inputs;  // empty queue: cancelled
   std::deque<std::optional<QColor>> Colors;   // empty queue: cancelled
   std::vector<QColor> ColorDialogStarts;      // the colour each colour dialog opened with
+  // Runs while a message box "shows" (what the user's timers would do
+  // meanwhile); once, then it is let go.
+  std::function<void()> WhileMessageShows;
 };
 
 }  // namespace quorvine::testing

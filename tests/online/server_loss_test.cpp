@@ -1,0 +1,209 @@
+// Two clients on a server of the test's own that goes away in the middle:
+// stopped and started again, or frozen (SIGSTOP) and let go. The window
+// keeps running, nothing is decided on statements that did not answer, and
+// the game goes on once the server is back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit/owner_drawn_list.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "shell/ui_text_slots.h"
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+namespace {
+
+// Squares by name: "e2" is 52.
+int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+// The process id of the server in dir (server.env).
+pid_t ServerPid(const QString& dir) {
+  QFile file(dir + QStringLiteral("/server.env"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.startsWith("PID=")) return static_cast<pid_t>(line.mid(4).toLongLong());
+  }
+  return 0;
+}
+
+// Freezes a process, and lets it go again at the latest when it ends.
+class TFrozen {
+ public:
+  explicit TFrozen(pid_t pid) : Pid(pid) {
+    if (Pid > 0) ::kill(Pid, SIGSTOP);
+  }
+  ~TFrozen() { Release(); }
+  void Release() {
+    if (Pid > 0) ::kill(Pid, SIGCONT);
+    Pid = 0;
+  }
+
+ private:
+  pid_t Pid;
+};
+
+class ServerLossTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR "-") + QString::fromLatin1(test->name()).left(10);  // a short socket path
+    ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir}), 0);
+    Server = ReadServerInfo(ServerDir);
+    // Read by the client library when it starts, before the first link.
+    qputenv("MYSQL_TCP_PORT", Server.Port.toUtf8());
+    Db = std::make_unique<TTestDatabase>(Server, Folder.FilePath(QStringLiteral("Gateway.dat")));
+    Alice = Open(AliceDialogs, AliceLink);
+    Bob = Open(BobDialogs, BobLink);
+  }
+  void TearDown() override {
+    for (TForm1* form : {Alice.get(), Bob.get()}) {
+      if (form) form->ServerLink = nullptr;
+    }
+    AliceLink.reset();
+    BobLink.reset();
+    Db.reset();
+    RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir});
+  }
+
+  std::unique_ptr<TForm1> Open(TScriptedDialogs& dialogs, std::unique_ptr<TForm2>& link) {
+    std::unique_ptr<TForm1> form = Folder.Open(dialogs, true);
+    link = std::make_unique<TForm2>();
+    form->ServerLink = link.get();
+    form->CBAnimate->setChecked(false);
+    form->show();
+    return form;
+  }
+  void StopServer() { ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir}), 0); }
+  void StartServer() { RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port}); }
+  void Press(TForm1& form, int square) {
+    const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
+    form.ClickSquare(at.x(), at.y());
+  }
+  // Alice creates a game with white, Bob joins it, Alice comes to the board.
+  void StartGame() {
+    LoginWithoutTimers(*Alice, QStringLiteral("alice"));
+    LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+    Alice->Button3Click();
+    Bob->Button7Click();
+    Alice->TRefreshTimer();
+    ASSERT_EQ(Bob->GameName, QStringLiteral("alice"));
+    ASSERT_FALSE(Alice->POnline->isVisible());
+  }
+  std::string Value(const std::string& sql) {
+    Db->Admin.Connect();  // the root's link may have been cut with the server
+    return Db->Value(sql);
+  }
+
+  QString ServerDir;
+  TServerInfo Server;
+  TProgramFolder Folder;
+  TScriptedDialogs AliceDialogs, BobDialogs;
+  std::unique_ptr<TTestDatabase> Db;
+  std::unique_ptr<TForm1> Alice, Bob;
+  std::unique_ptr<TForm2> AliceLink, BobLink;
+};
+
+TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheServerIsBack) {
+  StartGame();
+  StopServer();
+  bool dialogUp = false;
+  // The timers fire while the dialog is up; the server comes back later.
+  QTimer::singleShot(1000, AliceLink.get(), [&] {
+    dialogUp = AliceLink->isVisible();
+    Alice->TRefreshTimer();
+    Alice->Timer2Timer();
+    StartServer();
+  });
+  Press(*Alice, Sq("e2"));
+  Press(*Alice, Sq("e4"));
+  EXPECT_TRUE(dialogUp);
+  EXPECT_FALSE(AliceLink->isVisible());
+  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
+  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_FALSE(Alice->POnline->isVisible());
+  EXPECT_TRUE(AliceDialogs.Messages.empty());
+  EXPECT_EQ(Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
+  EXPECT_EQ(Value("SELECT GROUP_CONCAT(Stav) FROM Players"), "hraje,hraje");
+
+  // Bob's link finds its connection gone, makes it again, and the move
+  // arrives; the game goes on.
+  Bob->TRefreshTimer();
+  Bob->TRefreshTimer();
+  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_TRUE(Bob->PB->isEnabled());
+  Press(*Bob, Sq("e7"));
+  Press(*Bob, Sq("e5"));
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_TRUE(Alice->PB->isEnabled());
+}
+
+TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
+  LoginWithoutTimers(*Alice, QStringLiteral("alice"));
+  LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+  Alice->TRefreshTimer();
+  ASSERT_EQ(Alice->LBUziv->count(), 2);
+  TFrozen frozen(ServerPid(ServerDir));
+  QElapsedTimer clock;
+  clock.start();
+  int ticks = 0;
+  qint64 dialogAt = -1;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    if (dialogAt < 0 && AliceLink->isVisible()) dialogAt = clock.elapsed();
+  });
+  ticker.start(100);
+  QTimer::singleShot(7000, AliceLink.get(), [&] { frozen.Release(); });
+  Alice->TRefreshTimer();
+  ticker.stop();
+  // The loop ran all the while (about 70 ticks), the dialog came within
+  // about 5 s and went with the answer.
+  EXPECT_GE(ticks, 50);
+  EXPECT_GE(dialogAt, 3500);
+  EXPECT_LE(dialogAt, 5500);
+  EXPECT_FALSE(AliceLink->isVisible());
+  EXPECT_TRUE(Alice->isEnabled());
+  EXPECT_EQ(Alice->UserName, QStringLiteral("alice"));
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Alice->LBUziv->count(), 2);
+}
+
+TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
+  // Frozen: the connection is given up after its timeout, the window
+  // painted meanwhile.
+  {
+    TFrozen frozen(ServerPid(ServerDir));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    Alice->Button1Click();
+    EXPECT_GE(ticks, 30);
+  }
+  // Stopped: refused at once.
+  StopServer();
+  Alice->Button1Click();
+  ASSERT_EQ(AliceDialogs.Messages.size(), 2u);
+  for (const TShownMessage& message : AliceDialogs.Messages) {
+    EXPECT_EQ(message.Text, Alice->UiText(ServerUnreachableSlot));
+  }
+  EXPECT_FALSE(AliceLink->isVisible());
+  EXPECT_TRUE(Alice->isEnabled());
+  EXPECT_FALSE(Alice->BPrihl->isVisible());  // the login step is not shown
+  // Once the server is there, entering works.
+  StartServer();
+  Alice->Button1Click();
+  EXPECT_TRUE(Alice->BPrihl->isVisible());
+}
+
+}  // namespace
+}  // namespace quorvine::testing
