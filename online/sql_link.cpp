@@ -133,6 +133,7 @@ bool IsConnectionError(unsigned code) {
   if (code >= 2000 && code < 3000) return true;
   switch (code) {
     case 1040:  // too many connections
+    case SqlNodeNotReady:  // a cluster node cut off from the majority, or still joining: another node serves
     case 1045:  // access denied (at connecting)
     case 1053:  // the server is shutting down
     case 1129:  // host blocked
