@@ -188,10 +188,10 @@ TEST_F(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   EXPECT_TRUE(Chat(alice).contains(QStringLiteral("bob: still here")));
 
   // Node 1 comes back and catches up; then node 2, which both now use,
-  // stops while Bob waits for Alice's move.
+  // stops just before Alice moves: her move meets the stopped node, and
+  // goes to the row once she is on another node.
   ASSERT_EQ(Cluster({QStringLiteral("start-node"), ClusterDir, QStringLiteral("1")}), 0);
   ASSERT_EQ(Cluster({QStringLiteral("stop-node"), ClusterDir, QStringLiteral("2")}), 0);
-  alice.TRefreshTimer();  // her refresh meets the stopped node before she moves
   Play("d1", "h5");
   Receive(bob);
   ASSERT_TRUE(bob.PB->isEnabled()) << "Alice's move did not reach Bob after his node stopped";
