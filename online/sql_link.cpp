@@ -126,6 +126,17 @@ bool PrepareClusterSession(MYSQL* db) {
   return mysql_query(db, "SET SESSION wsrep_sync_wait = 3") == 0;
 }
 
+// A procedure's call answers its rows and then its own status; both must be
+// read before the connection takes the next statement.
+void DrainResults(MYSQL_STMT* statement) {
+  while (mysql_stmt_more_results(statement)) {
+    const int status = mysql_stmt_next_result(statement);
+    if (status > 0) ThrowFrom(statement);
+    if (status < 0) break;
+    if (mysql_stmt_field_count(statement) > 0 && mysql_stmt_free_result(statement)) ThrowFrom(statement);
+  }
+}
+
 }  // namespace
 
 bool IsConnectionError(unsigned code) {
@@ -256,6 +267,7 @@ TSqlResult TSqlLink::ExecuteOnce(const std::string& sql, const TSqlParams& param
   } else {
     result.Rows = ReadRows(statement.get(), columns);
   }
+  DrainResults(statement.get());
   return result;
 }
 

@@ -44,9 +44,7 @@ void TForm1::EChatKeyDown(int key) {
   } else if (typed.startsWith(QLatin1String("/where("))) {
     const QString name = CommandArgument(typed, 7);
     if (!FitsServer(name, MaxNameLength)) return;
-    const QString where = ServerLink->GetPlayerRoom(name);
-    ServerLink->PostChatLine(QLatin1String(SystemSender), CBMistnost->currentText(), UserName,
-                             name + QStringLiteral(": ") + where);
+    ServerLink->AnswerWhere(UserName, name, CBMistnost->currentText());
     EChat->clear();
   } else {
     SendChatLine(typed);

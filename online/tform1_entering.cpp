@@ -60,6 +60,7 @@ void TForm1::Button1Click() {
     close();
     return;
   }
+  link.ReadServerMode();
   link.GetRankingOrder();
   ReadIconLimits();
   TRefresh->start();

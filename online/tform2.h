@@ -13,6 +13,12 @@
 //   online/tform2_ladder.cpp     the ladder, a player's rank and counters
 //   online/tform2_lobby.cpp      creating and joining games, the lobby's lists
 //   online/tform2_game.cpp       moves, the end of a game, results, draw offers
+//   online/tform2_secure_*.cpp   the same operations on a secure server, through
+//                                its procedures and the session key
+//
+// A server is open (every client runs the tables' statements itself) or
+// secure (the account may only call procedures, which act for the player
+// whose session key they are given); ReadServerMode finds out which.
 #pragma once
 
 #include <QDialog>
@@ -82,6 +88,7 @@ class TForm2 : public QDialog {
   // The message of a refused statement; %1 the server's words.
   QString RefusedText = QStringLiteral("The server refused the request: %1");
   QString RankingOrder;                        // the ladder's sort expression ("Razeni")
+  bool Secure = false;                         // the server speaks the secure form
   // The rows or the changed-row count of the last statement, and what
   // became of it (Query.Status); empty with a count of -1 unless it ran.
   TSqlResult Query;
@@ -113,6 +120,8 @@ class TForm2 : public QDialog {
   // arithmetic over the counters (online/ranking_order.h), gives "" and
   // leaves RankingOrder as it was.
   QString GetRankingOrder();
+  // Reads the server's mode ("Rezim"; missing: open) into Secure.
+  void ReadServerMode();
   QString LoadIconLimits();
 
   // --- accounts and presence (tform2_accounts.cpp) --------------------------
@@ -132,6 +141,9 @@ class TForm2 : public QDialog {
   bool PostChatLine(const QString& sender, const QString& room, const QString& addressee, const QString& text);
   // Where the player is; "" when there is no such player.
   QString GetPlayerRoom(const QString& name);
+  // The answer to "/where(" name: a line from "SYSTEM" to asker in room,
+  // telling where name is. True when stored.
+  bool AnswerWhere(const QString& asker, const QString& name, const QString& room);
   // The server's time as one number, year first; "" without an answer.
   QString ServerTime();
 
@@ -203,6 +215,16 @@ class TForm2 : public QDialog {
   void ReleaseFromGame(const QString& name, const QString& game);
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);
+
+  // --- a secure server (tform2_secure_*.cpp) ----------------------------------
+  // The key the server gave at login; held only here, "" when logged out.
+  std::string SessionKey;
+  // The count a procedure answered; 0 when it answered none.
+  std::int64_t Done() const;
+  bool SecureLogin(const QString& name, const QString& password, const QString& room, bool newAccount);
+  bool SecureLogout(bool white);
+  bool SecureFetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room);
+  bool SecureEndGame(const QString& game, bool white, bool opponentToMove, bool boardDisabled, bool draw);
 };
 
 // Whether every statement the link ran since the watch was made came back

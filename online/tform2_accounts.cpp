@@ -4,6 +4,7 @@
 // stored hash, so that they still change a row only for the right password.
 #include "online/account_statements.h"
 #include "online/password_hash.h"
+#include "online/secure_statements.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -14,6 +15,7 @@ std::string TForm2::StoredHash(const std::string& name) {
 }
 
 bool TForm2::Login(const QString& name, const QString& password, const QString& room, bool newAccount) {
+  if (Secure) return SecureLogin(name, password, room, newAccount);
   const std::string user = Utf8(name);
   const std::string hash = StoredHash(user);
   if (!hash.empty()) {
@@ -29,6 +31,7 @@ bool TForm2::Login(const QString& name, const QString& password, const QString& 
 }
 
 bool TForm2::Logout(const QString& name, const QString& password, bool white) {
+  if (Secure) return SecureLogout(white);
   const std::string user = Utf8(name);
   const std::string hash = StoredHash(user);
   if (hash.empty() || !VerifyPassword(hash, Utf8(password))) return false;
@@ -41,6 +44,8 @@ bool TForm2::Logout(const QString& name, const QString& password, bool white) {
 }
 
 int TForm2::DeleteOtherGames(const QString& name, const QString& keptGame, bool asOpponent) {
+  // A secure server removes a player's other games itself.
+  if (Secure) return 0;
   const std::string user = Utf8(name);
   const std::string kept = Utf8(keptGame);
   if (asOpponent) {
@@ -58,10 +63,15 @@ int TForm2::DeleteOtherGames(const QString& name, const QString& keptGame, bool 
 }
 
 bool TForm2::Housekeeping() {
+  // A secure server keeps house by itself (its event scheduler).
+  if (Secure) return true;
   for (const char* statement : sql::Housekeeping) RunSql(statement);
   return true;
 }
 
-void TForm2::UpdateLastSeen(const QString& name) { RunSql(sql::UpdateLastSeen, {Utf8(name)}); }
+void TForm2::UpdateLastSeen(const QString& name) {
+  if (Secure) return RunSql(sql::secure::LastSeen, {SessionKey});
+  RunSql(sql::UpdateLastSeen, {Utf8(name)});
+}
 
 }  // namespace quorvine

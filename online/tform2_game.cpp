@@ -2,12 +2,17 @@
 // states, the end of a game and the results, and the draw offer.
 #include "online/game_statements.h"
 #include "online/move_code.h"
+#include "online/secure_statements.h"
 #include "online/server_names.h"
 #include "online/tform2.h"
 
 namespace quorvine {
 
 bool TForm2::SendMove(const QString& game, const QString& sender, const QString& moveText) {
+  if (Secure) {
+    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText)});
+    return Done() == 1;
+  }
   RunSql(sql::RunningGameTurn, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const QString turn = Field(0, 1);
@@ -21,7 +26,7 @@ bool TForm2::SendMove(const QString& game, const QString& sender, const QString&
 
 TMoveDelivery TForm2::DeliverMove(const QString& game, const QString& sender, const QString& moveText,
                                   const QString& previous) {
-  RunSql(sql::RunningGameTurnAndMove, {Utf8(game)});
+  RunSql(Secure ? sql::secure::GameTurnAndMove : sql::RunningGameTurnAndMove, {Utf8(game)});
   if (!Query.Ran()) return TMoveDelivery::Unknown;
   if (Query.Rows.empty()) return TMoveDelivery::Refused;
   const QString turn = Field(0, 1);
@@ -37,25 +42,30 @@ TMoveDelivery TForm2::DeliverMove(const QString& game, const QString& sender, co
   if (lastMove != previous) return TMoveDelivery::Written;
   // Nobody else writes the row on the sender's turn.
   const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
+  if (Secure) {
+    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText)});
+    if (!Query.Ran()) return TMoveDelivery::Unknown;
+    return Done() == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
+  }
   RunSql(sql::WriteMove, {Utf8(moveText), next, Utf8(game)});
   if (!Query.Ran()) return TMoveDelivery::Unknown;
   return Query.RowsAffected == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
 }
 
 std::optional<QString> TForm2::ReadMove(const QString& game) {
-  RunSql(sql::ReadMove, {Utf8(game)});
+  RunSql(Secure ? sql::secure::ReadMove : sql::ReadMove, {Utf8(game)});
   if (Query.Rows.empty()) return std::nullopt;
   return Field(0, 0);
 }
 
 std::optional<QString> TForm2::GetPlayerState(const QString& name) {
-  RunSql(sql::PlayerState, {Utf8(name)});
+  RunSql(Secure ? sql::secure::PlayerState : sql::PlayerState, {Utf8(name)});
   if (Query.Rows.empty()) return std::nullopt;
   return Field(0, 0);
 }
 
 bool TForm2::GetGamePlayers(const QString& game, QString& creator, QString& opponent) {
-  RunSql(sql::RunningGamePlayers, {Utf8(game)});
+  RunSql(Secure ? sql::secure::GamePlayers : sql::RunningGamePlayers, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   creator = Field(0, 0);
   opponent = Field(0, 1);
@@ -64,6 +74,7 @@ bool TForm2::GetGamePlayers(const QString& game, QString& creator, QString& oppo
 
 bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool opponentToMove,
                      bool boardDisabled, bool draw) {
+  if (Secure) return SecureEndGame(game, white, opponentToMove, boardDisabled, draw);
   if (boardDisabled) {
     RunSql(sql::DeleteGame, {Utf8(game)});
     return Query.RowsAffected == 1;
@@ -87,6 +98,8 @@ bool TForm2::EndGame(const QString& game, const QString& name, bool white, bool 
 }
 
 bool TForm2::AddResult(bool white, int result, const QString& name) {
+  // A secure server counts results itself, at the end of a game.
+  if (Secure) return false;
   // Remiz, BilVyher, BilProher, CerVyher, CerProher.
   const int column = result == 0 ? 0 : (white ? 1 : 3) + (result > 0 ? 0 : 1);
   RunSql(sql::AddResult[column], {Utf8(name)});
@@ -94,17 +107,29 @@ bool TForm2::AddResult(bool white, int result, const QString& name) {
 }
 
 bool TForm2::SetPlayerBackOnline(const QString& name) {
+  if (Secure) {
+    RunSql(sql::secure::BackOnline, {SessionKey});
+    return Done() == 1;
+  }
   RunSql(sql::PlayerBackOnline, {Utf8(name)});
   return Query.RowsAffected == 1;
 }
 
 bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString& opponent) {
+  if (Secure) {
+    RunSql(sql::secure::OfferDraw, {SessionKey, Utf8(game)});
+    return Done() == 1;
+  }
   RunSql(sql::PostDrawOffer, {Utf8(game), Utf8(opponent), Utf8(sender), std::string(DrawOfferText)});
   return Query.RowsAffected == 1;
 }
 
 bool TForm2::TakeDrawOffer(const QString& game, const QString& name, const QString& opponent,
                            const QString& since) {
+  if (Secure) {
+    RunSql(sql::secure::TakeDrawOffer, {SessionKey, Utf8(game)});
+    return Done() > 0;
+  }
   RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), Utf8(opponent), std::string(DrawOfferText),
                                std::int64_t{since.toLongLong()}});
   return Query.RowsAffected > 0;

@@ -2,6 +2,7 @@
 // player's rank.
 #include "online/ladder_statements.h"
 #include "online/ranking_order.h"
+#include "online/secure_statements.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -11,7 +12,8 @@ bool TForm2::LoadLadder(QStringList& lines) {
   // Without a usable order there is no sort key, and no statement is run.
   const std::string order = Utf8(RankingOrder);
   if (!IsArithmeticOrder(order)) return false;
-  RunSql(sql::Ladder(order));
+  // A secure server sorts by its own "Razeni".
+  RunSql(Secure ? std::string(sql::secure::Ladder) : sql::Ladder(order));
   if (Query.Rows.empty()) return false;
   for (const auto& row : Query.Rows) {
     QString line;
@@ -24,7 +26,7 @@ bool TForm2::LoadLadder(QStringList& lines) {
 int TForm2::GetLadderRank(const QString& name) {
   const std::string order = Utf8(RankingOrder);
   if (!IsArithmeticOrder(order)) return -1;
-  RunSql(sql::LadderRank(order), {Utf8(name)});
+  RunSql(Secure ? std::string(sql::secure::Rank) : sql::LadderRank(order), {Utf8(name)});
   if (Query.Rows.empty()) return -1;
   bool ok = false;
   const int rank = Field(0, 0).toInt(&ok);
@@ -32,7 +34,7 @@ int TForm2::GetLadderRank(const QString& name) {
 }
 
 bool TForm2::ReadPlayerCounters(const QString& name, std::array<QString, 5>& counters) {
-  RunSql(sql::PlayerCounters, {Utf8(name)});
+  RunSql(Secure ? sql::secure::Counters : sql::PlayerCounters, {Utf8(name)});
   if (Query.Rows.empty()) return false;
   for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = Field(0, i);
   return true;

@@ -1,6 +1,7 @@
 // The lobby's operations: creating and joining games, whose turn it is, and
 // the lists of players and open games.
 #include "online/game_statements.h"
+#include "online/secure_statements.h"
 #include "online/server_names.h"
 #include "online/tform2.h"
 
@@ -8,6 +9,10 @@ namespace quorvine {
 
 bool TForm2::CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent) {
   const std::int64_t colour = white ? 1 : 0;
+  if (Secure) {
+    RunSql(sql::secure::CreateGame, {SessionKey, Utf8(game), colour, Utf8(opponent)});
+    return Done() == 1;
+  }
   RunSql(sql::GameByName, {Utf8(game), Utf8(creator)});
   if (!Query.Rows.empty()) return false;
   RunSql(sql::StatesOfTwo, {Utf8(creator), Utf8(opponent)});
@@ -24,6 +29,10 @@ bool TForm2::CreateGame(const QString& game, const QString& creator, bool white,
 }
 
 bool TForm2::JoinGame(const QString& game, const QString& joiner) {
+  if (Secure) {
+    RunSql(sql::secure::JoinGame, {SessionKey, Utf8(game)});
+    return Done() == 1;
+  }
   RunSql(sql::GameSides, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const QString other = SameName(Field(0, 0), joiner) ? Field(0, 1) : Field(0, 0);
@@ -67,7 +76,7 @@ void TForm2::ReleaseFromGame(const QString& name, const QString& game) {
 }
 
 bool TForm2::IsMyTurn(const QString& game, const QString& player) {
-  RunSql(sql::RunningGameTurn, {Utf8(game)});
+  RunSql(Secure ? sql::secure::GameTurn : sql::RunningGameTurn, {Utf8(game)});
   if (Query.Rows.empty()) return false;
   const bool creatorToMove = Field(0, 1) == QLatin1String("1");
   return (SameName(Field(0, 0), player) && creatorToMove) ||
@@ -75,14 +84,18 @@ bool TForm2::IsMyTurn(const QString& game, const QString& player) {
 }
 
 QStringList TForm2::ListPlayers(const QString& room) {
-  RunSql(sql::PlayersInRoom, {Utf8(room)});
+  RunSql(Secure ? sql::secure::PlayersInRoom : sql::PlayersInRoom, {Utf8(room)});
   QStringList names;
   for (std::size_t row = 0; row < Query.Rows.size(); ++row) names << Field(row, 0);
   return names;
 }
 
 std::vector<TOpenGame> TForm2::ListOpenGames(const QString& player) {
-  RunSql(sql::OpenGamesFor, {Utf8(player), Utf8(player)});
+  if (Secure) {
+    RunSql(sql::secure::OpenGames, {Utf8(player)});
+  } else {
+    RunSql(sql::OpenGamesFor, {Utf8(player), Utf8(player)});
+  }
   std::vector<TOpenGame> games;
   for (std::size_t row = 0; row < Query.Rows.size(); ++row) {
     games.push_back({Field(row, 0), Field(row, 1), Field(row, 2) == QLatin1String("1")});

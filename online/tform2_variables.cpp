@@ -1,5 +1,6 @@
 // The server variables of Promenne that entering online play reads.
 #include "online/ranking_order.h"
+#include "online/secure_statements.h"
 #include "online/tform2.h"
 
 namespace quorvine {
@@ -12,6 +13,11 @@ QString TForm2::GetRankingOrder() {
   if (!IsArithmeticOrder(Query.Rows[0][0])) return {};
   RankingOrder = Field(0, 0);
   return RankingOrder;
+}
+
+void TForm2::ReadServerMode() {
+  RunSql(sql::secure::ServerMode);
+  Secure = !Query.Rows.empty() && Query.Rows[0][0] == sql::secure::SecureMode;
 }
 
 QString TForm2::LoadIconLimits() {

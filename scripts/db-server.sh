@@ -10,7 +10,8 @@
 #   db-server.sh stop DIR          stops the server of DIR by its process id
 #   db-server.sh running DIR       exit 0 when the server of DIR answers
 #
-# Root of the server is reachable only through DIR/mysqld.sock.
+# Root of the server is reachable only through DIR/mysqld.sock. Its event
+# scheduler runs (the housekeeping of a secure database).
 set -euo pipefail
 
 die() { echo "db-server: $*" >&2; exit 2; }
@@ -46,7 +47,7 @@ start() {
     mariadbd --no-defaults --datadir="$dir" --socket="$dir/mysqld.sock" --port="$chosen" \
       --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/mysqld.pid" \
       --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=32M \
-      --character-set-server=utf8mb4 --collation-server=utf8mb4_bin </dev/null >/dev/null 2>&1 &
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --event-scheduler=ON </dev/null >/dev/null 2>&1 &
     pid=$!
     local i
     for i in $(seq 1 300); do

@@ -3,16 +3,27 @@
 # server's root through its socket:
 #
 #   db-setup.sh --socket SOCK --database DB --user USER --gateway FILE
-#               --tool QUORVINE_GATEWAY [--client-host HOST]... [--host HOST]...
+#               --tool QUORVINE_GATEWAY [--mode secure|open]
+#               [--client-host HOST]... [--host HOST]...
 #
 # Creates the database DB and its tables (online/schema.sql), and the
-# account USER that the game connects with, allowed only what the game's
-# statements need: reading and writing Players, Hry and Chat, reading
-# Promenne. Writes FILE (Gateway.dat, mode 0600) naming HOST (default
-# 127.0.0.1), DB, USER and the account's password; further --host options
-# name the other nodes of a Galera cluster ("host" or "host:port"), which
-# the program tries in turn when one cannot be reached. On a cluster, run
-# this against any one node: everything it creates reaches every node.
+# account USER that the game connects with. Writes FILE (Gateway.dat, mode
+# 0600) naming HOST (default 127.0.0.1), DB, USER and the account's password;
+# further --host options name the other nodes of a Galera cluster ("host" or
+# "host:port"), which the program tries in turn when one cannot be reached.
+# On a cluster, run this against any one node: everything it creates reaches
+# every node, and the housekeeping's events run on that node only.
+#
+# --mode secure (the default): the procedures of online/secure.sql, owned by
+# the locked account 'quorvine_owner'@'localhost', do everything; USER may
+# only read Promenne and call them. The server's event scheduler runs the
+# housekeeping. An open installation is turned secure this way, keeping its
+# accounts (their passwords still work), counters, games and chat.
+# --mode open: USER reads and writes Players, Hry and Chat itself and reads
+# Promenne, for clients that send the tables' statements themselves. A
+# secure installation is never turned back to open.
+#
+# The mode is the row "Rezim" of Promenne, which the program reads.
 #
 # The password: the one in the environment variable QUORVINE_DB_PASSWORD
 # when set; otherwise the one FILE already holds when it names the same
@@ -23,7 +34,7 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool=
+socket= database= user= gateway= tool= mode=secure
 hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
@@ -33,6 +44,7 @@ while (($#)); do
     --gateway) gateway=$2; shift 2 ;;
     --tool) tool=$2; shift 2 ;;
     --host) hosts+=("$2"); shift 2 ;;
+    --mode) mode=$2; shift 2 ;;
     --client-host) client_hosts+=("$2"); shift 2 ;;
     *) die "unknown argument $1" ;;
   esac
@@ -43,6 +55,7 @@ done
 ((${#hosts[@]})) || hosts=(127.0.0.1)
 host_options=()
 for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
+[[ "$mode" == secure || "$mode" == open ]] || die "the mode is secure or open"
 
 # Names go into statements as identifiers and literals: allow only plain ones.
 [[ "$database" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the database name may hold only letters, digits and _"
@@ -67,18 +80,55 @@ sql() { mariadb --no-defaults --socket="$socket" -u root "$@"; }
 sql <<SQL
 CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
 SQL
+was=$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'" 2>/dev/null || true)
+if [[ "$mode" == open && "$was" == secure ]]; then
+  die "$database is secure; it is not turned back to open"
+fi
 sql "$database" <"$here/../online/schema.sql"
+
+# The game's account: its password, and no right yet.
 {
   for h in "${client_hosts[@]}"; do
     cat <<SQL
 CREATE USER IF NOT EXISTS '$user'@'$h' IDENTIFIED BY '$sql_password';
 ALTER USER '$user'@'$h' IDENTIFIED BY '$sql_password';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$user'@'$h';
+SQL
+  done
+} | sql
+
+if [[ "$mode" == open ]]; then
+  {
+    echo "REPLACE INTO \`$database\`.Promenne VALUES ('Rezim', 'open');"
+    for h in "${client_hosts[@]}"; do
+      cat <<SQL
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Players TO '$user'@'$h';
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Hry TO '$user'@'$h';
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Chat TO '$user'@'$h';
 GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';
 SQL
-  done
-} | sql
+    done
+  } | sql
+else
+  # The owner of the procedures: nobody logs in with it.
+  sql <<SQL
+CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
+ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
+SET GLOBAL event_scheduler = ON;
+SQL
+  sql "$database" <"$here/../online/secure.sql"
+  {
+    for h in "${client_hosts[@]}"; do
+      echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
+      for p in $(grep -o '^-- public: .*' "$here/../online/secure.sql" | sed 's/^-- public: //'); do
+        echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$user'@'$h';"
+      done
+    done
+  } | sql
+  if [[ "$was" == open || ( -z "$was" && -n "$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1')" ) ]]; then
+    echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2
+  fi
+fi
 
 printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user"

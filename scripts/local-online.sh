@@ -8,6 +8,10 @@
 # one a desktop's mariadb-server package starts) is used as it is, as root
 # through that socket. Otherwise a server of our own runs with its data in
 # .local-db/ of the checkout. Running this again keeps accounts and games.
+#
+# The database is set up secure unless QUORVINE_DB_MODE=open; its name is
+# "quorvine", or QUORVINE_DB_NAME (an open one needs a name of its own once
+# "quorvine" is secure, since a secure database is never turned open).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +26,8 @@ else
   socket=$PWD/.local-db/mysqld.sock
 fi
 
-./scripts/db-setup.sh --socket "$socket" --database quorvine --user quorvine \
+database=${QUORVINE_DB_NAME:-quorvine}
+./scripts/db-setup.sh --socket "$socket" --database "$database" --user "$database" \
+  --mode "${QUORVINE_DB_MODE:-secure}" \
   --gateway build/app/Gateway.dat --tool build/tools/gateway_tool/quorvine-gateway >&2
 echo "$port"

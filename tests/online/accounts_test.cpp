@@ -26,6 +26,17 @@ class AccountsTest : public OnlineTest {
 TEST_F(AccountsTest, RegistrationStoresAHashAndRefusesATakenName) {
   EXPECT_FALSE(Link->Login("ann", "secret", "CZE-1", false));  // a new name needs the box ticked
   ASSERT_TRUE(Link->Login("ann", "secret", "CZE-1", true));
+  if (Link->Secure) {
+    // Only the salt and limits and a digest of the derived key are kept.
+    EXPECT_EQ(Db->Value("SELECT Heslo FROM Players"), "");
+    const auto secret = Db->Run("SELECT Parametry,LENGTH(Otisk) FROM Hesla WHERE Jmeno='ann'");
+    ASSERT_EQ(secret.Rows.size(), 1u);
+    EXPECT_EQ(secret.Rows[0][0].rfind("$argon2id$v=19$", 0), 0u);
+    EXPECT_EQ(secret.Rows[0][1], "32");
+    Db->Run(R"(UPDATE Players SET Stav="offline")");
+    EXPECT_FALSE(Link->Login("ann", "other", "CZE-1", true));
+    return;
+  }
   const auto row = Db->Run("SELECT Heslo,Stav,Kde,BilVyher+CerVyher+BilProher+CerProher+Remiz FROM Players");
   ASSERT_EQ(row.Rows.size(), 1u);
   EXPECT_NE(row.Rows[0][0].find("$argon2id$"), std::string::npos);
@@ -46,10 +57,10 @@ TEST_F(AccountsTest, ALoginWhileOnlineFailsUntilHousekeepingOrLogout) {
   ASSERT_TRUE(Link->Login("bob", "pw", "ENG-1", false));
   EXPECT_EQ(Db->Value(R"(SELECT Kde FROM Players WHERE Jmeno="bob")"), "ENG-1");
   EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));
-  Link->Housekeeping();
+  RunHousekeeping();
   EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));  // seen just now
   Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE)");
-  Link->Housekeeping();
+  RunHousekeeping();
   EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
   EXPECT_TRUE(Link->Logout("bob", "pw", true));
   EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
@@ -80,7 +91,9 @@ TEST_F(AccountsTest, OddNamesAndPasswordsGoThrough) {
 }
 
 TEST_F(AccountsTest, LogoutDeletesThePlayersGamesAndCountsRunningOnesLost) {
-  AddPlayer("cyd", "hraje", 0);
+  AddPlayer("cyd", "offline", 0);
+  ASSERT_TRUE(Link->Login("cyd", "pw", "CZE-1", false));
+  Db->Run(R"(UPDATE Players SET Stav="hraje" WHERE Jmeno="cyd")");
   AddGame("running", "hraje", "dan", "cyd");
   AddGame("open", "hleda", "cyd", "");
   AddGame("other", "hraje", "dan", "eve");
@@ -96,6 +109,7 @@ TEST_F(AccountsTest, LogoutDeletesThePlayersGamesAndCountsRunningOnesLost) {
 }
 
 TEST_F(AccountsTest, DeleteOtherGamesKeepsOneGameAndCountsRunningOnes) {
+  if (Link->Secure) GTEST_SKIP() << "a secure server deletes a player's other games itself";
   AddGame("g1", "hraje", "ann", "bob");
   AddGame("g2", "hleda", "ann", "");
   AddGame("g3", "hraje", "bob", "ann");
@@ -123,7 +137,13 @@ TEST_F(AccountsTest, HousekeepingRules) {
   // A move renews the game's time on the server.
   Db->Run(R"(UPDATE Hry SET Tah="1228",ANaTahu=0 WHERE JmenoHry="moved")");
 
-  EXPECT_TRUE(Link->Housekeeping());
+  if (Link->Secure) {
+    // The clients' timer does nothing there: the server keeps house.
+    Link->Query = TSqlResult();
+    EXPECT_TRUE(Link->Housekeeping());
+    EXPECT_EQ(Link->Query.RowsAffected, -1);  // no statement was sent
+  }
+  RunHousekeeping();
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(CONCAT(Jmeno,'=',Stav) ORDER BY Jmeno) FROM Players"),
             "draw=offline,idle=offline,recent=online,young=offline");
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(Co ORDER BY Co) FROM Chat"), "new,notice");
@@ -136,7 +156,7 @@ TEST_F(AccountsTest, UpdateLastSeenKeepsANewAccount) {
   EXPECT_EQ(Db->Count(R"(SELECT TIMESTAMPDIFF(SECOND, PoslCas, CURRENT_TIMESTAMP) < 5 FROM Players)"), 1);
   Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 31 HOUR)");
   Link->UpdateLastSeen("new");
-  Link->Housekeeping();
+  RunHousekeeping();
   EXPECT_EQ(State("new"), "online");
 }
 

@@ -56,12 +56,15 @@ struct TClient {
   std::unique_ptr<TForm2> Link;
 };
 
-class ClusterTest : public ::testing::Test {
+// Run in both modes of the database: the tables written by the clients, and
+// the procedures of the secure form.
+class ClusterTest : public ::testing::TestWithParam<const char*> {
  protected:
   ClusterTest() : Nodes(ReadCluster(ClusterDir)) {
     // The set-up script against node 1 sets up every node.
     Db = std::make_unique<TTestDatabase>(TServerInfo{Nodes[0].Port, Nodes[0].Socket},
-                                         Alice.Folder.FilePath(QStringLiteral("Gateway.dat")));
+                                         Alice.Folder.FilePath(QStringLiteral("Gateway.dat")),
+                                         QString::fromLatin1(GetParam()));
     const auto lines = DecodeGateway(Alice.Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
     Open(Alice, lines, 0, QStringLiteral("alice"));
     Open(Bob, lines, 1, QStringLiteral("bob"));
@@ -156,7 +159,7 @@ class ClusterTest : public ::testing::Test {
   std::unique_ptr<TTestDatabase> Db;
 };
 
-TEST_F(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
+TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   ASSERT_EQ(Nodes.size(), 3u);
   TForm1& alice = *Alice.Form;
   TForm1& bob = *Bob.Form;
@@ -212,6 +215,9 @@ TEST_F(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   EXPECT_EQ(NodeRows(1), first);
   EXPECT_EQ(NodeRows(2), first);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClusterTest, ::testing::Values("open", "secure"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace quorvine::testing

@@ -15,6 +15,9 @@ struct TToolRun {
 
 class LoadToolTest : public OnlineTest {
  protected:
+  void SetUp() override {
+    if (SecureRun()) GTEST_SKIP() << "the tool speaks the statements of an open server";
+  }
   TToolRun RunTool(QStringList arguments, const QString& gateway = QStringLiteral("Gateway.dat")) {
     arguments << "--gateway" << Folder.FilePath(gateway) << "--socket" << TestServer().Socket;
     QProcess tool;

@@ -33,6 +33,13 @@ int RunScript(const QString& script, const QStringList& arguments) {
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString TestMode() {
+  return qEnvironmentVariable("QUORVINE_DB_MODE") == QLatin1String("secure") ? QStringLiteral("secure")
+                                                                             : QStringLiteral("open");
+}
+
+bool SecureRun() { return TestMode() == QLatin1String("secure"); }
+
 void KillConnection(TTestDatabase& db, TForm2& link) {
   link.RunSql("SELECT CONNECTION_ID();");
   ASSERT_EQ(link.Query.Status, TSqlStatus::Ran);
@@ -41,13 +48,13 @@ void KillConnection(TTestDatabase& db, TForm2& link) {
 
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
-TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath) {
+TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode) {
   static std::atomic<int> made = 0;
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
   const QString name = QString::fromStdString(Name);
   const int code = RunScript(QStringLiteral("db-setup.sh"),
                              {"--socket", server.Socket, "--database", name, "--user", name, "--gateway",
-                              gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL)});
+                              gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL), "--mode", mode});
   if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
   Admin.Params = {"localhost", Name, "root", "", server.Socket.toStdString()};
   Admin.Connect();
@@ -75,6 +82,8 @@ OnlineTest::OnlineTest() {
   Form = Folder.Open(Dialogs, true);
   Link = std::make_unique<TForm2>();
   Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  // As entering online play does, so that the tests may drive the link alone.
+  Link->ReadServerMode();
   Form->ServerLink = Link.get();
   Form->show();
 }
@@ -87,6 +96,14 @@ OnlineTest::~OnlineTest() {
 TConnectParams OnlineTest::GameParams() const {
   const auto lines = DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
   return {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
+}
+
+void OnlineTest::RunHousekeeping() {
+  if (Link->Secure) {
+    Db->Run("CALL q_housekeeping()");
+  } else {
+    Link->Housekeeping();
+  }
 }
 
 void OnlineTest::EnterAndLogin(const QString& name, const QString& password, bool newAccount) {

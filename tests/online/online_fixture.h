@@ -26,11 +26,17 @@ TServerInfo ReadServerInfo(const QString& dir);
 // the test's.
 int RunScript(const QString& script, const QStringList& arguments);
 
+// The mode the tests' databases are set up in: "secure" or "open", from the
+// environment variable QUORVINE_DB_MODE (open when unset). ctest runs the
+// online suite once in each.
+QString TestMode();
+bool SecureRun();
+
 class TTestDatabase {
  public:
-  // Sets up a fresh database and its account on the server, writing
-  // Gateway.dat to gatewayPath.
-  TTestDatabase(const TServerInfo& server, const QString& gatewayPath);
+  // Sets up a fresh database and its account on the server in mode,
+  // writing Gateway.dat to gatewayPath.
+  TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode = TestMode());
   ~TTestDatabase();
 
   std::string Name;
@@ -63,6 +69,9 @@ class OnlineTest : public ::testing::Test {
 
   // The settings of Gateway.dat, for connections of the game's account.
   TConnectParams GameParams() const;
+  // The four housekeeping rules once: by the client on an open server, by
+  // the server's own procedure (its event's) on a secure one.
+  void RunHousekeeping();
   // Enters online play and logs in (registering) as name with password.
   void EnterAndLogin(const QString& name, const QString& password, bool newAccount = true);
 

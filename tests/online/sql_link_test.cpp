@@ -14,7 +14,13 @@
 namespace quorvine::testing {
 namespace {
 
-using SqlLinkTest = OnlineTest;
+// The game's account runs the tables' statements itself: an open server's.
+class SqlLinkTest : public OnlineTest {
+ protected:
+  void SetUp() override {
+    if (SecureRun()) GTEST_SKIP() << "the statements of an open server";
+  }
+};
 
 TEST_F(SqlLinkTest, OddTextsGoThroughUnchanged) {
   const std::vector<std::string> texts = {

@@ -1,0 +1,84 @@
+// Logging in and out on a secure server, and the chat's reads there. The
+// password never leaves the program: the server hands out the account's
+// salt and limits, the program derives the Argon2id key, and the server
+// compares a digest of it and answers a session key, which every later call
+// carries and which lives only in this object.
+#include <sodium.h>
+
+#include "online/chat_statements.h"
+#include "online/password_key.h"
+#include "online/secure_statements.h"
+#include "online/tform2.h"
+
+namespace quorvine {
+namespace {
+
+std::int64_t PositionNumber(const QString& position) {
+  bool ok = false;
+  const qlonglong value = position.toLongLong(&ok);
+  return ok ? value : 0;
+}
+
+void Forget(std::string& secret) {
+  if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+}  // namespace
+
+std::int64_t TForm2::Done() const {
+  if (Query.Rows.empty() || Query.Rows[0].empty()) return 0;
+  bool ok = false;
+  const qlonglong count = QString::fromStdString(Query.Rows[0][0]).toLongLong(&ok);
+  return ok ? count : 0;
+}
+
+bool TForm2::SecureLogin(const QString& name, const QString& password, const QString& room, bool newAccount) {
+  const std::string user = Utf8(name);
+  RunSql(sql::secure::PasswordParams, {user});
+  if (!Query.Ran()) return false;
+  const bool known = !Query.Rows.empty();
+  if (!known && !newAccount) return false;
+  const std::string params = known ? Query.Rows[0][0] : NewPasswordParams();
+  std::string key = DerivePasswordKey(params, Utf8(password));
+  if (key.empty()) return false;
+  if (known) {
+    RunSql(sql::secure::Login, {user, key, Utf8(room)});
+  } else {
+    RunSql(sql::secure::Register, {user, params, key, Utf8(room)});
+  }
+  Forget(key);
+  if (Query.Rows.empty() || Query.Rows[0].empty() || Query.Rows[0][0].empty()) return false;
+  Forget(SessionKey);
+  SessionKey = Query.Rows[0][0];
+  Forget(Query.Rows[0][0]);
+  return true;
+}
+
+bool TForm2::SecureLogout(bool white) {
+  RunSql(sql::secure::Logout, {SessionKey, std::int64_t{white ? 1 : 0}});
+  Forget(SessionKey);
+  return Done() == 1;
+}
+
+bool TForm2::SecureFetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {
+  // Before login the news box reads the notices and the server's answers.
+  const bool notices = name == QLatin1String(SystemSender) && room == QLatin1String(SystemSender);
+  if (notices) {
+    RunSql(sql::secure::Notices, {PositionNumber(position)});
+  } else {
+    RunSql(sql::secure::ChatSince, {SessionKey, PositionNumber(position), Utf8(room)});
+  }
+  const TSqlResult found = Query;
+  // Lines that were not read keep the position where it was.
+  if (!found.Ran()) return false;
+  for (const auto& row : found.Rows) {
+    const QString line = QString::fromStdString(row[0]) + QStringLiteral(": ") + QString::fromStdString(row[1]);
+    if (!lines.contains(line, Qt::CaseInsensitive)) lines.append(line);
+  }
+  const QString now = ServerTime();
+  if (!now.isEmpty()) position = now;
+  return !found.Rows.empty();
+}
+
+}  // namespace quorvine

@@ -1,0 +1,16 @@
+// The end of a game on a secure server: the player tells it, the server
+// checks that the game is theirs, running and ended after their own last
+// move, and counts the result once, by the colours the two had at its start.
+#include "online/secure_statements.h"
+#include "online/tform2.h"
+
+namespace quorvine {
+
+bool TForm2::SecureEndGame(const QString& game, bool white, bool opponentToMove, bool boardDisabled, bool draw) {
+  const std::int64_t result = draw ? 0 : opponentToMove ? 1 : -1;
+  RunSql(sql::secure::EndGame, {SessionKey, Utf8(game), result, std::int64_t{white ? 1 : 0},
+                                std::int64_t{boardDisabled ? 1 : 0}});
+  return Done() == 1;
+}
+
+}  // namespace quorvine

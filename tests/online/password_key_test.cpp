@@ -1,0 +1,76 @@
+// The key derived from a password for a secure server, and the salts and
+// limits that a server may hand out.
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <random>
+
+#include "online/password_hash.h"
+#include "online/password_key.h"
+
+namespace quorvine {
+namespace {
+
+// An account hashed the open way keeps its password: the key is the hash
+// part of its text form.
+TEST(PasswordKey, IsTheHashPartOfTheOpenForm) {
+  const std::string hash = HashPassword("secret");
+  const std::size_t cut = hash.rfind('$');
+  const std::string params = hash.substr(0, cut);
+  std::array<unsigned char, 32> raw{};
+  std::size_t length = 0;
+  const std::string part = hash.substr(cut + 1);
+  ASSERT_EQ(sodium_base642bin(raw.data(), raw.size(), part.data(), part.size(), nullptr, &length, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL_NO_PADDING),
+            0);
+  std::array<char, 65> hex{};
+  sodium_bin2hex(hex.data(), hex.size(), raw.data(), length);
+  EXPECT_EQ(DerivePasswordKey(params, "secret"), hex.data());
+  EXPECT_NE(DerivePasswordKey(params, "Secret"), hex.data());
+}
+
+TEST(PasswordKey, NewParamsGiveAFreshSaltAndAKey) {
+  const std::string a = NewPasswordParams(), b = NewPasswordParams();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << a;
+  EXPECT_EQ(DerivePasswordKey(a, "pw").size(), 64u);
+  EXPECT_EQ(DerivePasswordKey(a, "pw"), DerivePasswordKey(a, "pw"));
+}
+
+// Whatever a server hands out, the program derives no key from what is not
+// of the form, and never more than the bounds allow.
+TEST(PasswordKey, RefusesParamsThatAreNotOfTheFormOrOutOfBounds) {
+  const std::string salt = "AAAAAAAAAAAAAAAAAAAAAA";
+  for (const std::string params : {std::string(), "$argon2i$v=19$m=65536,t=2,p=1$" + salt,
+                                   "$argon2id$v=19$m=65536,t=2,p=4$" + salt, std::string("$argon2id$v=19$m=65536,t=2,p=1$"),
+                                   "$argon2id$v=19$m=65536,t=2,p=1$" + salt + "AA",
+                                   "$argon2id$v=19$m=99999999,t=2,p=1$" + salt, "$argon2id$v=19$m=65536,t=0,p=1$" + salt,
+                                   "$argon2id$v=19$m=65536,t=99,p=1$" + salt, "$argon2id$v=19$m=4,t=2,p=1$" + salt,
+                                   "$argon2id$v=19$m=,t=2,p=1$" + salt, "$argon2id$v=19$m=-1,t=2,p=1$" + salt}) {
+    EXPECT_EQ(DerivePasswordKey(params, "pw"), "") << params;
+  }
+  EXPECT_EQ(DerivePasswordKey("$argon2id$v=19$m=8,t=1,p=1$" + salt, "pw").size(), 64u);
+}
+
+TEST(PasswordKey, FuzzedParamsNeverCrash) {
+  std::mt19937 random(16);
+  const std::string base = "$argon2id$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA";
+  for (int round = 0; round < 400; ++round) {
+    std::string params = base;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+      const std::size_t at = random() % params.size();
+      switch (random() % 3) {
+        case 0: params[at] = static_cast<char>(random() % 256); break;
+        case 1: params.erase(at, 1 + random() % 4); break;
+        default: params.insert(at, 1, "$,=0123456789mtp"[random() % 16]);
+      }
+      if (params.empty()) params = "$";
+    }
+    const std::string key = DerivePasswordKey(params, "pw");
+    EXPECT_TRUE(key.empty() || key.size() == 64u) << params;
+  }
+}
+
+}  // namespace
+}  // namespace quorvine
