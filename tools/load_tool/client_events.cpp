@@ -42,7 +42,11 @@ void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
   }
   runner.Run(sql::RunningGamePlayers, {plan.Game});
   runner.Run(sql::PlayerState, {plan.Other});
-  if (client.MyTurn) runner.Run(sql::TakeDrawOffers, {plan.Game, plan.Name, std::string(DrawOfferText)});
+  // The opponent's offers since the game began; the simulated games have
+  // no start of their own, so every offer in the game's room counts.
+  if (client.MyTurn) {
+    runner.Run(sql::TakeDrawOffers, {plan.Game, plan.Name, plan.Other, std::string(DrawOfferText), std::int64_t{0}});
+  }
 }
 
 }  // namespace
