@@ -8,13 +8,14 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# The tests start throwaway MariaDB servers in the build folders and stop
-# them themselves; should ctest be interrupted, they are stopped here.
+# The tests start throwaway MariaDB servers (and a Galera cluster of three)
+# in the build folders and stop them themselves; should ctest be interrupted, they are stopped here.
 stop_test_servers() {
   local dir
   for dir in build/test-db build/reconnect-db build-sanitize/test-db build-sanitize/reconnect-db; do
     [[ -d "$dir" ]] && ./scripts/db-server.sh stop "$dir" || true
   done
+  [[ -d build/cluster-db ]] && ./scripts/db-cluster.sh stop build/cluster-db || true
 }
 trap stop_test_servers EXIT
 

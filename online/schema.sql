@@ -4,6 +4,12 @@
 --
 -- Texts are utf8mb4 with binary comparison, so names, rooms and chat lines
 -- compare exactly as the program compares them itself (case included).
+--
+-- The same script serves a single server and a Galera cluster (loaded on
+-- any one node, it reaches all of them): every table is InnoDB with a
+-- primary key, since a cluster replicates rows by their key, and nothing
+-- here is of the kinds a cluster does not replicate (other engines, table
+-- locks, statements that depend on the node they run on).
 
 CREATE TABLE IF NOT EXISTS Players (
   Jmeno VARCHAR(20) NOT NULL,                 -- account name (typed: at most 15)
@@ -45,6 +51,10 @@ CREATE TABLE IF NOT EXISTS Chat (
   Opt VARCHAR(20) NOT NULL,                   -- addressee of a private line, "" for the room
   Kdo VARCHAR(20) NOT NULL,                   -- sender
   Co VARCHAR(1000) NOT NULL,                  -- the line
+  -- The row's key, which a cluster needs. Invisible: lines are inserted by
+  -- position (five values), and SELECT * shows the five columns only.
+  Id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (Id),
   -- The fetch of new lines reads them by time; the first fetch, from the
   -- beginning, and the taking of draw offers read a room's lines and one
   -- player's lines through the other three keys instead of every line.
@@ -63,6 +73,7 @@ ALTER TABLE Players
   ADD KEY IF NOT EXISTS PlayersNeverPlayed (BilVyher, BilProher, CerVyher, CerProher, Remiz, PoslCas),
   DROP KEY IF EXISTS PlayersLastSeen;
 ALTER TABLE Chat
+  ADD COLUMN IF NOT EXISTS Id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   ADD KEY IF NOT EXISTS ChatOfRoom (Mistnost, Opt, Cas),
   ADD KEY IF NOT EXISTS ChatToPlayer (Opt, Cas),
   ADD KEY IF NOT EXISTS ChatFromPlayer (Kdo, Cas);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace quorvine {
 namespace {
@@ -93,6 +94,38 @@ std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned c
   return rows;
 }
 
+// Field column of the first row of a text statement; none when the
+// statement fails or gives no such field.
+std::optional<std::string> FirstRowField(MYSQL* db, const char* sql, unsigned column) {
+  if (mysql_query(db, sql)) return std::nullopt;
+  MYSQL_RES* result = mysql_store_result(db);
+  if (!result) return std::nullopt;
+  std::optional<std::string> value;
+  const MYSQL_ROW row = mysql_fetch_row(result);
+  if (row && column < mysql_num_fields(result) && row[column]) value = row[column];
+  mysql_free_result(result);
+  return value;
+}
+
+// The server's answer to a variable it does not have (a server without
+// Galera's variables).
+constexpr unsigned UnknownSystemVariable = 1193;
+
+// On a node of a Galera cluster: false when the node is not ready for
+// statements (joining, or cut off from the cluster's majority). Otherwise
+// every read and every update or delete of the session first waits until
+// the node has applied what the cluster committed before it, so that no
+// decision is taken on rows another node has already changed. On a single
+// server nothing changes.
+bool PrepareClusterSession(MYSQL* db) {
+  const std::optional<std::string> clustered = FirstRowField(db, "SELECT @@wsrep_on", 0);
+  if (!clustered) return mysql_errno(db) == UnknownSystemVariable;
+  if (*clustered != "1") return true;
+  if (FirstRowField(db, "SHOW STATUS LIKE 'wsrep_ready'", 1) != "ON") return false;
+  // 1: reads, 2: updates and deletes.
+  return mysql_query(db, "SET SESSION wsrep_sync_wait = 3") == 0;
+}
+
 // A procedure's call answers its rows and then its own status; both must be
 // read before the connection takes the next statement.
 void DrainResults(MYSQL_STMT* statement) {
@@ -111,6 +144,7 @@ bool IsConnectionError(unsigned code) {
   if (code >= 2000 && code < 3000) return true;
   switch (code) {
     case 1040:  // too many connections
+    case SqlNodeNotReady:  // a cluster node cut off from the majority, or still joining: another node serves
     case 1045:  // access denied (at connecting)
     case 1053:  // the server is shutting down
     case 1129:  // host blocked
@@ -135,8 +169,49 @@ TSqlLink::TSqlLink() { SqlLibraryStart(); }
 
 TSqlLink::~TSqlLink() { Disconnect(); }
 
+void SplitHostPort(const std::string& entry, std::string& host, unsigned& port) {
+  host = entry;
+  port = 0;
+  std::size_t colon = entry.rfind(':');
+  if (!entry.empty() && entry.front() == '[') {
+    const std::size_t close = entry.find(']');
+    if (close == std::string::npos) return;
+    host = entry.substr(1, close - 1);
+    colon = close + 1 < entry.size() && entry[close + 1] == ':' ? close + 1 : std::string::npos;
+  } else if (colon == std::string::npos || entry.find(':') != colon) {
+    return;  // no port, or a bare IPv6 address
+  } else {
+    host = entry.substr(0, colon);
+  }
+  if (colon == std::string::npos) return;
+  const std::string digits = entry.substr(colon + 1);
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(digits) > 65535) {
+    host = entry;  // not a port: the whole entry is the host's name
+    return;
+  }
+  port = static_cast<unsigned>(std::stoul(digits));
+}
+
 void TSqlLink::Connect() {
   Disconnect();
+  const std::size_t hosts = Params.Socket.empty() ? 1 + Params.MoreHosts.size() : 1;
+  for (std::size_t tried = 0;; ++tried) {
+    const std::size_t index = (HostIndex + tried) % hosts;
+    try {
+      ConnectTo(index == 0 ? Params.Host : Params.MoreHosts[index - 1]);
+      HostIndex = index;
+      return;
+    } catch (const TSqlError&) {
+      if (tried + 1 >= hosts) throw;
+    }
+  }
+}
+
+void TSqlLink::ConnectTo(const std::string& entry) {
+  std::string host;
+  unsigned port = 0;
+  SplitHostPort(entry, host, port);
   MYSQL* db = mysql_init(nullptr);
   if (!db) throw TSqlError(0, "out of memory");
   mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -146,9 +221,12 @@ void TSqlLink::Connect() {
   const char* socket = Params.Socket.empty() ? nullptr : Params.Socket.c_str();
   // Port 0: the library's default. No client flags: affected-row counts are
   // the rows actually changed.
-  if (!mysql_real_connect(db, Params.Host.c_str(), Params.User.c_str(), Params.Password.c_str(),
-                          Params.Database.c_str(), 0, socket, 0)) {
-    TSqlError error(mysql_errno(db), mysql_error(db));
+  if (!mysql_real_connect(db, host.c_str(), Params.User.c_str(), Params.Password.c_str(),
+                          Params.Database.c_str(), port, socket, 0) ||
+      !PrepareClusterSession(db)) {
+    // A node that answers but is not ready gives no error of its own.
+    TSqlError error(mysql_errno(db) ? mysql_errno(db) : SqlNodeNotReady,
+                    mysql_errno(db) ? mysql_error(db) : "the cluster node is not ready for statements");
     mysql_close(db);
     throw error;
   }

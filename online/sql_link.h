@@ -48,8 +48,13 @@ class TSqlError : public std::runtime_error {
 
 // The server's answer to a row whose unique key is taken.
 inline constexpr unsigned SqlDuplicateKey = 1062;
-// The server's answer to a statement it chose to undo to end a deadlock.
+// The server's answer to a statement it chose to undo to end a deadlock; a
+// Galera node gives the same answer to a write that lost a certification
+// conflict against another node's.
 inline constexpr unsigned SqlDeadlock = 1213;
+// A Galera node's answer to statements while it is not part of the
+// cluster's majority or still joining.
+inline constexpr unsigned SqlNodeNotReady = 1047;
 // Tries of one statement that keeps losing deadlocks.
 inline constexpr int SqlDeadlockTries = 5;
 
@@ -67,7 +72,16 @@ struct TConnectParams {
   // the game, which reaches the server on the client library's default port
   // (MYSQL_TCP_PORT when set).
   std::string Socket;
+  // Further servers holding the same database, the nodes of a cluster: a
+  // connection goes to the first of Host and these that answers and is
+  // ready. Each host, Host included, may name its port ("host:port",
+  // "[v6 address]:port"); without one the default port is used.
+  std::vector<std::string> MoreHosts = {};
 };
+
+// The host and port of "host", "host:port" or "[address]:port"; port 0
+// when none is given. A bare IPv6 address is a host without a port.
+void SplitHostPort(const std::string& entry, std::string& host, unsigned& port);
 
 class TSqlLink {
  public:
@@ -79,9 +93,15 @@ class TSqlLink {
   TConnectParams Params;
 
   bool Connected() const { return Db != nullptr; }
-  // Connects with Params; throws TSqlError when the server cannot be reached
-  // or refuses the login.
+  // Connects with Params: to the host last connected to, else to the next
+  // of Host and MoreHosts in turn that answers. A node of a Galera cluster
+  // that is not ready for statements counts as not answering; on a node
+  // every statement reads the cluster's writes before it (causal reads).
+  // Throws TSqlError, the last host's error, when none can be used.
   void Connect();
+  // The index of the host connected to (or last tried with success): 0 for
+  // Host, n for MoreHosts[n - 1].
+  std::size_t HostInUse() const { return HostIndex; }
   void Disconnect();
   // Runs one statement with its parameters (one per '?'); throws TSqlError.
   // A statement the server undid to end a deadlock changed nothing and is
@@ -95,8 +115,11 @@ class TSqlLink {
 
  private:
   TSqlResult ExecuteOnce(const std::string& sql, const TSqlParams& params);
+  // Connects to one host; throws TSqlError.
+  void ConnectTo(const std::string& entry);
 
   st_mysql* Db = nullptr;
+  std::size_t HostIndex = 0;
 };
 
 // The client library's start and end for this process; TSqlLink calls the

@@ -79,6 +79,12 @@ void TForm2::ReadGateway(const QString& path) {
   Link.Params.Database = lines[1];
   Link.Params.User = lines[2];
   Link.Params.Password = lines[3];
+  // Lines 5 and on: further nodes of a cluster, tried in turn when the
+  // first cannot be reached.
+  Link.Params.MoreHosts.clear();
+  for (std::size_t n = 4; n < lines.size(); ++n) {
+    if (!lines[n].empty()) Link.Params.MoreHosts.push_back(lines[n]);
+  }
 }
 
 QString TForm2::Field(std::size_t row, std::size_t col) const {

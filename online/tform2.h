@@ -97,8 +97,8 @@ class TForm2 : public QDialog {
   std::uint64_t Unanswered = 0;
 
   // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
-  // Takes host, database, user and password from Gateway.dat; does not
-  // connect. Throws TProgramError when the file cannot be read or has fewer
+  // Takes host, database, user and password from Gateway.dat, and the
+  // further hosts of a cluster from its lines 5 and on; does not connect. Throws TProgramError when the file cannot be read or has fewer
   // than four lines.
   void ReadGateway(const QString& path);
   // Connects when there is no connection yet, without the reconnect dialog:

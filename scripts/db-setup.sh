@@ -4,11 +4,15 @@
 #
 #   db-setup.sh --socket SOCK --database DB --user USER --gateway FILE
 #               --tool QUORVINE_GATEWAY [--mode secure|open]
-#               [--client-host HOST]... [--host HOST]
+#               [--client-host HOST]... [--host HOST]...
 #
 # Creates the database DB and its tables (online/schema.sql), and the
 # account USER that the game connects with. Writes FILE (Gateway.dat, mode
-# 0600) naming HOST (default 127.0.0.1), DB, USER and the account's password.
+# 0600) naming HOST (default 127.0.0.1), DB, USER and the account's password;
+# further --host options name the other nodes of a Galera cluster ("host" or
+# "host:port"), which the program tries in turn when one cannot be reached.
+# On a cluster, run this against any one node: everything it creates reaches
+# every node, and the housekeeping's events run on that node only.
 #
 # --mode secure (the default): the procedures of online/secure.sql, owned by
 # the locked account 'quorvine_owner'@'localhost', do everything; USER may
@@ -30,8 +34,8 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool= host=127.0.0.1 mode=secure
-client_hosts=()
+socket= database= user= gateway= tool= mode=secure
+hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
     --socket) socket=$2; shift 2 ;;
@@ -39,7 +43,7 @@ while (($#)); do
     --user) user=$2; shift 2 ;;
     --gateway) gateway=$2; shift 2 ;;
     --tool) tool=$2; shift 2 ;;
-    --host) host=$2; shift 2 ;;
+    --host) hosts+=("$2"); shift 2 ;;
     --mode) mode=$2; shift 2 ;;
     --client-host) client_hosts+=("$2"); shift 2 ;;
     *) die "unknown argument $1" ;;
@@ -48,6 +52,9 @@ done
 [[ -n "$socket" && -n "$database" && -n "$user" && -n "$gateway" && -n "$tool" ]] \
   || die "usage: db-setup.sh --socket SOCK --database DB --user USER --gateway FILE --tool PATH [--client-host H]... [--host H]"
 ((${#client_hosts[@]})) || client_hosts=(localhost 127.0.0.1)
+((${#hosts[@]})) || hosts=(127.0.0.1)
+host_options=()
+for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
 [[ "$mode" == secure || "$mode" == open ]] || die "the mode is secure or open"
 
 # Names go into statements as identifiers and literals: allow only plain ones.
@@ -124,4 +131,4 @@ SQL
   fi
 fi
 
-printf '%s\n' "$password" | "$tool" write "$gateway" --host "$host" --database "$database" --user "$user"
+printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user"

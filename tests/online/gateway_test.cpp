@@ -73,11 +73,54 @@ TEST_F(GatewayTool, WritesAPrivateFileTheLinkReads) {
   EXPECT_NO_THROW(link.ReadGateway(file));
 }
 
+TEST_F(GatewayTool, FurtherHostsFollowThePasswordFromLineFive) {
+  const QString file = File(QStringLiteral("Gateway.dat"));
+  ASSERT_EQ(Run({"write", file, "--host", "node1", "--database", "quorvine", "--user", "game", "--host",
+                 "node2:3307", "--host", "[::1]:3308"},
+                "pw\n"),
+            0)
+      << Err.toStdString();
+  ASSERT_EQ(Run({"show", file}), 0);
+  EXPECT_EQ(Out, QByteArray("node1\nquorvine\ngame\npw\nnode2:3307\n[::1]:3308\n"));
+  // A reader of four lines finds the first host and the account unchanged.
+  QFile stored(file);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  const auto lines = DecodeGateway(stored.readAll().toStdString());
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"node1", "quorvine", "game", "pw"}));
+  TForm2 link;
+  EXPECT_NO_THROW(link.ReadGateway(file));
+}
+
+TEST(GatewayHosts, HostAndPortSplit) {
+  struct TCase {
+    std::string Entry, Host;
+    unsigned Port;
+  };
+  const std::vector<TCase> cases = {
+      {"db.example", "db.example", 0},     {"127.0.0.1:3307", "127.0.0.1", 3307},
+      {"[::1]:3308", "::1", 3308},         {"[fe80::1]", "fe80::1", 0},
+      {"::1", "::1", 0},                   {"host:", "host:", 0},
+      {"host:99999", "host:99999", 0},     {"host:33a", "host:33a", 0},
+      {"[::1", "[::1", 0},                 {"", "", 0},
+  };
+  for (const TCase& c : cases) {
+    std::string host;
+    unsigned port = 1;
+    SplitHostPort(c.Entry, host, port);
+    EXPECT_EQ(host, c.Host) << c.Entry;
+    EXPECT_EQ(port, c.Port) << c.Entry;
+  }
+}
+
 TEST_F(GatewayTool, BadInputGivesOneLineAndExitCode2) {
   const QString file = File(QStringLiteral("g"));
   const std::vector<QStringList> cases = {
       {},
       {"write", file, "--host", "h", "--database", "d"},
+      {"write", file, "--database", "d", "--user", "u"},
+      {"write", file, "--host", "", "--database", "d", "--user", "u"},
       {"write", file, "--host", "h", "--database", "d", "--user", "u", "--password", "p"},
       {"show", File(QStringLiteral("missing"))},
       {"frob", file},

@@ -55,6 +55,26 @@ TEST_F(SqlLinkTest, CountsOnlyRowsThatChange) {
   EXPECT_FALSE(Link->isVisible());
 }
 
+TEST_F(SqlLinkTest, AHostThatDoesNotAnswerGivesWayToTheNext) {
+  const std::string live = "127.0.0.1:" + TestServer().Port.toStdString();
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Params.Host = "127.0.0.1:1";  // nobody listens
+  game.Params.MoreHosts = {"127.0.0.1:2", live};
+  game.Connect();
+  EXPECT_EQ(game.HostInUse(), 2u);
+  EXPECT_EQ(game.Execute("SELECT 1").Rows.at(0).at(0), "1");
+  // The next connection starts with the host that worked.
+  game.Params.MoreHosts = {"127.0.0.1:2", live, "127.0.0.1:3"};
+  game.Connect();
+  EXPECT_EQ(game.HostInUse(), 2u);
+  // When none answers, the error is the last host's.
+  game.Params.Host = "127.0.0.1:1";
+  game.Params.MoreHosts = {"127.0.0.1:2"};
+  EXPECT_THROW(game.Connect(), TSqlError);
+  EXPECT_FALSE(game.Connected());
+}
+
 TEST_F(SqlLinkTest, TheAccountMayOnlyReadTheServerVariables) {
   TSqlLink game;
   game.Params = GameParams();

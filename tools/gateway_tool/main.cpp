@@ -1,11 +1,13 @@
 // quorvine-gateway: writes and shows Gateway.dat, the connection settings
 // of online play.
 //
-//   quorvine-gateway write FILE --host H --database D --user U
+//   quorvine-gateway write FILE --host H [--host H2]... --database D --user U
 //       reads the password from the first line of standard input and writes
-//       FILE, readable and writable by its owner only (mode 0600)
+//       FILE, readable and writable by its owner only (mode 0600); the first
+//       host is line 1, further ones (the other nodes of a cluster, each
+//       "host" or "host:port") follow the password from line 5 on
 //   quorvine-gateway show FILE
-//       prints the four lines of FILE
+//       prints the four lines of FILE, then its further hosts
 //
 // Bad input: one line on standard error, exit code 2.
 #include <fcntl.h>
@@ -31,19 +33,31 @@ struct TUsageError : std::runtime_error {
 };
 
 constexpr const char* Usage =
-    "usage: quorvine-gateway write FILE --host H --database D --user U (password on stdin) | show FILE";
+    "usage: quorvine-gateway write FILE --host H [--host H2]... --database D --user U (password on stdin)"
+    " | show FILE";
 
-std::map<std::string, std::string> WriteOptions(int argc, char** argv) {
-  std::map<std::string, std::string> options;
+struct TWriteOptions {
+  std::vector<std::string> Hosts;
+  std::map<std::string, std::string> Values;  // --database, --user
+};
+
+TWriteOptions WriteOptions(int argc, char** argv) {
+  TWriteOptions options;
   for (int i = 3; i < argc; i += 2) {
     const std::string name = argv[i];
     if ((name != "--host" && name != "--database" && name != "--user") || i + 1 >= argc) {
       throw TUsageError(Usage);
     }
-    options[name] = argv[i + 1];
+    if (name == "--host") {
+      if (*argv[i + 1] == '\0') throw TUsageError("empty --host");
+      options.Hosts.emplace_back(argv[i + 1]);
+    } else {
+      options.Values[name] = argv[i + 1];
+    }
   }
-  for (const char* needed : {"--host", "--database", "--user"}) {
-    if (!options.count(needed)) throw TUsageError(std::string("missing ") + needed);
+  if (options.Hosts.empty()) throw TUsageError("missing --host");
+  for (const char* needed : {"--database", "--user"}) {
+    if (!options.Values.count(needed)) throw TUsageError(std::string("missing ") + needed);
   }
   return options;
 }
@@ -71,7 +85,10 @@ int Write(int argc, char** argv) {
   const std::string password = PasswordFromInput();
   std::string bytes;
   try {
-    bytes = quorvine::EncodeGateway({options.at("--host"), options.at("--database"), options.at("--user"), password});
+    std::vector<std::string> lines{options.Hosts[0], options.Values.at("--database"), options.Values.at("--user"),
+                                   password};
+    lines.insert(lines.end(), options.Hosts.begin() + 1, options.Hosts.end());
+    bytes = quorvine::EncodeGateway(lines);
   } catch (const std::invalid_argument& error) {
     throw TUsageError(error.what());
   }
@@ -85,7 +102,9 @@ int Show(const std::string& path) {
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::vector<std::string> lines = quorvine::DecodeGateway(bytes);
   if (lines.size() < 4) throw TUsageError(path + " holds fewer than four lines");
-  for (std::size_t i = 0; i < 4; ++i) std::cout << lines[i] << '\n';
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i < 4 || !lines[i].empty()) std::cout << lines[i] << '\n';
+  }
   return 0;
 }
 

@@ -42,7 +42,8 @@ void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
   }
   runner.Run(sql::RunningGamePlayers, {plan.Game});
   runner.Run(sql::PlayerState, {plan.Other});
-  // The offers of the opponent since the game began (here: any time).
+  // The opponent's offers since the game began; the simulated games have
+  // no start of their own, so every offer in the game's room counts.
   if (client.MyTurn) {
     runner.Run(sql::TakeDrawOffers, {plan.Game, plan.Name, plan.Other, std::string(DrawOfferText), std::int64_t{0}});
   }

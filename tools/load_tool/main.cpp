@@ -11,6 +11,10 @@
 // per second, the time of one refresh cycle (p50/p95/p99) and of the other
 // events, and the CPU time of the server process.
 //
+// A Gateway.dat that names the nodes of a cluster (lines 5 and on) spreads
+// the connections over the nodes, connection i beginning with node i; the
+// CPU time is then that of all nodes together.
+//
 // Bounded: at most 5000 clients, 600 seconds, and --rate statements per
 // second; only a server on this machine (127.0.0.1, localhost or a socket).
 // Bad arguments: a line on standard error, exit code 2; a server that
@@ -21,7 +25,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "online/chat_statements.h"
 #include "online/sql_link.h"
@@ -45,6 +51,34 @@ int ServerPid(TSqlLink& link, int given) {
   int pid = 0;
   if (!(file >> pid) || !IsDatabaseServer(pid)) return 0;
   return pid;
+}
+
+// The server processes: the one given, or that of each node of a cluster
+// (each host of Gateway.dat); none when one of them is unknown.
+std::vector<int> ServerPids(const TConnectParams& params, int given) {
+  std::vector<int> pids;
+  for (std::size_t k = 0; k < 1 + params.MoreHosts.size(); ++k) {
+    TSqlLink node;
+    node.Params = BeginningWithHost(params, static_cast<int>(k));
+    node.Params.MoreHosts.clear();  // this node or none
+    node.Connect();
+    const int pid = ServerPid(node, given);
+    if (!pid) return {};
+    if (std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
+  }
+  return pids;
+}
+
+// The CPU seconds of all the processes; none when one cannot be read.
+std::optional<double> CpuSeconds(const std::vector<int>& pids) {
+  if (pids.empty()) return std::nullopt;
+  double sum = 0;
+  for (const int pid : pids) {
+    const std::optional<double> seconds = ProcessCpuSeconds(pid);
+    if (!seconds) return std::nullopt;
+    sum += *seconds;
+  }
+  return sum;
 }
 
 // Milliseconds of one statement.
@@ -87,11 +121,11 @@ int Main(const std::vector<std::string>& arguments) {
   const std::string ladder = LadderStatement(FirstValue(link, R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)"));
   if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
-  const int pid = ServerPid(link, options.ServerPid);
+  const std::vector<int> pids = ServerPids(params, options.ServerPid);
   PrintEnteringCost(link, plans.back());
 
   TSimulation simulation(options, params, plans, position, ladder);
-  const std::optional<double> serverBefore = pid ? ProcessCpuSeconds(pid) : std::nullopt;
+  const std::optional<double> serverBefore = CpuSeconds(pids);
   const double toolBefore = ToolCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const TStats stats = simulation.Run();
@@ -99,7 +133,7 @@ int Main(const std::vector<std::string>& arguments) {
   // The schedule's span: the last events may end a little before it.
   figures.Seconds = std::max<double>(options.Seconds,
                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  const std::optional<double> serverAfter = pid ? ProcessCpuSeconds(pid) : std::nullopt;
+  const std::optional<double> serverAfter = CpuSeconds(pids);
   if (serverBefore && serverAfter) figures.ServerCpuSeconds = *serverAfter - *serverBefore;
   figures.ToolCpuSeconds = ToolCpuSeconds() - toolBefore;
   figures.Clients = options.Clients;

@@ -1,5 +1,6 @@
 #include "tools/load_tool/options.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -75,8 +76,21 @@ TLoadOptions ParseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-bool IsLoopbackHost(const std::string& host) {
+bool IsLoopbackHost(const std::string& entry) {
+  std::string host;
+  unsigned port = 0;
+  SplitHostPort(entry, host, port);
   return host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
+TConnectParams BeginningWithHost(const TConnectParams& params, int index) {
+  std::vector<std::string> hosts{params.Host};
+  hosts.insert(hosts.end(), params.MoreHosts.begin(), params.MoreHosts.end());
+  std::rotate(hosts.begin(), hosts.begin() + index % static_cast<int>(hosts.size()), hosts.end());
+  TConnectParams turned = params;
+  turned.Host = hosts.front();
+  turned.MoreHosts.assign(hosts.begin() + 1, hosts.end());
+  return turned;
 }
 
 TConnectParams ConnectionOf(const TLoadOptions& options) {
@@ -86,7 +100,14 @@ TConnectParams ConnectionOf(const TLoadOptions& options) {
   const std::vector<std::string> lines = DecodeGateway(bytes);
   if (lines.size() < 4) throw TUsageError(options.GatewayPath + " holds fewer than four lines");
   TConnectParams params{lines[0], lines[1], lines[2], lines[3], options.Socket};
-  // Load goes to this machine's own server only.
+  // Lines 5 and on: the further nodes of a cluster (not with a socket).
+  for (std::size_t n = 4; n < lines.size() && options.Socket.empty(); ++n) {
+    if (!lines[n].empty()) params.MoreHosts.push_back(lines[n]);
+  }
+  // Load goes to this machine's own servers only.
+  for (const std::string& host : BeginningWithHost(params, 0).MoreHosts) {
+    if (!IsLoopbackHost(host)) throw TUsageError("refusing host " + host + ": only local servers");
+  }
   if (!IsLoopbackHost(params.Host)) {
     throw TUsageError("refusing host " + params.Host + ": only the local server (127.0.0.1, localhost or a socket)");
   }

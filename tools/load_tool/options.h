@@ -51,8 +51,13 @@ TLoadOptions ParseOptions(const std::vector<std::string>& arguments);
 // other than the local one.
 TConnectParams ConnectionOf(const TLoadOptions& options);
 
-// True for the names of this machine's own server: 127.0.0.1, ::1, localhost.
+// True for the names of this machine's own server: 127.0.0.1, ::1, localhost,
+// with or without a port.
 bool IsLoopbackHost(const std::string& host);
+
+// The hosts of params, Host and then MoreHosts, turned so that host
+// index % (number of hosts) comes first.
+TConnectParams BeginningWithHost(const TConnectParams& params, int index);
 
 inline constexpr const char* Usage =
     "usage: quorvine-load --gateway FILE [--socket PATH] [--clients N<=5000] [--seconds S<=600]\n"

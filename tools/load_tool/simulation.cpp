@@ -108,7 +108,9 @@ TStats TSimulation::Run() {
   const int threads = Options.Threads;
   std::vector<TStats> stats(threads);
   std::deque<TStatementRunner> runners;
-  for (int i = 0; i < threads; ++i) runners.emplace_back(Params, Limit, stats[i]);
+  // Connection i begins with node i of a cluster: the connections spread
+  // evenly over the nodes.
+  for (int i = 0; i < threads; ++i) runners.emplace_back(BeginningWithHost(Params, i), Limit, stats[i]);
   const TClock::time_point start = TClock::now();
   End = start + std::chrono::seconds(Options.Seconds);
   ScheduleStart(start);

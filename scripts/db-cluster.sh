@@ -1,0 +1,297 @@
+#!/usr/bin/env bash
+# A private MariaDB Galera cluster whose nodes all run on this machine, each
+# on 127.0.0.1 with ports of its own and its data in a folder under DIR, run
+# as the calling user (root included):
+#
+#   db-cluster.sh start DIR [NODES]  creates the cluster on first use (NODES
+#                                    nodes, default 3), starts every node that
+#                                    is not running, waits until all are
+#                                    synced and writes DIR/cluster.env
+#                                    (NODES=, then PORT_k=, SOCKET_k=, PID_k=
+#                                    for k = 1..NODES)
+#   db-cluster.sh stop DIR           stops every node, the last one cleanly
+#   db-cluster.sh stop-node DIR K    stops node K by its process id
+#   db-cluster.sh start-node DIR K   starts node K again; it rejoins the
+#                                    cluster, catches up and is synced when
+#                                    this returns
+#   db-cluster.sh synced DIR         exit 0 when every node answers synced
+#
+# Node k keeps its data in DIR/node<k>, its settings in DIR/node<k>.cnf and
+# its log in DIR/node<k>/error.log. The root of every node is reachable only
+# through its socket. A node that joins receives the others' state by rsync
+# (a full copy) or, when the cluster's write cache still holds what it
+# missed, by an incremental transfer. Buffers are kept small: 32 MB buffer
+# pool and 32 MB write cache per node.
+set -euo pipefail
+
+# Nodes this run started: stopped again when it fails.
+started=()
+die() {
+  echo "db-cluster: $*" >&2
+  local k
+  for k in "${started[@]}"; do stop_pid "$(node_var PID "$k")"; done
+  exit 2
+}
+
+provider=/usr/lib/galera/libgalera_smm.so
+
+taken_ports=()
+free_port() {
+  local p
+  for p in $(shuf -i 20000-60000 -n 400); do
+    [[ " ${taken_ports[*]} " == *" $p "* ]] && continue
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then taken_ports+=("$p"); echo "$p"; return 0; fi
+  done
+  die "no free port found"
+}
+
+# The settings of DIR/cluster.env as variables of this shell.
+load_env() {
+  [[ -f "$dir/cluster.env" ]] || die "no cluster in $dir"
+  local line
+  while IFS= read -r line; do
+    [[ "$line" =~ ^[A-Z_0-9]+=[^\ ]*$ ]] && declare -g "$line"
+  done <"$dir/cluster.env"
+}
+
+node_var() { local name="$1_$2"; echo "${!name:-}"; }
+
+write_env() {
+  local k
+  {
+    echo "NODES=$NODES"
+    for ((k = 1; k <= NODES; k++)); do
+      printf 'PORT_%s=%s\nSOCKET_%s=%s\nPID_%s=%s\n' "$k" "$(node_var PORT "$k")" \
+        "$k" "$dir/node$k/mysqld.sock" "$k" "$(node_var PID "$k")"
+      printf 'GALERA_PORT_%s=%s\nIST_PORT_%s=%s\nSST_PORT_%s=%s\n' "$k" "$(node_var GALERA_PORT "$k")" \
+        "$k" "$(node_var IST_PORT "$k")" "$k" "$(node_var SST_PORT "$k")"
+    done
+  } >"$dir/cluster.env.new"
+  mv "$dir/cluster.env.new" "$dir/cluster.env"
+}
+
+# Ports for every node, chosen once when the cluster is made.
+choose_ports() {
+  local k
+  for ((k = 1; k <= NODES; k++)); do
+    declare -g "PORT_$k=$(free_port)" "GALERA_PORT_$k=$(free_port)" \
+      "IST_PORT_$k=$(free_port)" "SST_PORT_$k=$(free_port)" "PID_$k="
+  done
+}
+
+write_node_config() {
+  local k=$1 members="" m
+  for ((m = 1; m <= NODES; m++)); do members+="${members:+,}127.0.0.1:$(node_var GALERA_PORT "$m")"; done
+  local galera ist sst
+  galera=$(node_var GALERA_PORT "$k") ist=$(node_var IST_PORT "$k") sst=$(node_var SST_PORT "$k")
+  cat >"$dir/node$k.cnf" <<CNF
+[mariadbd]
+datadir=$dir/node$k
+socket=$dir/node$k/mysqld.sock
+port=$(node_var PORT "$k")
+bind-address=127.0.0.1
+pid-file=$dir/node$k/mysqld.pid
+log-error=$dir/node$k/error.log
+user=$(id -un)
+skip-name-resolve
+innodb-buffer-pool-size=32M
+innodb-log-file-size=16M
+character-set-server=utf8mb4
+collation-server=utf8mb4_bin
+event-scheduler=ON
+# A server id of its own per node: an event runs only on the node whose id
+# created it and is replicated to the others disabled ("SLAVESIDE_DISABLED"),
+# so the server's housekeeping runs once for the cluster.
+server-id=$k
+binlog-format=ROW
+default-storage-engine=InnoDB
+innodb-autoinc-lock-mode=2
+wsrep-on=ON
+wsrep-provider=$provider
+wsrep-cluster-name=quorvine
+wsrep-cluster-address=gcomm://$members
+wsrep-node-name=node$k
+wsrep-node-address=127.0.0.1:$galera
+wsrep-node-incoming-address=127.0.0.1:$(node_var PORT "$k")
+wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$galera;ist.recv_addr=127.0.0.1:$ist;gcache.size=32M;evs.suspect_timeout=PT3S;evs.inactive_timeout=PT6S;evs.install_timeout=PT6S"
+wsrep-sst-method=mariabackup
+wsrep-sst-receive-address=127.0.0.1:$sst
+wsrep-slave-threads=2
+
+[client]
+socket=$dir/node$k/mysqld.sock
+CNF
+}
+
+status_of() {
+  mariadb --no-defaults --socket="$dir/node$1/mysqld.sock" -u root -N -B \
+    -e "SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_local_state_comment','wsrep_cluster_size','wsrep_ready')" \
+    2>/dev/null | sort | awk '{printf "%s ", $2}'
+}
+
+# Waits until node k is synced in a primary component of size members; the
+# node's process must stay alive meanwhile.
+wait_synced() {
+  local k=$1 members=$2 pid=$3 i
+  for i in $(seq 1 900); do
+    # Sorted: wsrep_cluster_size, wsrep_local_state_comment, wsrep_ready.
+    [[ "$(status_of "$k")" == "$members Synced ON " ]] && return 0
+    kill -0 "$pid" 2>/dev/null || { tail -n 30 "$dir/node$k/error.log" >&2; die "node $k ended while starting"; }
+    sleep 0.1
+  done
+  tail -n 30 "$dir/node$k/error.log" >&2
+  die "node $k did not become synced"
+}
+
+node_running() {
+  local pid
+  pid=$(cat "$dir/node$1/mysqld.pid" 2>/dev/null || true)
+  [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null
+}
+
+running_count() {
+  local k n=0
+  for ((k = 1; k <= NODES; k++)); do node_running "$k" && n=$((n + 1)); done
+  echo "$n"
+}
+
+# Starts node k without waiting for it; bootstrap starts a new cluster from
+# its data instead of joining the running nodes.
+spawn_node() {
+  local k=$1 bootstrap=${2:-}
+  mkdir -p "$dir/node$k"
+  rm -f "$dir/node$k/mysqld.pid"
+  local extra=()
+  [[ -n "$bootstrap" ]] && extra=(--wsrep-new-cluster)
+  mariadbd --defaults-file="$dir/node$k.cnf" "${extra[@]}" </dev/null >/dev/null 2>&1 &
+  declare -g "PID_$k=$!"
+  started+=("$k")
+}
+
+# Starts the nodes given and waits until the cluster of all running nodes
+# holds each of them synced. Joining nodes start together: each runs its
+# state-transfer handshake at the same time as the others.
+launch_nodes() {
+  local members k
+  members=$(( $(running_count) + $# ))
+  for k in "$@"; do spawn_node "$k" "${bootstrap:-}"; done
+  write_env
+  for k in "$@"; do wait_synced "$k" "$members" "$(node_var PID "$k")"; done
+}
+
+launch_node() { launch_nodes "$1"; }
+
+create_cluster() {
+  choose_ports
+  local k
+  for ((k = 1; k <= NODES; k++)); do write_node_config "$k"; done
+  mkdir -p "$dir/node1"
+  mariadb-install-db --defaults-file="$dir/node1.cnf" --auth-root-authentication-method=socket \
+    --skip-test-db --wsrep-on=OFF >"$dir/install.log" 2>&1 \
+    || { cat "$dir/install.log" >&2; die "could not create the data folder of node 1"; }
+  write_env
+  seed_nodes
+}
+
+# Gives nodes 2..NODES a copy of node 1's first state: node 1 starts a
+# cluster once and stops, and its data become theirs (without its identity
+# in the group). They then join with nothing to transfer instead of each
+# receiving a full copy.
+seed_nodes() {
+  ((NODES > 1)) || return 0
+  bootstrap=1 launch_nodes 1
+  stop_node 1
+  started=()
+  local k
+  for ((k = 2; k <= NODES; k++)); do
+    rm -rf "$dir/node$k"
+    cp -a "$dir/node1" "$dir/node$k"
+    rm -f "$dir/node$k"/{gvwstate.dat,mysqld.pid,error.log,mysqld.sock}
+    sed -i 's/^safe_to_bootstrap: 1/safe_to_bootstrap: 0/' "$dir/node$k/grastate.dat"
+  done
+}
+
+# The node whose data are the newest: the one Galera marked safe to start a
+# new cluster from (the last to stop), else node 1.
+bootstrap_node() {
+  local k
+  for ((k = 1; k <= NODES; k++)); do
+    grep -qs '^safe_to_bootstrap: 1' "$dir/node$k/grastate.dat" && { echo "$k"; return; }
+  done
+  [[ -f "$dir/node1/grastate.dat" ]] && sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$dir/node1/grastate.dat"
+  echo 1
+}
+
+start() {
+  mkdir -p "$1"
+  dir=$(cd "$1" && pwd)
+  if [[ -f "$dir/cluster.env" ]]; then
+    load_env
+  else
+    NODES=${2:-3}
+    [[ "$NODES" =~ ^[1-9]$ ]] || die "NODES must be 1 to 9"
+    create_cluster
+  fi
+  local k first missing=()
+  if (($(running_count) == 0)); then
+    first=$(bootstrap_node)
+    bootstrap=1 launch_nodes "$first"
+  fi
+  for ((k = 1; k <= NODES; k++)); do node_running "$k" || missing+=("$k"); done
+  ((${#missing[@]} == 0)) || launch_nodes "${missing[@]}"
+}
+
+stop_pid() {
+  local pid=$1 i
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for i in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+stop_node() {
+  local k=$1
+  stop_pid "$(cat "$dir/node$k/mysqld.pid" 2>/dev/null || true)"
+  declare -g "PID_$k="
+  write_env
+}
+
+stop() {
+  dir=$(cd "$1" 2>/dev/null && pwd) || return 0
+  [[ -f "$dir/cluster.env" ]] || return 0
+  load_env
+  # One after the other: the last node leaves knowing it holds everything,
+  # so the next start begins from it.
+  local k
+  for ((k = NODES; k >= 1; k--)); do stop_node "$k"; done
+}
+
+node_arg() {
+  [[ "$1" =~ ^[1-9]$ ]] && (($1 <= NODES)) || die "no node $1 in $dir"
+}
+
+synced() {
+  dir=$(cd "$1" && pwd)
+  load_env
+  local k
+  for ((k = 1; k <= NODES; k++)); do
+    [[ "$(status_of "$k")" == "$NODES Synced ON " ]] || return 1
+  done
+}
+
+case "${1:-}" in
+  start) [[ $# -ge 2 && $# -le 3 ]] || die "usage: db-cluster.sh start DIR [NODES]"; start "$2" "${3:-3}" ;;
+  stop) [[ $# -eq 2 ]] || die "usage: db-cluster.sh stop DIR"; stop "$2" ;;
+  stop-node)
+    [[ $# -eq 3 ]] || die "usage: db-cluster.sh stop-node DIR K"
+    dir=$(cd "$2" && pwd); load_env; node_arg "$3"; stop_node "$3" ;;
+  start-node)
+    [[ $# -eq 3 ]] || die "usage: db-cluster.sh start-node DIR K"
+    dir=$(cd "$2" && pwd); load_env; node_arg "$3"
+    node_running "$3" || launch_node "$3" ;;
+  synced) [[ $# -eq 2 ]] || die "usage: db-cluster.sh synced DIR"; synced "$2" ;;
+  *) die "usage: db-cluster.sh start|stop|stop-node|start-node|synced DIR [NODES|K]" ;;
+esac
