@@ -12,6 +12,9 @@
 #
 # Root of the server is reachable only through DIR/mysqld.sock.
 set -euo pipefail
+# The server's programs lie in the system folders, which an ordinary user's
+# PATH may lack.
+PATH=$PATH:/usr/sbin:/sbin
 
 die() { echo "db-server: $*" >&2; exit 2; }
 
