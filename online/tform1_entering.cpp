@@ -38,7 +38,7 @@ void TForm1::Button1Click() {
   link.SetTexts(UiText(58), UiText(59), UiText(60), UiText(61));
   EName->clear();
   EPass->clear();
-  link.ReadGateway(Folder + QStringLiteral("Gateway.dat"));
+  link.ReadGateway(Folders().GatewayFile());
 
   link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Stav";)");
   if (link.Query.Rows.empty() || link.Field(0, 0) != QLatin1String("Zapnuto")) return;
