@@ -35,7 +35,7 @@ void WatchEndRequests() {
   auto* notifier = new QSocketNotifier(Pipe[1], QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, [notifier] {
     char bytes[16];
-    [[maybe_unused]] const ssize_t read_ = read(Pipe[1], bytes, sizeof bytes);
+    [[maybe_unused]] const ssize_t drained = read(Pipe[1], bytes, sizeof bytes);
     notifier->setEnabled(false);
     QApplication::closeAllWindows();
   });
