@@ -1,5 +1,6 @@
 #include "tests/online/online_fixture.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -25,6 +26,11 @@ TServerInfo ReadServerInfo(const QString& dir) {
   return info;
 }
 
+std::string SystemUserName() {
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr ? user->pw_name : "root";
+}
+
 int RunScript(const QString& script, const QStringList& arguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -43,7 +49,8 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
                              {"--socket", server.Socket, "--database", name, "--user", name, "--gateway",
                               gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL)});
   if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
-  Admin.Params = {"localhost", Name, "root", "", server.Socket.toStdString()};
+  // The private server's administrator is the system user who made it.
+  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
   Admin.Connect();
 }
 
