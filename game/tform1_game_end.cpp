@@ -95,9 +95,9 @@ void TForm1::OfferToSave(const TGameRecord& record) {
       UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23), UiText(SaveNameRefusedSlot).arg(*name));
       continue;
     }
-    const QString folder = ProgramFolder() + QStringLiteral("Replays");
+    const QString folder = Folders().Replays;
     QDir().mkpath(folder);
-    const QString path = folder + u'/' + *name + QStringLiteral(".gam");
+    const QString path = folder + *name + QStringLiteral(".gam");
     std::string error;
     if (SaveRecordFile(QFile::encodeName(path).toStdString(), record.Bytes(), error)) return;
     ShowError(UserDialogs(), this, UiText(SaveFailedSlot).arg(path) + u'\n' + QString::fromStdString(error));

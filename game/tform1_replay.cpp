@@ -23,7 +23,7 @@ void TForm1::LBGamesMouseUp() {
   }
   // The file is read first: one removed since the list was made is reported
   // and the menu with its list stays as it was.
-  const std::string path = QFile::encodeName(ProgramFolder() + QStringLiteral("Replays/")).toStdString() +
+  const std::string path = QFile::encodeName(Folders().Replays).toStdString() +
                            chosen->data(SavedGameFileRole).toByteArray().toStdString();
   std::string error;
   auto bytes = LoadRecordFile(path, error);

@@ -17,7 +17,7 @@
 namespace quorvine {
 namespace {
 
-// The chat's help page, beside the executable.
+// The chat's help page, among the program's data.
 constexpr const char* ChatHelpFile = "Help.html";
 
 // The text of a command from position start up to the first ')' of the

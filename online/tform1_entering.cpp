@@ -43,7 +43,7 @@ void TForm1::Button1Click() {
   link.RefusedText = UiText(StatementRefusedSlot);
   EName->clear();
   EPass->clear();
-  link.ReadGateway(Folder + QStringLiteral("Gateway.dat"));
+  link.ReadGateway(Folders().GatewayFile());
   // A server that was never reached has not been lost: the user is told so,
   // without the reconnect dialog.
   if (!link.OpenConnection()) {

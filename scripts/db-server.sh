@@ -13,6 +13,9 @@
 # Root of the server is reachable only through DIR/mysqld.sock. Its event
 # scheduler runs (the housekeeping of a secure database).
 set -euo pipefail
+# The server's programs lie in the system folders, which an ordinary user's
+# PATH may lack.
+PATH=$PATH:/usr/sbin:/sbin
 
 die() { echo "db-server: $*" >&2; exit 2; }
 

@@ -75,7 +75,9 @@ fi
 sql_password=${password//\\/\\\\}
 sql_password=${sql_password//\'/\\\'}
 
-sql() { mariadb --no-defaults --socket="$socket" -u root "$@"; }
+# Through the socket the server's administrator is the calling system user:
+# root, or on a private server of db-server.sh the ordinary user who made it.
+sql() { mariadb --no-defaults --socket="$socket" -u "$(id -un)" "$@"; }
 
 sql <<SQL
 CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;

@@ -1,4 +1,4 @@
-// Quorvine.ini: five lines of settings beside the executable.
+// Quorvine.ini: five lines of settings.
 //   1  colour of the dark squares (0x00BBGGRR as a signed integer) or "-1"
 //   2  colour of the light squares, the same form
 //   3  0-based number of the chosen language

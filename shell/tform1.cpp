@@ -36,7 +36,7 @@ std::uint32_t MonotonicMs() {
 }  // namespace
 
 TForm1::TForm1(const TForm1Options& options, QWidget* parent)
-    : QWidget(parent), Folder(options.ProgramFolder), DialogsUsed(options.UserDialogs),
+    : QWidget(parent), FolderSet(options.Folders), Folder(options.Folders.Data), DialogsUsed(options.UserDialogs),
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
@@ -93,7 +93,7 @@ void TForm1::CreateTimers() {
 }
 
 void TForm1::ReadSettingsFile() {
-  const TSettings settings = ReadSettings(Folder + QStringLiteral("Quorvine.ini"));
+  const TSettings settings = ReadSettings(FolderSet.Settings + QStringLiteral("Quorvine.ini"));
   if (settings.DarkColor) {
     CDCerna.Color = *settings.DarkColor;
     Shape2->SetBrushColor(*settings.DarkColor);
@@ -170,7 +170,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::WriteSettingsFile() {
-  WriteSettings(Folder + QStringLiteral("Quorvine.ini"), CDCerna.Color, CDBila.Color, ChosenLanguage(),
+  WriteSettings(FolderSet.Settings + QStringLiteral("Quorvine.ini"), CDCerna.Color, CDBila.Color, ChosenLanguage(),
                 OfferComputerMove, KeptSetting);
 }
 

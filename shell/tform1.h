@@ -39,6 +39,7 @@
 #include "engine/tcboard.h"
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
+#include "shell/program_folders.h"
 
 class QCheckBox;
 class QFrame;
@@ -74,7 +75,7 @@ struct TColorDialog {
 };
 
 struct TForm1Options {
-  QString ProgramFolder;        // the executable's folder, ending in '/'
+  TProgramFolders Folders;
   Dialogs* UserDialogs = nullptr;
   bool ShowOnlineButton = false;  // "-Online" on the command line
 };
@@ -249,7 +250,7 @@ class TForm1 : public QWidget {
   QPushButton* Button12 = nullptr;  // "Zobraz", show the chosen profile
 
   // --- program files --------------------------------------------------------
-  const QString& ProgramFolder() const { return Folder; }
+  const TProgramFolders& Folders() const { return FolderSet; }
   Dialogs& UserDialogs() const { return *DialogsUsed; }
 
   // --- closing (shell/tform1.cpp) ------------------------------------------
@@ -412,7 +413,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QString Folder;
+  TProgramFolders FolderSet;
+  QString Folder;  // FolderSet.Data: the program's own read-only files
   Dialogs* DialogsUsed;
   bool Closed = false;
   bool ShowOnlineButton;

@@ -136,7 +136,7 @@ void TForm1::Button4Click() {
 
 void TForm1::ListSavedGames() {
   LBGames->clear();
-  const QByteArray folder = QFile::encodeName(Folder + QStringLiteral("Replays"));
+  const QByteArray folder = QFile::encodeName(Folders().Replays);
   for (const TSavedGame& game : quorvine::ListSavedGames(folder.toStdString())) {
     // The entry keeps the file's own name: a name that is not valid text
     // still opens the file it was listed from.

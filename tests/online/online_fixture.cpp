@@ -1,5 +1,6 @@
 #include "tests/online/online_fixture.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -23,6 +24,11 @@ TServerInfo ReadServerInfo(const QString& dir) {
     if (line.startsWith("SOCKET=")) info.Socket = QString::fromUtf8(line.mid(7));
   }
   return info;
+}
+
+std::string SystemUserName() {
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr ? user->pw_name : "root";
 }
 
 int RunScript(const QString& script, const QStringList& arguments) {
@@ -56,7 +62,8 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
                              {"--socket", server.Socket, "--database", name, "--user", name, "--gateway",
                               gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL), "--mode", mode});
   if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
-  Admin.Params = {"localhost", Name, "root", "", server.Socket.toStdString()};
+  // The private server's administrator is the system user who made it.
+  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
   Admin.Connect();
 }
 

@@ -81,7 +81,7 @@ void TProgramFolder::Remove(const QString& relative) const {
 
 std::unique_ptr<TForm1> TProgramFolder::Open(TScriptedDialogs& dialogs, bool showOnlineButton) const {
   TForm1Options options;
-  options.ProgramFolder = Path();
+  options.Folders = TProgramFolders::Portable(Path());
   options.UserDialogs = &dialogs;
   options.ShowOnlineButton = showOnlineButton;
   return std::make_unique<TForm1>(options);

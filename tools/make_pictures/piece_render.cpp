@@ -21,14 +21,9 @@ TPalette PaletteOf(int colour) {
 
 }  // namespace
 
-QImage PaintPiece(int colour, int piece, int size) {
-  QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
+void DrawPiece(QPainter& painter, int colour, int piece) {
   const TPieceShape shape = PieceShape(piece);
   const TPalette palette = PaletteOf(colour);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 100.0, size / 100.0);
   const double outline = 2.7;
   if (palette.Halo.isValid()) {
     // A light rim keeps the dark pieces readable on dark squares.
@@ -48,6 +43,15 @@ QImage PaintPiece(int colour, int piece, int size) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(palette.Detail);
   for (const QPainterPath& mark : shape.Marks) painter.drawPath(mark);
+}
+
+QImage PaintPiece(int colour, int piece, int size) {
+  QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 100.0, size / 100.0);
+  DrawPiece(painter, colour, piece);
   return picture;
 }
 

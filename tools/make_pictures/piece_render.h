@@ -4,11 +4,17 @@
 
 #include <QImage>
 
+class QPainter;
+
 namespace quorvine::pictures {
 
 // The colour around every piece; the program reads it from the lower-left
 // pixel of each picture.
 inline constexpr QRgb KeyColor = 0xFFFF00FF;
+
+// Draws a piece (colour 0 white, 1 black; piece 0 pawn .. 5 king) on the
+// painter's grid of 100 by 100 units.
+void DrawPiece(QPainter& painter, int colour, int piece);
 
 // A piece (colour 0 white, 1 black; piece 0 pawn .. 5 king) painted with
 // smooth edges on a transparent square of size pixels.

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "kit/guarded_application.h"
-#include "shell/entry.h"
+#include "app/entry.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace {
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
   TPrintingDialogs dialogs;
   quorvine::TEntryOptions options;
   options.Arguments = arguments;
-  options.ProgramFolder = qEnvironmentVariable("QUORVINE_TEST_FOLDER");
+  options.Folders = quorvine::TProgramFolders::Portable(qEnvironmentVariable("QUORVINE_TEST_FOLDER"));
   options.UserDialogs = &dialogs;
   options.Maximized = false;
   return quorvine::RunQuorvine(options);

@@ -1,12 +1,14 @@
-#include "shell/entry.h"
+#include "app/entry.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <memory>
 
-#include "online/tform2.h"
+#include "app/folder_choice.h"
 #include "kit/dialogs.h"
 #include "kit/program_error.h"
+#include "online/tform2.h"
 #include "shell/single_instance.h"
 #include "shell/tform1.h"
 
@@ -15,10 +17,11 @@ namespace {
 
 int RunWindows(const TEntryOptions& options) {
   TForm1Options formOptions;
-  formOptions.ProgramFolder = options.ProgramFolder;
+  formOptions.Folders = options.Folders;
   formOptions.UserDialogs = options.UserDialogs;
   formOptions.ShowOnlineButton = options.Arguments.contains(QStringLiteral("-Online"));
   try {
+    PrepareUserFolders(options.Folders);
     auto form1 = std::make_unique<TForm1>(formOptions);
     auto form2 = std::make_unique<TForm2>();
     form1->ServerLink = form2.get();
@@ -44,6 +47,8 @@ int RunWindows(const TEntryOptions& options) {
 
 int RunQuorvine(const TEntryOptions& options) {
   QApplication::setApplicationName(QStringLiteral("Quorvine"));
+  QGuiApplication::setDesktopFileName(QLatin1String(DesktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(DesktopId)));
   TSingleInstance instance;
   const bool checkInstance = options.Arguments.isEmpty() || options.Arguments.front() != QLatin1String("-NoMutex");
   if (checkInstance && instance.Acquire(QString::fromLatin1(InstanceLockName)) ==

@@ -2,6 +2,9 @@
 // whose start-up fails.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -107,6 +110,23 @@ TEST(SingleInstance, TheLockIsHeldWithinOneProcessToo) {
   EXPECT_EQ(second.Acquire("DravonelChessApp"), TSingleInstance::TResult::Acquired);
   EXPECT_EQ(TSingleInstance::LockPath("DravonelChessApp"), runtime.path() + "/DravonelChessApp");
   qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(SingleInstance, EachUserHasALockOfTheirOwn) {
+  // Without a runtime folder the lock lies in the shared temporary folder,
+  // named with the user's number.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(TSingleInstance::LockPath("DravonelChessApp"),
+            QDir::tempPath() + QStringLiteral("/DravonelChessApp-%1").arg(getuid()));
+  qputenv("XDG_RUNTIME_DIR", "/no/such/folder");
+  EXPECT_EQ(TSingleInstance::LockPath("DravonelChessApp"),
+            QDir::tempPath() + QStringLiteral("/DravonelChessApp-%1").arg(getuid()));
+  if (runtime.isNull()) {
+    qunsetenv("XDG_RUNTIME_DIR");
+  } else {
+    qputenv("XDG_RUNTIME_DIR", runtime);
+  }
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
-// The program's entry: the single-instance check, the main window and the
-// server link window, and the message loop.
+// The program's assembly: the single-instance check, the user's folders,
+// the main window and the server link window, and the message loop.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include "shell/program_folders.h"
+
 namespace quorvine {
 
 class Dialogs;
 
+// The program's id on the desktop: the name of its desktop entry, its icon
+// and its AppStream component.
+inline constexpr const char* DesktopId = "net.quorvine.Quorvine";
+
 struct TEntryOptions {
-  QStringList Arguments;      // the command-line parameters, without the program's name
-  QString ProgramFolder;      // where Quorvine.ini, Docs/ and Pics/ lie
+  QStringList Arguments;  // the command-line parameters, without the program's name
+  TProgramFolders Folders;
   Dialogs* UserDialogs = nullptr;
   bool Maximized = true;
 };
