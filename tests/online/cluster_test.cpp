@@ -124,9 +124,11 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     form.EChat->setText(text);
     QTest::keyClick(form.EChat, Qt::Key_Return);
   }
+  // The chat view after a refresh, without the marks that isolate the
+  // direction of each name and text.
   static QString Chat(TForm1& form) {
     form.TRefreshTimer();
-    return form.MChat->toPlainText();
+    return form.MChat->toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069));
   }
 
   // The test's rows as node k holds them, once the node has applied
