@@ -1,5 +1,6 @@
-// quorvine-load against the throwaway server: a short run of a few clients
-// prints its summary, and the tool refuses what it must not do.
+// quorvine-load against the throwaway server, in the mode of the test run:
+// a short run of a few clients prints its summary, and the tool refuses
+// what it must not do.
 #include <QProcess>
 
 #include "online/gateway_file.h"
@@ -15,9 +16,6 @@ struct TToolRun {
 
 class LoadToolTest : public OnlineTest {
  protected:
-  void SetUp() override {
-    if (SecureRun()) GTEST_SKIP() << "the tool speaks the statements of an open server";
-  }
   TToolRun RunTool(QStringList arguments, const QString& gateway = QStringLiteral("Gateway.dat")) {
     arguments << "--gateway" << Folder.FilePath(gateway) << "--socket" << TestServer().Socket;
     QProcess tool;
@@ -44,6 +42,10 @@ TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
   EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Hry WHERE Stav="hraje")"), 1);
   // The clients were logged in just now.
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE PoslCas >= CURRENT_TIMESTAMP - INTERVAL 1 MINUTE"), 6);
+  // On a secure server each client logged in through the procedures and
+  // holds a session of its own.
+  EXPECT_TRUE(run.Output.contains(QLatin1String(SecureRun() ? "secure server" : "open server")));
+  if (SecureRun()) EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace"), 6);
 }
 
 TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {
@@ -60,6 +62,7 @@ TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {
       {{"--rate", "0"}, "--rate takes a number from 1"},
       {{"--clients", "many"}, "--clients takes a number"},
       {{"--host", "x"}, "unknown option --host"},
+      {{"--mode", "closed"}, "--mode takes secure or open"},
   };
   for (const TCase& c : cases) {
     const TToolRun run = RunTool(c.Arguments);

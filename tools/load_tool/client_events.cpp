@@ -12,23 +12,6 @@
 namespace quorvine::load {
 namespace {
 
-std::int64_t NumberOf(const TSqlResult& result) {
-  if (result.Rows.empty() || result.Rows[0].empty()) return 0;
-  try {
-    return std::stoll(result.Rows[0][0]);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-// The turn in a row of RunningGameTurn (AJmeno, ANaTahu, BJmeno) is the
-// named player's.
-bool TurnOf(const TSqlResult& turn, const std::string& name) {
-  if (turn.Rows.empty()) return false;
-  const auto& row = turn.Rows[0];
-  return (row[0] == name && row[1] == "1") || (row[2] == name && row[1] == "0");
-}
-
 void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
   const TClientPlan& plan = client.Plan;
   if (plan.Role == TRole::OpenGame) {
@@ -50,6 +33,21 @@ void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
 }
 
 }  // namespace
+
+std::int64_t NumberOf(const TSqlResult& result) {
+  if (result.Rows.empty() || result.Rows[0].empty()) return 0;
+  try {
+    return std::stoll(result.Rows[0][0]);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool TurnOf(const TSqlResult& turn, const std::string& name) {
+  if (turn.Rows.empty()) return false;
+  const auto& row = turn.Rows[0];
+  return (row[0] == name && row[1] == "1") || (row[2] == name && row[1] == "0");
+}
 
 void TRateLimit::Acquire() {
   TClock::time_point turn;

@@ -55,7 +55,15 @@ struct TSimClient {
   std::int64_t Position = 0;
   // Its board is enabled: it has the move.
   bool MyTurn = false;
+  // On a secure server: the session key that logging in gave.
+  std::string Key;
 };
+
+// The number in the first field of the first row; 0 for none.
+std::int64_t NumberOf(const TSqlResult& result);
+// The turn in a row (AJmeno, ANaTahu, BJmeno) of the game's turn is the
+// named player's.
+bool TurnOf(const TSqlResult& turn, const std::string& name);
 
 // The refresh; true when it found that the move has come to the client.
 bool RunRefresh(TStatementRunner& runner, TSimClient& client);

@@ -15,6 +15,11 @@
 // the connections over the nodes, connection i beginning with node i; the
 // CPU time is then that of all nodes together.
 //
+// On a secure server (--mode secure, or the server's own mode, the row
+// "Rezim" of Promenne) the clients call its procedures: each logs in
+// through q_login and keeps its session key. The seed and the placing of
+// the clients then run as the server's root through --socket.
+//
 // Bounded: at most 5000 clients, 600 seconds, and --rate statements per
 // second; only a server on this machine (127.0.0.1, localhost or a socket).
 // Bad arguments: a line on standard error, exit code 2; a server that
@@ -30,9 +35,11 @@
 #include <vector>
 
 #include "online/chat_statements.h"
+#include "online/secure_statements.h"
 #include "online/sql_link.h"
 #include "tools/load_tool/options.h"
 #include "tools/load_tool/process_cpu.h"
+#include "tools/load_tool/secure_seed.h"
 #include "tools/load_tool/seed.h"
 #include "tools/load_tool/simulation.h"
 
@@ -91,10 +98,36 @@ double Timed(TSqlLink& link, const char* sql, const TSqlParams& params) {
 // What entering online play and the first fetch of a room cost once: the
 // chat lines from the beginning, of the room "SYSTEM" for the news box and
 // of a room for the chat view.
-void PrintEnteringCost(TSqlLink& link, const TClientPlan& client) {
+void PrintEnteringCost(TSqlLink& link, const TClientPlan& client, const std::string& key) {
+  if (!key.empty()) {
+    const double news = Timed(link, sql::secure::Notices, {std::int64_t{0}});
+    const double room = Timed(link, sql::secure::ChatSince, {key, std::int64_t{0}, client.Room});
+    std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
+    return;
+  }
   const double news = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, "SYSTEM", "SYSTEM", "SYSTEM"});
   const double room = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, client.Room, client.Name, client.Name});
   std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
+}
+
+bool SecureServer(TSqlLink& link, const TLoadOptions& options) {
+  if (!options.Mode.empty()) return options.Mode == sql::secure::SecureMode;
+  return FirstValue(link, sql::secure::ServerMode) == sql::secure::SecureMode;
+}
+
+// The server's root on the database of params, through the local socket.
+void ConnectRoot(TSqlLink& root, const TConnectParams& params) {
+  if (params.Socket.empty()) throw TUsageError("a secure server needs --socket: the tool seeds it as root");
+  root.Params = {"localhost", params.Database, "root", "", params.Socket};
+  root.Connect();
+}
+
+// The ladder's statement; "" to leave it out.
+std::string LadderOf(TSqlLink& link, bool secure) {
+  if (secure) return sql::secure::Ladder;
+  const std::string ladder = LadderStatement(FirstValue(link, R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)"));
+  if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
+  return ladder;
 }
 
 double ToolCpuSeconds() {
@@ -112,19 +145,28 @@ int Main(const std::vector<std::string>& arguments) {
   TSqlLink link;
   link.Params = params;
   link.Connect();
+  const bool secure = SecureServer(link, options);
+  std::optional<TSqlLink> root;
+  if (secure) ConnectRoot(root.emplace(), params);
+  TSqlLink& seeding = secure ? *root : link;
   if (options.Seed) {
     std::cout << "seeding " << options.Accounts << " accounts and " << options.ChatLines << " chat lines\n";
-    Seed(link, options);
+    Seed(seeding, options);
   }
   const std::vector<TClientPlan> plans = PlanClients(options.Clients);
-  PlaceClients(link, plans);
-  const std::string ladder = LadderStatement(FirstValue(link, R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)"));
-  if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
+  std::vector<std::string> keys;
+  if (secure) {
+    keys = PlaceSecureClients(*root, link, plans);
+  } else {
+    PlaceClients(link, plans);
+  }
+  std::cout << (secure ? "secure server: the clients call its procedures\n" : "open server\n");
+  const std::string ladder = LadderOf(link, secure);
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
   const std::vector<int> pids = ServerPids(params, options.ServerPid);
-  PrintEnteringCost(link, plans.back());
+  PrintEnteringCost(link, plans.back(), keys.empty() ? std::string() : keys.back());
 
-  TSimulation simulation(options, params, plans, position, ladder);
+  TSimulation simulation(options, params, plans, position, ladder, keys);
   const std::optional<double> serverBefore = CpuSeconds(pids);
   const double toolBefore = ToolCpuSeconds();
   const auto start = std::chrono::steady_clock::now();

@@ -63,6 +63,9 @@ TLoadOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.GatewayPath = value;
     } else if (name == "--socket") {
       options.Socket = value;
+    } else if (name == "--mode") {
+      if (value != "secure" && value != "open") throw TUsageError("--mode takes secure or open");
+      options.Mode = value;
     } else if (const auto found = NumberOptions().find(name); found != NumberOptions().end()) {
       options.*(found->second.Field) = NumberValue(name, value, found->second);
     } else {

@@ -40,6 +40,8 @@ struct TLoadOptions {
   int ThinkSeconds = 20;
   // The server process whose CPU time is reported; 0: asked of the server.
   int ServerPid = 0;
+  // "secure" or "open"; "": the server's own, the row "Rezim" of Promenne.
+  std::string Mode;
 };
 
 // Throws TUsageError on an unknown option, a missing value or a value out
@@ -62,7 +64,7 @@ TConnectParams BeginningWithHost(const TConnectParams& params, int index);
 inline constexpr const char* Usage =
     "usage: quorvine-load --gateway FILE [--socket PATH] [--clients N<=5000] [--seconds S<=600]\n"
     "                     [--rate STATEMENTS_PER_S] [--threads T] [--server-pid PID]\n"
-    "                     [--chat-every S] [--ladder-every S] [--think S]\n"
+    "                     [--chat-every S] [--ladder-every S] [--think S] [--mode secure|open]\n"
     "                     [--seed [--accounts A] [--chat-lines L]]";
 
 }  // namespace quorvine::load

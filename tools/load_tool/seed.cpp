@@ -88,13 +88,17 @@ void Seed(TSqlLink& link, const TLoadOptions& options) {
   SeedChat(link, options.ChatLines, options.Accounts, random);
 }
 
-void PlaceClients(TSqlLink& link, const std::vector<TClientPlan>& plans) {
+void CheckPlaceable(TSqlLink& link, const std::vector<TClientPlan>& plans) {
   if (Count(link, std::string("SELECT COUNT(*) FROM Players WHERE Jmeno NOT LIKE \"") + AccountPrefix + "%\";")) {
     throw TUsageError("the database holds accounts the tool did not seed; load only a database made with --seed");
   }
   if (Count(link, "SELECT COUNT(*) FROM Players;") < static_cast<long long>(plans.size())) {
     throw TUsageError("the database holds fewer accounts than --clients");
   }
+}
+
+void PlaceClients(TSqlLink& link, const std::vector<TClientPlan>& plans) {
+  CheckPlaceable(link, plans);
   link.Execute(R"(UPDATE Players SET Stav="offline" WHERE Stav<>"offline";)");
   link.Execute("DELETE FROM Hry;");
   for (const TClientPlan& plan : plans) {

@@ -25,4 +25,8 @@ void Seed(TSqlLink& link, const TLoadOptions& options);
 // accounts the tool did not seed, or fewer accounts than clients.
 void PlaceClients(TSqlLink& link, const std::vector<TClientPlan>& plans);
 
+// Throws TUsageError when the database holds accounts the tool did not
+// seed, or fewer accounts than clients.
+void CheckPlaceable(TSqlLink& link, const std::vector<TClientPlan>& plans);
+
 }  // namespace quorvine::load

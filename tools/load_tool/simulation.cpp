@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "tools/load_tool/secure_events.h"
+
 namespace quorvine::load {
 namespace {
 
@@ -12,11 +14,14 @@ double Milliseconds(TClock::duration duration) {
 }  // namespace
 
 TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& params,
-                         const std::vector<TClientPlan>& plans, std::int64_t position, std::string ladder)
-    : Options(options), Params(params), Ladder(std::move(ladder)), Limit(options.Rate) {
-  for (const TClientPlan& plan : plans) {
+                         const std::vector<TClientPlan>& plans, std::int64_t position, std::string ladder,
+                         const std::vector<std::string>& keys)
+    : Options(options), Params(params), Ladder(std::move(ladder)), Secure(!keys.empty()), Limit(options.Rate) {
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const TClientPlan& plan = plans[i];
     TSimClient& client = Clients.emplace_back();
     client.Plan = plan;
+    if (Secure) client.Key = keys[i];
     client.Position = position;
     client.MyTurn = plan.MyTurn;
   }
@@ -42,7 +47,8 @@ void TSimulation::ScheduleStart(TClock::time_point start) {
   for (int i = 0; i < count; ++i) {
     // Evenly spread: client i's timers fire i/count of a period after the start.
     Queue.push({start + refresh * i / count, i, TEventKind::Refresh});
-    Queue.push({start + housekeeping * i / count, i, TEventKind::Housekeeping});
+    // A secure server keeps house by itself.
+    if (!Secure) Queue.push({start + housekeeping * i / count, i, TEventKind::Housekeeping});
     Queue.push({start + RandomWait(Options.ChatEvery, random), i, TEventKind::ChatLine});
     if (!Ladder.empty()) Queue.push({start + RandomWait(Options.LadderEvery, random), i, TEventKind::Ladder});
     if (Clients[i].MyTurn) Queue.push({start + RandomWait(Options.ThinkSeconds, random), i, TEventKind::Move});
@@ -70,7 +76,7 @@ void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& 
   bool again = true;
   switch (event.Kind) {
     case TEventKind::Refresh:
-      if (RunRefresh(runner, client)) {
+      if (Secure ? RunSecureRefresh(runner, client) : RunRefresh(runner, client)) {
         Schedule({started + RandomWait(Options.ThinkSeconds, random), event.Client, TEventKind::Move});
       }
       next.Due += RefreshPeriod;
@@ -80,11 +86,11 @@ void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& 
       next.Due += HousekeepingPeriod;
       break;
     case TEventKind::Move:
-      RunMove(runner, client, random);
+      Secure ? RunSecureMove(runner, client, random) : RunMove(runner, client, random);
       again = false;
       break;
     case TEventKind::ChatLine:
-      RunChatLine(runner, client, static_cast<int>(Clients.size()), random);
+      (Secure ? RunSecureChatLine : RunChatLine)(runner, client, static_cast<int>(Clients.size()), random);
       next.Due = started + RandomWait(Options.ChatEvery, random);
       break;
     case TEventKind::Ladder:

@@ -23,8 +23,10 @@ class TSimulation {
  public:
   // position: the server's time, the clients' first chat position.
   // ladder: the ladder's statement, "" to leave the ladder out.
+  // keys: on a secure server the clients' session keys, in the order of
+  // plans, and the clients call its procedures; none on an open one.
   TSimulation(const TLoadOptions& options, const TConnectParams& params, const std::vector<TClientPlan>& plans,
-              std::int64_t position, std::string ladder);
+              std::int64_t position, std::string ladder, const std::vector<std::string>& keys = {});
   // Runs for options.Seconds on options.Threads connections; throws TSqlError when a worker cannot connect.
   TStats Run();
 
@@ -48,6 +50,7 @@ class TSimulation {
   const TLoadOptions Options;
   const TConnectParams Params;
   const std::string Ladder;
+  const bool Secure;
   std::deque<TSimClient> Clients;
   TRateLimit Limit;
   TClock::time_point End;
