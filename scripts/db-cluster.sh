@@ -87,6 +87,7 @@ write_node_config() {
   cat >"$dir/node$k.cnf" <<CNF
 [mariadbd]
 datadir=$dir/node$k
+tmpdir=$dir/tmp
 socket=$dir/node$k/mysqld.sock
 port=$(node_var PORT "$k")
 bind-address=127.0.0.1
@@ -185,7 +186,7 @@ create_cluster() {
   choose_ports
   local k
   for ((k = 1; k <= NODES; k++)); do write_node_config "$k"; done
-  mkdir -p "$dir/node1"
+  mkdir -p "$dir/node1" "$dir/tmp"
   mariadb-install-db --defaults-file="$dir/node1.cnf" --auth-root-authentication-method=socket \
     --skip-test-db --wsrep-on=OFF >"$dir/install.log" 2>&1 \
     || { cat "$dir/install.log" >&2; die "could not create the data folder of node 1"; }

@@ -37,8 +37,12 @@ start() {
   dir=$(cd "$1" && pwd)
   port=${2:-0}
   if answers "$dir"; then return 0; fi
+  # Temporary files in a folder of the server's own, so that nothing
+  # another program does in /tmp can pull them away from under it.
+  local tmp="$dir.tmp"
+  mkdir -p "$tmp"
   if [[ ! -d "$dir/mysql" ]]; then
-    mariadb-install-db --no-defaults --datadir="$dir" --user="$(id -un)" \
+    mariadb-install-db --no-defaults --datadir="$dir" --tmpdir="$tmp" --user="$(id -un)" \
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; die "could not create the data folder $dir"; }
   fi
@@ -47,7 +51,7 @@ start() {
     chosen=$port
     [[ "$chosen" == 0 ]] && chosen=$(free_port)
     rm -f "$dir/mysqld.pid"
-    mariadbd --no-defaults --datadir="$dir" --socket="$dir/mysqld.sock" --port="$chosen" \
+    mariadbd --no-defaults --datadir="$dir" --tmpdir="$tmp" --socket="$dir/mysqld.sock" --port="$chosen" \
       --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/mysqld.pid" \
       --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=32M \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --event-scheduler=ON </dev/null >/dev/null 2>&1 &
