@@ -45,7 +45,6 @@ const QString ClusterDir = QStringLiteral(QUORVINE_CLUSTER_DIR);
 int Cluster(const QStringList& arguments) { return RunScript(QStringLiteral("db-cluster.sh"), arguments); }
 
 // Squares by name: "e2" is 52.
-int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
 // One client: a program folder of its own, whose Gateway.dat lists the
 // nodes beginning with its own first node, a main window and its link.
@@ -103,22 +102,10 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     LoginWithoutTimers(*client.Form, name);
   }
 
-  void Press(TForm1& form, int square) {
-    const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
-    form.ClickSquare(at.x(), at.y());
-  }
+  void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Plays a move on the board of the side to move and lets the other
   // client's refresh bring it over.
-  void Play(const char* from, const char* to) {
-    TForm1& mover = Alice.Form->PB->isEnabled() ? *Alice.Form : *Bob.Form;
-    TForm1& other = &mover == Alice.Form.get() ? *Bob.Form : *Alice.Form;
-    ASSERT_FALSE(other.PB->isEnabled()) << from << to;
-    const int ply = mover.Board.GamePly;
-    Press(mover, Sq(from));
-    Press(mover, Sq(to));
-    ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
-    other.TRefreshTimer();
-  }
+  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice.Form, *Bob.Form, from, to); }
 
   static void Type(TForm1& form, const QString& text) {
     form.EChat->setText(text);

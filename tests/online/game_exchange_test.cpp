@@ -19,7 +19,6 @@ namespace quorvine::testing {
 namespace {
 
 // Squares by name: "e2" is 52.
-int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
 class TwoClientsTest : public OnlineTest {
  protected:
@@ -54,22 +53,10 @@ class TwoClientsTest : public OnlineTest {
     ASSERT_FALSE(Bob->POnline->isVisible());
   }
 
-  void Press(TForm1& form, int square) {
-    const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
-    form.ClickSquare(at.x(), at.y());
-  }
+  void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Plays a move on the board of the side to move and lets the other
   // client's refresh bring it over.
-  void Play(const char* from, const char* to) {
-    TForm1& mover = Alice->PB->isEnabled() ? *Alice : *Bob;
-    TForm1& other = &mover == Alice ? *Bob : *Alice;
-    ASSERT_FALSE(other.PB->isEnabled()) << from << to;
-    const int ply = mover.Board.GamePly;
-    Press(mover, Sq(from));
-    Press(mover, Sq(to));
-    ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
-    other.TRefreshTimer();
-  }
+  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice, *Bob, from, to); }
 
   std::string Counters(const char* name) {
     return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <atomic>
 
+#include "kit/paint_box.h"
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
+#include "shell/tform1.h"
 
 namespace quorvine::testing {
 
@@ -130,6 +132,24 @@ void LoginWithoutTimers(TForm1& form, const QString& name) {
   ASSERT_EQ(form.UserName, name);
   form.Timer2->stop();
   form.TRefresh->stop();
+}
+
+int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+void PressSquare(TForm1& form, int square) {
+  const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
+  form.ClickSquare(at.x(), at.y());
+}
+
+void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to) {
+  TForm1& mover = a.PB->isEnabled() ? a : b;
+  TForm1& other = &mover == &a ? b : a;
+  ASSERT_FALSE(other.PB->isEnabled()) << from << to;
+  const int ply = mover.Board.GamePly;
+  PressSquare(mover, Sq(from));
+  PressSquare(mover, Sq(to));
+  ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
+  other.TRefreshTimer();
 }
 
 }  // namespace quorvine::testing

@@ -53,6 +53,14 @@ class TTestDatabase {
 // so that the test runs the refresh itself.
 void LoginWithoutTimers(TForm1& form, const QString& name);
 
+// The square of a name such as "e4" (0 = a8 ... 63 = h1).
+int Sq(const char* name);
+// A press on a square of the form's board, where the mouse would give it.
+void PressSquare(TForm1& form, int square);
+// Plays from-to on whichever of the two boards is to move, and lets the
+// other client's refresh bring the move over.
+void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to);
+
 // Cuts the link's connection from the server's side (as root), so that its
 // next statement finds the connection lost.
 void KillConnection(TTestDatabase& db, TForm2& link);

@@ -23,7 +23,6 @@ namespace quorvine::testing {
 namespace {
 
 // Squares by name: "e2" is 52.
-int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
 // The process id of the server in dir (server.env).
 pid_t ServerPid(const QString& dir) {
@@ -93,10 +92,7 @@ class ServerLossTest : public ::testing::Test {
   }
   void StopServer() { ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir}), 0); }
   void StartServer() { RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port}); }
-  void Press(TForm1& form, int square) {
-    const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
-    form.ClickSquare(at.x(), at.y());
-  }
+  void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Alice creates a game with white, Bob joins it, Alice comes to the board.
   void StartGame() {
     LoginWithoutTimers(*Alice, QStringLiteral("alice"));
