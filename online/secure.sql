@@ -298,18 +298,20 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_chat_since(IN
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20) DEFAULT COALESCE(q_player(k), '');
-  SELECT Kdo, Co FROM Chat
+  SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
     WHERE Cas >= since AND ((Mistnost = room AND Opt = '') OR (who <> '' AND (Opt = who OR Kdo = who)))
-    ORDER BY Cas LIMIT 1000;
+    ORDER BY Cas, Id LIMIT 1000;
 END//
 
--- The news: the notices of the room "SYSTEM" and the server's answers.
+-- The news: the operator's notices, the lines of the room "SYSTEM" to
+-- everybody (nobody but the operator writes there). The answers to "/where("
+-- are private lines to their askers and reach them through q_chat_since.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_notices(IN since BIGINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  SELECT Kdo, Co FROM Chat
-    WHERE Cas >= since AND ((Mistnost = 'SYSTEM' AND Opt = '') OR Opt = 'SYSTEM' OR Kdo = 'SYSTEM')
-    ORDER BY Cas LIMIT 1000;
+  SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
+    WHERE Cas >= since AND Mistnost = 'SYSTEM' AND Opt = ''
+    ORDER BY Cas, Id LIMIT 1000;
 END//
 
 -- ---------------------------------------------------------------------------
