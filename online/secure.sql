@@ -4,29 +4,56 @@
 -- procedures below, which run with the rights of 'quorvine_owner'@'localhost',
 -- a locked account that nobody logs in with.
 --
--- Who a caller is comes from the session key that q_login or q_register
--- hands out: the server keeps only its SHA-256 digest (Relace), and every
--- procedure that acts for a player resolves the key to that player and acts
--- only for them. Passwords: the program derives a key from the password with
--- Argon2id and the salt and limits of Hesla.Parametry; the server keeps only
--- the SHA-256 digest of that key (Hesla.Otisk).
+-- Two kinds of caller. The game's account of Gateway.dat, which every player
+-- holds, may only ask for an account's password parameters, log in,
+-- register and read the notices. Logging in (or registering) makes a
+-- database account of the session's own ("q" and 24 hex digits, from the
+-- caller's host only, at most two connections, with the role
+-- "<database>_player" that may call the player's procedures) and answers its
+-- name, its password (the session key) and the role. The program then
+-- connects as that account. So no player sees, kills or starves another
+-- player's connection: MariaDB shows and lets one end only the threads of
+-- one's own account. Logout and housekeeping drop the account.
+--
+-- Who a caller is: the session whose account the caller is connected as and
+-- whose key it passes (the server keeps only the key's SHA-256, Relace).
+-- Passwords: the program derives a key from the password with Argon2id and
+-- the salt and limits of Hesla.Parametry; the server keeps only the SHA-256
+-- digest of that key (Hesla.Otisk).
+--
+-- Every procedure is one transaction of its own: it ends whatever
+-- transaction the caller left open, runs at READ COMMITTED whatever the
+-- caller's isolation level, and commits before it answers, so no lock
+-- outlives the call. An error undoes the whole call (a deadlock: the program
+-- runs it again).
 --
 -- Every procedure answers with exactly one result: the rows read, or one row
 -- with the count of what it did (0 when it refused). It never raises an error
--- for a refusal, so a hostile or mistaken call does not look like a lost
--- connection to the program.
+-- for a refusal, NULL or over-long values included, so a hostile or mistaken
+-- call does not look like a lost connection to the program.
 --
 -- Loading this again changes nothing that is already there, and turns an
 -- open installation into a secure one: its password hashes move into Hesla
 -- (the same passwords keep working), everybody is logged out, and games,
 -- counters and chat stay.
 
--- A session key per logged-in account: its digest only.
+-- A session per logged-in account: its key's digest and its database account.
 CREATE TABLE IF NOT EXISTS Relace (
   Jmeno VARCHAR(20) NOT NULL,
   Otisk BINARY(32) NOT NULL,                  -- SHA-256 of the key the player holds
+  Konto VARCHAR(32) NOT NULL DEFAULT '',      -- the session's database account (its user name)
   PRIMARY KEY (Jmeno),
   UNIQUE KEY SessionByKey (Otisk)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+ALTER TABLE Relace ADD COLUMN IF NOT EXISTS Konto VARCHAR(32) NOT NULL DEFAULT '' AFTER Otisk;
+
+-- Every session account made and not yet dropped: a crash between ending a
+-- session and dropping its account leaves a row here for housekeeping.
+CREATE TABLE IF NOT EXISTS Konta (
+  Konto VARCHAR(32) NOT NULL,
+  Hostitel VARCHAR(255) NOT NULL,             -- the host it may connect from
+  Vznik TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (Konto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- The password of an account, as the server can check it without knowing it.
@@ -34,9 +61,29 @@ CREATE TABLE IF NOT EXISTS Hesla (
   Jmeno VARCHAR(20) NOT NULL,
   Parametry VARCHAR(128) NOT NULL,            -- "$argon2id$v=19$m=...,t=...,p=1$<salt>"
   Otisk BINARY(32) NOT NULL,                  -- SHA-256 of the Argon2id key
-  Chyby INT NOT NULL DEFAULT 0,               -- wrong passwords in a row
-  PosledniChyba TIMESTAMP NULL DEFAULT NULL,  -- when the last wrong one came
+  Chyby INT NOT NULL DEFAULT 0,               -- (no longer used: see Pokusy)
+  PosledniChyba TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (Jmeno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- Wrong passwords in a row for a name from one client host.
+CREATE TABLE IF NOT EXISTS Pokusy (
+  Jmeno VARCHAR(20) NOT NULL,
+  Hostitel VARCHAR(255) NOT NULL,
+  Chyby INT NOT NULL DEFAULT 0,
+  PosledniChyba TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (Jmeno, Hostitel),
+  KEY AttemptsByAge (PosledniChyba)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- The registrations of the last hour, by client host.
+CREATE TABLE IF NOT EXISTS Registrace (
+  Id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  Hostitel VARCHAR(255) NOT NULL,
+  Cas TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (Id),
+  KEY RegistrationsOfHost (Hostitel, Cas),
+  KEY RegistrationsByAge (Cas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- The facts of a game that its row in Hry does not hold; gone with the game.
@@ -50,40 +97,156 @@ CREATE TABLE IF NOT EXISTS Partie (
   CONSTRAINT GameFacts FOREIGN KEY (JmenoHry) REFERENCES Hry (JmenoHry) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
+-- The limits against floods, which the operator may change.
+INSERT IGNORE INTO Promenne VALUES
+  ('RegistraceZaHodinu', '10'),               -- new accounts per client host and hour
+  ('ZpravyZaMinutu', '20');                   -- chat lines (and "/where(" questions) per player and minute
+
 -- The procedures the game's account may call (scripts/db-setup.sh grants them):
--- public: q_password_params q_login q_register q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
+-- gateway: q_password_params q_login q_register q_notices
+-- The procedures a session's account may call, through its role:
+-- player: q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
+-- The procedure the housekeeping event's definer may call:
+-- keeper: q_housekeeping
 
 DELIMITER //
 
 -- ---------------------------------------------------------------------------
--- Helpers: not granted to the game's account.
+-- Helpers: not granted to anybody.
 -- ---------------------------------------------------------------------------
 
--- The player whose session key this is; NULL for a wrong, old or missing key.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_player(k TEXT) RETURNS VARCHAR(20)
-  READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-  DECLARE who VARCHAR(20) DEFAULT NULL;
-  IF k IS NULL OR k NOT REGEXP '^[0-9a-f]{64}$' THEN RETURN NULL; END IF;
-  SELECT Jmeno INTO who FROM Relace WHERE Otisk = UNHEX(SHA2(UNHEX(k), 256));
-  RETURN who;
-END//
-
--- The digest of a key the program derived ("" for anything that is not one).
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_key_digest(k TEXT) RETURNS BINARY(32)
+-- A text of at most n characters (NULL is none).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_fits(t LONGTEXT, n INT) RETURNS TINYINT
   DETERMINISTIC SQL SECURITY DEFINER
 BEGIN
-  IF k IS NULL OR k NOT REGEXP '^[0-9a-f]{64}$' THEN RETURN NULL; END IF;
+  RETURN t IS NOT NULL AND CHAR_LENGTH(t) <= n;
+END//
+
+-- The digest of a key: NULL for anything that is not 64 hex digits.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_key_digest(k LONGTEXT) RETURNS BINARY(32)
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  IF k IS NULL OR CHAR_LENGTH(k) <> 64 OR k NOT REGEXP '^[0-9a-f]{64}$' THEN RETURN NULL; END IF;
   RETURN UNHEX(SHA2(UNHEX(k), 256));
 END//
 
--- A new session for the player; returns the key, kept by the server as a digest only.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_new_session(who VARCHAR(20)) RETURNS CHAR(64)
+-- The account and the host the caller logged in with (not the definer's).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_caller_account() RETURNS VARCHAR(255)
+  NOT DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN SUBSTRING_INDEX(USER(), '@', 1);
+END//
+
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_caller_host() RETURNS VARCHAR(255)
+  NOT DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN SUBSTRING_INDEX(USER(), '@', -1);
+END//
+
+-- The player whose session this is: the key's and the caller's account's;
+-- NULL for a wrong, old or missing key or another account.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_player(k LONGTEXT) RETURNS VARCHAR(20)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE who VARCHAR(20) DEFAULT NULL;
+  DECLARE digest BINARY(32) DEFAULT q_key_digest(k);
+  IF digest IS NULL THEN RETURN NULL; END IF;
+  SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = q_caller_account();
+  RETURN who;
+END//
+
+-- A server variable of Promenne as a number, fallback when missing or no number.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_setting(name VARCHAR(20), fallback INT) RETURNS INT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v VARCHAR(255) DEFAULT NULL;
+  SELECT Hodnota INTO v FROM Promenne WHERE Nazev = name;
+  IF v IS NULL OR v NOT REGEXP '^[0-9]{1,9}$' THEN RETURN fallback; END IF;
+  RETURN CAST(v AS UNSIGNED);
+END//
+
+-- The start and the end of every procedure's own transaction: whatever the
+-- caller left open is committed first (the game's accounts can change no
+-- table themselves), the isolation level is the procedures' own.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_begin()
+  SQL SECURITY DEFINER
+BEGIN
+  COMMIT AND NO CHAIN NO RELEASE;
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  START TRANSACTION READ WRITE;
+END//
+
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end()
+  SQL SECURITY DEFINER
+BEGIN
+  COMMIT AND NO CHAIN NO RELEASE;
+END//
+
+-- A new session for the player (within the caller's transaction): its key,
+-- kept by the server as a digest only, and the name of its database account.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_new_session(IN who VARCHAR(20),
+    IN host VARCHAR(255), OUT k CHAR(64), OUT account VARCHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE k CHAR(64) DEFAULT LOWER(HEX(RANDOM_BYTES(32)));
-  REPLACE INTO Relace VALUES (who, UNHEX(SHA2(UNHEX(k), 256)));
-  RETURN k;
+  SET k = LOWER(HEX(RANDOM_BYTES(32)));
+  SET account = CONCAT('q', LOWER(HEX(RANDOM_BYTES(12))));
+  REPLACE INTO Relace (Jmeno, Otisk, Konto) VALUES (who, UNHEX(SHA2(UNHEX(k), 256)), account);
+  INSERT INTO Konta (Konto, Hostitel) VALUES (account, host);
+END//
+
+-- The database account of a new session (after its transaction committed:
+-- these statements commit by themselves). Should they fail, the session ends
+-- and the player is offline again, as before the login.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_account(IN who VARCHAR(20),
+    IN account VARCHAR(32), IN host VARCHAR(255), IN secret CHAR(64))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    DELETE FROM Relace WHERE Jmeno = who AND Konto = account;
+    UPDATE Players SET Stav = 'offline' WHERE Jmeno = who;
+    COMMIT;
+    CALL q_close_accounts();
+    RESIGNAL;
+  END;
+  SET @q_account = CONCAT('''', account, '''@''', host, '''');
+  SET @q_statement = CONCAT('CREATE USER ', @q_account, ' IDENTIFIED BY ''', secret,
+                            ''' WITH MAX_USER_CONNECTIONS 2');
+  PREPARE make_account FROM @q_statement;
+  EXECUTE make_account;
+  DEALLOCATE PREPARE make_account;
+  SET @q_statement = CONCAT('GRANT `', DATABASE(), '_player` TO ', @q_account);
+  PREPARE make_account FROM @q_statement;
+  EXECUTE make_account;
+  DEALLOCATE PREPARE make_account;
+  SET @q_statement = NULL, @q_account = NULL;
+END//
+
+-- Drops the database accounts whose sessions have ended (at most 1000 a
+-- call; each drop commits by itself). A dropped account's open connection
+-- stays, but no procedure acts for it any more.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_close_accounts()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE account VARCHAR(32);
+  DECLARE host VARCHAR(255);
+  DECLARE n INT DEFAULT 0;
+  closing: LOOP
+    SET account = NULL;
+    SELECT k.Konto, k.Hostitel INTO account, host FROM Konta k
+      WHERE NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Konto = k.Konto) LIMIT 1;
+    IF account IS NULL OR n >= 1000 THEN LEAVE closing; END IF;
+    SET @q_statement = CONCAT('DROP USER IF EXISTS ''', account, '''@''', host, '''');
+    PREPARE drop_account FROM @q_statement;
+    EXECUTE drop_account;
+    DEALLOCATE PREPARE drop_account;
+    DELETE FROM Konta WHERE Konto = account;
+    COMMIT;
+    SET n = n + 1;
+  END LOOP;
+  COMMIT;
+  SET @q_statement = NULL;
 END//
 
 -- An account of the open form (Heslo holds "$argon2id$...$salt$hash") gets
@@ -105,6 +268,22 @@ BEGIN
   IF EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who) THEN
     UPDATE Players SET Heslo = '' WHERE Jmeno = who;
   END IF;
+END//
+
+-- Password parameters a new account may have: Argon2id at 19 MiB to 256 MiB
+-- and 2 to 10 passes, one lane, a 16-byte salt.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_params_allowed(params LONGTEXT) RETURNS TINYINT
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  DECLARE memory BIGINT;
+  DECLARE passes BIGINT;
+  IF params IS NULL OR CHAR_LENGTH(params) > 128
+     OR params NOT REGEXP '^[$]argon2id[$]v=19[$]m=[0-9]{1,7},t=[0-9]{1,2},p=1[$][A-Za-z0-9+/]{22}$' THEN
+    RETURN 0;
+  END IF;
+  SET memory = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 'm=', -1), ',', 1) AS UNSIGNED);
+  SET passes = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 't=', -1), ',', 1) AS UNSIGNED);
+  RETURN memory BETWEEN 19456 AND 262144 AND passes BETWEEN 2 AND 10;
 END//
 
 -- The player's games except kept: with asOpponent those where they are
@@ -136,7 +315,7 @@ BEGIN
     BilProher = BilProher + IF(result < 0 AND white, games, 0),
     CerVyher = CerVyher + IF(result > 0 AND NOT white, games, 0),
     CerProher = CerProher + IF(result < 0 AND NOT white, games, 0)
-  WHERE Jmeno = who;
+  WHERE Jmeno = who AND games > 0;
 END//
 
 -- ---------------------------------------------------------------------------
@@ -144,163 +323,283 @@ END//
 -- ---------------------------------------------------------------------------
 
 -- The salt and limits of an account's password: no row for an unknown name.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_password_params(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_password_params(IN who LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  IF CHAR_LENGTH(who) <= 20 THEN CALL q_convert_account(who); END IF;
-  SELECT Parametry FROM Hesla WHERE Jmeno = who;
+  DECLARE params VARCHAR(128) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  IF q_fits(who, 20) THEN
+    CALL q_convert_account(who);
+    SELECT Parametry INTO params FROM Hesla WHERE Jmeno = who;
+  END IF;
+  CALL q_end();
+  SELECT params AS Parametry FROM DUAL WHERE params IS NOT NULL;
 END//
 
 -- Logs in with the key derived from the password: answers the session key,
--- or "" when the name, the key or the moment is wrong. After 5 wrong
--- passwords in a row, every attempt for the name is refused unheard until
--- 30 s have passed since the last wrong one (doubling with each further
--- wrong one, at most an hour).
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_login(IN who TEXT, IN passkey TEXT, IN room TEXT)
+-- its database account and the account's role, or "" when the name, the key
+-- or the moment is wrong. Wrong passwords are counted per name and client
+-- host: after 5 in a row, attempts for that name from that host are refused
+-- unheard (and not counted) until 30 s after the last wrong one, doubling
+-- with every further wrong one heard, at most an hour; the right password
+-- resets them, and a day without a wrong one forgets them. The right password
+-- from another host is always heard.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_login(IN who LONGTEXT, IN passkey LONGTEXT, IN room LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
+BEGIN
   DECLARE digest BINARY(32);
-  DECLARE wrong INT;
+  DECLARE wrong INT DEFAULT 0;
   DECLARE lastWrong TIMESTAMP;
+  DECLARE host VARCHAR(255) DEFAULT q_caller_host();
   DECLARE answer CHAR(64) DEFAULT '';
-  IF CHAR_LENGTH(who) > 20 OR CHAR_LENGTH(room) > 40 THEN SELECT '' AS klic; LEAVE proc; END IF;
-  SELECT Otisk, Chyby, PosledniChyba INTO digest, wrong, lastWrong FROM Hesla WHERE Jmeno = who FOR UPDATE;
-  IF digest IS NULL THEN SELECT '' AS klic; LEAVE proc; END IF;
-  IF wrong >= 5 AND lastWrong > CURRENT_TIMESTAMP - INTERVAL LEAST(30 * POW(2, LEAST(wrong - 5, 7)), 3600) SECOND THEN
-    SELECT '' AS klic; LEAVE proc;
-  END IF;
-  IF q_key_digest(passkey) IS NULL OR q_key_digest(passkey) <> digest THEN
-    UPDATE Hesla SET Chyby = Chyby + 1, PosledniChyba = CURRENT_TIMESTAMP WHERE Jmeno = who;
-    SELECT '' AS klic; LEAVE proc;
-  END IF;
-  UPDATE Hesla SET Chyby = 0, PosledniChyba = NULL WHERE Jmeno = who;
-  UPDATE Players SET Stav = 'online', Kde = room WHERE Jmeno = who AND Stav = 'offline';
-  IF ROW_COUNT() = 1 THEN SET answer = q_new_session(who); END IF;
-  SELECT answer AS klic;
+  DECLARE account VARCHAR(32) DEFAULT '';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    IF NOT q_fits(who, 20) OR NOT q_fits(room, 40) OR NOT q_fits(passkey, 64) OR NOT q_fits(host, 255)
+       OR host NOT REGEXP '^[A-Za-z0-9.:-]+$' THEN
+      LEAVE work;
+    END IF;
+    SELECT Otisk INTO digest FROM Hesla WHERE Jmeno = who FOR UPDATE;
+    IF digest IS NULL THEN LEAVE work; END IF;
+    SELECT Chyby, PosledniChyba INTO wrong, lastWrong FROM Pokusy WHERE Jmeno = who AND Hostitel = host FOR UPDATE;
+    IF lastWrong < CURRENT_TIMESTAMP - INTERVAL 1 DAY THEN SET wrong = 0; END IF;
+    IF wrong >= 5 AND lastWrong > CURRENT_TIMESTAMP - INTERVAL LEAST(30 * POW(2, LEAST(wrong - 5, 7)), 3600) SECOND THEN
+      LEAVE work;
+    END IF;
+    IF q_key_digest(passkey) IS NULL OR q_key_digest(passkey) <> digest THEN
+      INSERT INTO Pokusy (Jmeno, Hostitel, Chyby, PosledniChyba) VALUES (who, host, wrong + 1, CURRENT_TIMESTAMP)
+        ON DUPLICATE KEY UPDATE Chyby = wrong + 1, PosledniChyba = CURRENT_TIMESTAMP;
+      LEAVE work;
+    END IF;
+    DELETE FROM Pokusy WHERE Jmeno = who AND Hostitel = host;
+    UPDATE Players SET Stav = 'online', Kde = room, PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who AND Stav = 'offline';
+    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
+    CALL q_new_session(who, host, answer, account);
+  END work;
+  CALL q_end();
+  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
+  SELECT answer AS klic, account AS konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS role;
 END//
 
--- A new account, logged in at once: answers its session key, or "" when the
--- name is taken, reserved or too long, or the password is no derived key.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_register(IN who TEXT, IN params TEXT,
-    IN passkey TEXT, IN room TEXT)
+-- A new account, logged in at once: answers as q_login, or "" when the name
+-- is taken, not allowed (q_name_refused: look-alikes, control characters,
+-- spaces, ": "), the host has registered enough accounts this hour, or the
+-- password is no derived key of allowed limits.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_register(IN who LONGTEXT, IN params LONGTEXT,
+    IN passkey LONGTEXT, IN room LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  IF who IS NULL OR who = '' OR who = 'SYSTEM' OR CHAR_LENGTH(who) > 20 OR CHAR_LENGTH(room) > 40
-     OR params NOT REGEXP '^[$]argon2id[$]v=19[$]m=[0-9]{1,7},t=[0-9]{1,2},p=1[$][A-Za-z0-9+/]{22}$'
-     OR q_key_digest(passkey) IS NULL
-     OR EXISTS (SELECT 1 FROM Players WHERE Jmeno = who) THEN
-    SELECT '' AS klic; LEAVE proc;
-  END IF;
-  INSERT IGNORE INTO Players VALUES (who, '', 'online', room, CURRENT_TIMESTAMP, 0, 0, 0, 0, 0);
-  IF ROW_COUNT() <> 1 THEN SELECT '' AS klic; LEAVE proc; END IF;
-  REPLACE INTO Hesla (Jmeno, Parametry, Otisk) VALUES (who, params, q_key_digest(passkey));
-  SELECT q_new_session(who) AS klic;
+BEGIN
+  DECLARE host VARCHAR(255) DEFAULT q_caller_host();
+  DECLARE answer CHAR(64) DEFAULT '';
+  DECLARE account VARCHAR(32) DEFAULT '';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    IF NOT q_fits(who, 20) OR who = '' OR NOT q_fits(room, 40) OR NOT q_params_allowed(params)
+       OR q_key_digest(passkey) IS NULL OR NOT q_fits(host, 255) OR host NOT REGEXP '^[A-Za-z0-9.:-]+$' THEN
+      LEAVE work;
+    END IF;
+    IF q_name_refused(who) THEN LEAVE work; END IF;
+    IF (SELECT COUNT(*) FROM Registrace WHERE Hostitel = host AND Cas > CURRENT_TIMESTAMP - INTERVAL 1 HOUR)
+       >= q_setting('RegistraceZaHodinu', 10) THEN
+      LEAVE work;
+    END IF;
+    INSERT IGNORE INTO Players VALUES (who, '', 'online', room, CURRENT_TIMESTAMP, 0, 0, 0, 0, 0);
+    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
+    REPLACE INTO Hesla (Jmeno, Parametry, Otisk) VALUES (who, params, q_key_digest(passkey));
+    INSERT INTO Registrace (Hostitel) VALUES (host);
+    CALL q_note_name(who);
+    CALL q_new_session(who, host, answer, account);
+  END work;
+  CALL q_end();
+  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
+  SELECT answer AS klic, account AS konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS role;
 END//
 
 -- Logs out: the player's row goes offline, their games go, each running one
--- counts as a loss with the colour the player had in it, and the key ends.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_logout(IN k TEXT, IN white TINYINT)
+-- not yet counted counts as a loss with the colour the player had in it
+-- (once: the games' facts are locked, and counted only while uncounted), the
+-- session ends and its account is dropped.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_logout(IN k LONGTEXT, IN white BIGINT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
-  DECLARE whiteGames INT;
-  DECLARE blackGames INT;
-  IF who IS NULL THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  -- The colour of each running game, by the colours at its start; games of
-  -- older installations whose colours are not known take the caller's word.
-  SELECT COALESCE(SUM(IF(COALESCE(IF(h.AJmeno = who, p.ABily, 1 - p.ABily), white), 1, 0)), 0),
-         COALESCE(SUM(IF(COALESCE(IF(h.AJmeno = who, p.ABily, 1 - p.ABily), white), 0, 1)), 0)
-    INTO whiteGames, blackGames
-    FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
-    WHERE h.Stav = 'hraje' AND (h.AJmeno = who OR h.BJmeno = who) AND COALESCE(p.Zapocteno, 0) = 0;
-  UPDATE Players SET Stav = 'offline' WHERE Jmeno = who;
-  DO q_delete_games(who, '', 1);
-  CALL q_count_result(who, 1, -1, whiteGames);
-  CALL q_count_result(who, 0, -1, blackGames);
-  DELETE FROM Relace WHERE Jmeno = who;
-  SELECT 1 AS hotovo;
+BEGIN
+  DECLARE who VARCHAR(20);
+  DECLARE whiteGames INT DEFAULT 0;
+  DECLARE blackGames INT DEFAULT 0;
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL THEN LEAVE work; END IF;
+    -- Every running game gets its facts row, locked with the game, so that an
+    -- end of the game racing this logout waits and then finds it counted.
+    INSERT IGNORE INTO Partie (JmenoHry)
+      SELECT JmenoHry FROM Hry WHERE Stav = 'hraje' AND (AJmeno = who OR BJmeno = who);
+    -- The colour of each game by the colours at its start; games of older
+    -- installations whose colours are not known take the caller's word.
+    SELECT COALESCE(SUM(IF(COALESCE(IF(h.AJmeno = who, p.ABily, 1 - p.ABily), white <> 0), 1, 0)), 0),
+           COALESCE(SUM(IF(COALESCE(IF(h.AJmeno = who, p.ABily, 1 - p.ABily), white <> 0), 0, 1)), 0)
+      INTO whiteGames, blackGames
+      FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.Stav = 'hraje' AND (h.AJmeno = who OR h.BJmeno = who) AND p.Zapocteno = 0
+      FOR UPDATE;
+    UPDATE Partie p JOIN Hry h ON h.JmenoHry = p.JmenoHry SET p.Zapocteno = 1
+      WHERE h.Stav = 'hraje' AND (h.AJmeno = who OR h.BJmeno = who) AND p.Zapocteno = 0;
+    IF ROW_COUNT() <> whiteGames + blackGames THEN
+      SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'Deadlock found when trying to get lock', MYSQL_ERRNO = 1213;
+    END IF;
+    UPDATE Players SET Stav = 'offline' WHERE Jmeno = who;
+    DO q_delete_games(who, '', 1);
+    CALL q_count_result(who, 1, -1, whiteGames);
+    CALL q_count_result(who, 0, -1, blackGames);
+    DELETE FROM Relace WHERE Jmeno = who;
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  IF answer = 1 THEN CALL q_close_accounts(); END IF;
+  SELECT answer AS hotovo;
 END//
 
 -- (The player is found once: a function in a row's condition would run for every row.)
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_last_seen(IN k TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_last_seen(IN k LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SET who = q_player(k);
   UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
-  SELECT ROW_COUNT() AS hotovo;
+  SET answer = ROW_COUNT();
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- The player's row back to "online" after their game vanished.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_back_online(IN k TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_back_online(IN k LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SET who = q_player(k);
   UPDATE Players SET Stav = 'online' WHERE Jmeno = who AND Stav = 'hraje';
-  SELECT ROW_COUNT() AS hotovo;
+  SET answer = ROW_COUNT();
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_state(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_state(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Stav FROM Players WHERE Jmeno = who;
+  CALL q_end();
 END//
 
 -- ---------------------------------------------------------------------------
 -- Chat and rooms
 -- ---------------------------------------------------------------------------
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_set_room(IN k TEXT, IN room TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_set_room(IN k LONGTEXT, IN room LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
-  IF CHAR_LENGTH(room) > 40 THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  UPDATE Players SET Kde = room WHERE Jmeno = who;
-  SELECT ROW_COUNT() AS hotovo;
+BEGIN
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(room, 40) THEN LEAVE work; END IF;
+    UPDATE Players SET Kde = room WHERE Jmeno = who;
+    SET answer = ROW_COUNT();
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_room(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_room(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Kde FROM Players WHERE Jmeno = who;
+  CALL q_end();
+END//
+
+-- Whether the player may write one more line now: at most "ZpravyZaMinutu"
+-- lines of their own and answers to their "/where(" in the last minute.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_may_write(who VARCHAR(20)) RETURNS TINYINT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN (SELECT COUNT(*) FROM Chat WHERE Kdo = who AND Cas > CURRENT_TIMESTAMP - INTERVAL 1 MINUTE)
+       + (SELECT COUNT(*) FROM Chat WHERE Opt = who AND Kdo = 'SYSTEM' AND Cas > CURRENT_TIMESTAMP - INTERVAL 1 MINUTE)
+       < q_setting('ZpravyZaMinutu', 20);
 END//
 
 -- One line from the player whose key it is; addressee "" for the room.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_post_chat(IN k TEXT, IN room TEXT,
-    IN addressee TEXT, IN line TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_post_chat(IN k LONGTEXT, IN room LONGTEXT,
+    IN addressee LONGTEXT, IN line LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
-  IF who IS NULL OR CHAR_LENGTH(room) > 40 OR CHAR_LENGTH(addressee) > 20 OR CHAR_LENGTH(line) > 1000
-     OR room = 'SYSTEM' THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, addressee, who, line);
-  SELECT 1 AS hotovo;
+BEGIN
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(addressee, 20) OR NOT q_fits(line, 1000)
+       OR room = 'SYSTEM' OR NOT q_may_write(who) THEN
+      LEAVE work;
+    END IF;
+    INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, addressee, who, line);
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
--- The answer to "/where(": a line from "SYSTEM" to the asker, written here.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_where(IN k TEXT, IN asked TEXT, IN room TEXT)
+-- The answer to "/where(": a private line from "SYSTEM" to the asker alone,
+-- written here.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_where(IN k LONGTEXT, IN asked LONGTEXT, IN room LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+BEGIN
+  DECLARE who VARCHAR(20);
   DECLARE place VARCHAR(40) DEFAULT '';
-  IF who IS NULL OR CHAR_LENGTH(room) > 40 OR CHAR_LENGTH(asked) > 20 OR room = 'SYSTEM' THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  SELECT Kde INTO place FROM Players WHERE Jmeno = asked;
-  INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, who, 'SYSTEM', CONCAT(asked, ': ', COALESCE(place, '')));
-  SELECT 1 AS hotovo;
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(asked, 20) OR room = 'SYSTEM' OR NOT q_may_write(who) THEN
+      LEAVE work;
+    END IF;
+    SELECT Kde INTO place FROM Players WHERE Jmeno = asked;
+    INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, who, 'SYSTEM', CONCAT(asked, ': ', COALESCE(place, '')));
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- The lines of a room since a moment, with the private lines to and from
--- the player whose key it is.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_chat_since(IN k TEXT, IN since BIGINT, IN room TEXT)
+-- the player whose key it is, each with its time (Cas + 0), oldest first.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_chat_since(IN k LONGTEXT, IN since BIGINT, IN room LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE who VARCHAR(20) DEFAULT COALESCE(q_player(k), '');
+  DECLARE who VARCHAR(20);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SET who = COALESCE(q_player(k), '');
   SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
     WHERE Cas >= since AND ((Mistnost = room AND Opt = '') OR (who <> '' AND (Opt = who OR Kdo = who)))
     ORDER BY Cas, Id LIMIT 1000;
+  CALL q_end();
 END//
 
 -- The news: the operator's notices, the lines of the room "SYSTEM" to
@@ -309,194 +608,270 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_notices(IN since BIGINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
     WHERE Cas >= since AND Mistnost = 'SYSTEM' AND Opt = ''
     ORDER BY Cas, Id LIMIT 1000;
+  CALL q_end();
 END//
 
 -- ---------------------------------------------------------------------------
 -- The lobby
 -- ---------------------------------------------------------------------------
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_players_in_room(IN room TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_players_in_room(IN room LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Jmeno FROM Players WHERE Stav = 'online' AND Kde = room ORDER BY BilVyher;
+  CALL q_end();
 END//
 
 -- The open games a player may join: those for anybody and those meant for them.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_games(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_games(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT JmenoHry, AJmeno, ANaTahu FROM Hry
     WHERE (BJmeno = '' OR BJmeno = who) AND Stav = 'hleda' AND AJmeno <> who ORDER BY PoslCas;
+  CALL q_end();
 END//
 
 -- A new open game of the player whose key it is (their earlier games go).
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_create_game(IN k TEXT, IN game TEXT,
-    IN white TINYINT, IN opponent TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_create_game(IN k LONGTEXT, IN game LONGTEXT,
+    IN white BIGINT, IN opponent LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
-  IF who IS NULL OR game IS NULL OR CHAR_LENGTH(game) > 20 OR CHAR_LENGTH(opponent) > 20 OR opponent = who
-     OR EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND AJmeno <> who)
-     OR NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = who AND Stav = 'online')
-     OR (opponent <> '' AND NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = opponent AND Stav = 'online')) THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  DO q_delete_games(who, '', 0);
-  INSERT IGNORE INTO Hry VALUES (game, 'hleda', who, IF(white, 1, 0), opponent, 'ZACATEK', CURRENT_TIMESTAMP);
-  IF ROW_COUNT() <> 1 THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  INSERT INTO Partie (JmenoHry, ABily) VALUES (game, IF(white, 1, 0));
-  SELECT 1 AS hotovo;
+BEGIN
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(game, 20) OR game = '' OR NOT q_fits(opponent, 20) OR white IS NULL
+       OR opponent = who
+       OR EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND AJmeno <> who)
+       OR NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = who AND Stav = 'online')
+       OR (opponent <> '' AND NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = opponent AND Stav = 'online')) THEN
+      LEAVE work;
+    END IF;
+    DO q_delete_games(who, '', 0);
+    INSERT IGNORE INTO Hry VALUES (game, 'hleda', who, IF(white <> 0, 1, 0), opponent, 'ZACATEK', CURRENT_TIMESTAMP);
+    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
+    INSERT INTO Partie (JmenoHry, ABily) VALUES (game, IF(white <> 0, 1, 0));
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- The player whose key it is joins an open game meant for them or anybody.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_join_game(IN k TEXT, IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_join_game(IN k LONGTEXT, IN game LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+BEGIN
+  DECLARE who VARCHAR(20);
   DECLARE creator VARCHAR(20);
-  SELECT AJmeno INTO creator FROM Hry
-    WHERE JmenoHry = game AND Stav = 'hleda' AND (BJmeno = '' OR BJmeno = who) FOR UPDATE;
-  IF who IS NULL OR creator IS NULL OR creator = who THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  UPDATE Players SET Stav = 'hraje', Kde = game WHERE (Jmeno = who OR Jmeno = creator) AND Stav = 'online';
-  IF ROW_COUNT() <> 2 THEN
-    UPDATE Players SET Stav = 'online' WHERE Jmeno = who AND Stav = 'hraje' AND Kde = game;
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  UPDATE Hry SET Stav = 'hraje', BJmeno = who WHERE JmenoHry = game;
-  INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
-  DO q_delete_games(who, game, 1);
-  SELECT 1 AS hotovo;
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(game, 20) THEN LEAVE work; END IF;
+    SELECT AJmeno INTO creator FROM Hry
+      WHERE JmenoHry = game AND Stav = 'hleda' AND (BJmeno = '' OR BJmeno = who) FOR UPDATE;
+    IF creator IS NULL OR creator = who THEN LEAVE work; END IF;
+    UPDATE Players SET Stav = 'hraje', Kde = game WHERE (Jmeno = who OR Jmeno = creator) AND Stav = 'online';
+    IF ROW_COUNT() <> 2 THEN
+      -- Undo the one row that changed: the transaction is the caller's no more.
+      ROLLBACK;
+      LEAVE work;
+    END IF;
+    UPDATE Hry SET Stav = 'hraje', BJmeno = who WHERE JmenoHry = game;
+    INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+    DO q_delete_games(who, game, 1);
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- Whose turn: the creator, the turn value and the opponent of a running game.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn(IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn(IN game LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT AJmeno, ANaTahu, BJmeno FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
+  CALL q_end();
 END//
 
 -- The same with the last move sent.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn_move(IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_turn_move(IN game LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT AJmeno, ANaTahu, BJmeno, Tah FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
+  CALL q_end();
 END//
 
 -- The two players of a running game.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_players(IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_players(IN game LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT AJmeno, BJmeno FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
+  CALL q_end();
 END//
 
 -- ---------------------------------------------------------------------------
 -- The game
 -- ---------------------------------------------------------------------------
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_read_move(IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_read_move(IN game LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Tah FROM Hry WHERE JmenoHry = game AND Stav = 'hraje';
+  CALL q_end();
 END//
 
 -- A move (or "Vzdat", or "Remiza" to take the opponent's draw offer) by the
 -- player whose key it is, on their turn in a running game not yet counted.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_send_move(IN k TEXT, IN game TEXT, IN movetext TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_send_move(IN k LONGTEXT, IN game LONGTEXT, IN movetext LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+BEGIN
+  DECLARE who VARCHAR(20);
   DECLARE creator VARCHAR(20);
   DECLARE other VARCHAR(20);
   DECLARE turn TINYINT;
   DECLARE offerBy VARCHAR(20);
   DECLARE counted TINYINT;
-  SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.NabidkaOd, COALESCE(p.Zapocteno, 0)
-    INTO creator, other, turn, offerBy, counted
-    FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
-    WHERE h.JmenoHry = game AND h.Stav = 'hraje' FOR UPDATE;
-  IF who IS NULL OR creator IS NULL OR counted OR CHAR_LENGTH(movetext) > 10
-     OR NOT ((creator = who AND turn = 1) OR (other = who AND turn = 0)) THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  SET other = IF(creator = who, other, creator);
-  IF movetext = 'Remiza' AND (offerBy IS NULL OR offerBy <> other) THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  UPDATE Hry SET Tah = movetext, ANaTahu = 1 - turn WHERE JmenoHry = game;
-  -- Moving declines the opponent's offer.
-  UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;
-  SELECT 1 AS hotovo;
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(game, 20) OR NOT q_fits(movetext, 10) OR movetext = '' THEN LEAVE work; END IF;
+    SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.NabidkaOd, COALESCE(p.Zapocteno, 0)
+      INTO creator, other, turn, offerBy, counted
+      FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.JmenoHry = game AND h.Stav = 'hraje' FOR UPDATE;
+    IF creator IS NULL OR counted OR NOT ((creator = who AND turn = 1) OR (other = who AND turn = 0)) THEN
+      LEAVE work;
+    END IF;
+    SET other = IF(creator = who, other, creator);
+    IF movetext = 'Remiza' AND (offerBy IS NULL OR offerBy <> other) THEN LEAVE work; END IF;
+    UPDATE Hry SET Tah = movetext, ANaTahu = 1 - turn WHERE JmenoHry = game;
+    -- Moving declines the opponent's offer.
+    UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- The end of a game, told by one of its players. With closing set the
 -- player removes the game (its end reached on their board too). Otherwise
 -- the player ends it after their own last move: "Vzdat" counts their loss,
 -- "Remiza" a draw, any other move their claim of a win (result 1) or a draw
--- (0). Counted once per game, by the colours of its start; both players go
--- back to "online".
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_game(IN k TEXT, IN game TEXT,
-    IN result INT, IN white TINYINT, IN closing TINYINT)
+-- (0). Counted once per game, by the colours of its start: the one change
+-- of Zapocteno from 0 to 1 decides who counts; both players go back to
+-- "online".
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_game(IN k LONGTEXT, IN game LONGTEXT,
+    IN result BIGINT, IN white BIGINT, IN closing BIGINT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+BEGIN
+  DECLARE who VARCHAR(20);
   DECLARE creator VARCHAR(20);
   DECLARE other VARCHAR(20);
   DECLARE turn TINYINT;
+  DECLARE running TINYINT;
   DECLARE lastMove VARCHAR(10);
   DECLARE creatorWhite TINYINT;
-  DECLARE counted TINYINT;
   DECLARE whoWhite TINYINT;
-  SELECT h.AJmeno, h.BJmeno, h.ANaTahu, h.Tah, p.ABily, COALESCE(p.Zapocteno, 0)
-    INTO creator, other, turn, lastMove, creatorWhite, counted
-    FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
-  IF who IS NULL OR creator IS NULL OR (who <> creator AND who <> other) THEN SELECT 0 AS hotovo; LEAVE proc; END IF;
-  IF closing THEN
-    DELETE FROM Hry WHERE JmenoHry = game;
-    SELECT ROW_COUNT() AS hotovo; LEAVE proc;
-  END IF;
-  SET other = IF(creator = who, other, creator);
-  -- Only after the player's own last move, in a running game, once.
-  IF counted OR lastMove = 'ZACATEK' OR (creator = who AND turn = 1) OR (creator <> who AND turn = 0)
-     OR NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje') THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  IF lastMove = 'Vzdat' THEN SET result = -1;
-  ELSEIF lastMove = 'Remiza' THEN SET result = 0;
-  ELSEIF result NOT IN (0, 1) THEN SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  SET whoWhite = COALESCE(IF(creator = who, creatorWhite, 1 - creatorWhite), IF(white, 1, 0));
-  INSERT INTO Partie (JmenoHry, Zapocteno) VALUES (game, 1) ON DUPLICATE KEY UPDATE Zapocteno = 1;
-  UPDATE Players SET Stav = 'online' WHERE (Jmeno = who OR Jmeno = other) AND Stav = 'hraje';
-  CALL q_count_result(who, whoWhite, result, 1);
-  CALL q_count_result(other, 1 - whoWhite, -result, 1);
-  SELECT 1 AS hotovo;
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(game, 20) OR result IS NULL OR white IS NULL OR closing IS NULL THEN
+      LEAVE work;
+    END IF;
+    SELECT h.AJmeno, h.BJmeno, h.ANaTahu, h.Tah, h.Stav = 'hraje', p.ABily
+      INTO creator, other, turn, lastMove, running, creatorWhite
+      FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
+    IF creator IS NULL OR (who <> creator AND who <> other) THEN LEAVE work; END IF;
+    IF closing <> 0 THEN
+      DELETE FROM Hry WHERE JmenoHry = game;
+      SET answer = ROW_COUNT();
+      LEAVE work;
+    END IF;
+    SET other = IF(creator = who, other, creator);
+    -- Only after the player's own last move, in a running game.
+    IF NOT running OR lastMove = 'ZACATEK' OR (creator = who AND turn = 1) OR (creator <> who AND turn = 0) THEN
+      LEAVE work;
+    END IF;
+    IF lastMove = 'Vzdat' THEN SET result = -1;
+    ELSEIF lastMove = 'Remiza' THEN SET result = 0;
+    ELSEIF result NOT IN (0, 1) THEN LEAVE work;
+    END IF;
+    INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+    UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
+    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
+    SET whoWhite = COALESCE(IF(creator = who, creatorWhite, 1 - creatorWhite), IF(white <> 0, 1, 0));
+    UPDATE Players SET Stav = 'online' WHERE (Jmeno = who OR Jmeno = other) AND Stav = 'hraje';
+    CALL q_count_result(who, whoWhite, result, 1);
+    CALL q_count_result(other, 1 - whoWhite, -result, 1);
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- A draw offer of the player whose key it is, in their running game.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_offer_draw(IN k TEXT, IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_offer_draw(IN k LONGTEXT, IN game LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-proc: BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
-  IF who IS NULL OR NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje'
-                                  AND (AJmeno = who OR BJmeno = who)) THEN
-    SELECT 0 AS hotovo; LEAVE proc;
-  END IF;
-  INSERT INTO Partie (JmenoHry, NabidkaOd) VALUES (game, who)
-    ON DUPLICATE KEY UPDATE NabidkaVidena = IF(NabidkaOd <=> who, NabidkaVidena, 0), NabidkaOd = who;
-  SELECT 1 AS hotovo;
+BEGIN
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  work: BEGIN
+    SET who = q_player(k);
+    IF who IS NULL OR NOT q_fits(game, 20)
+       OR NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' AND (AJmeno = who OR BJmeno = who)) THEN
+      LEAVE work;
+    END IF;
+    INSERT INTO Partie (JmenoHry, NabidkaOd) VALUES (game, who)
+      ON DUPLICATE KEY UPDATE NabidkaVidena = IF(NabidkaOd <=> who, NabidkaVidena, 0), NabidkaOd = who;
+    SET answer = 1;
+  END work;
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- 1 when the opponent offers a draw that this player has not been shown yet.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_take_draw_offer(IN k TEXT, IN game TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_take_draw_offer(IN k LONGTEXT, IN game LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE who VARCHAR(20) DEFAULT q_player(k);
+  DECLARE who VARCHAR(20);
+  DECLARE answer INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SET who = q_player(k);
   UPDATE Partie p JOIN Hry h ON h.JmenoHry = p.JmenoHry
     SET p.NabidkaVidena = 1
     WHERE p.JmenoHry = game AND p.NabidkaVidena = 0 AND h.Stav = 'hraje'
       AND ((h.AJmeno = who AND p.NabidkaOd = h.BJmeno) OR (h.BJmeno = who AND p.NabidkaOd = h.AJmeno));
-  SELECT ROW_COUNT() AS hotovo;
+  SET answer = ROW_COUNT();
+  CALL q_end();
+  SELECT answer AS hotovo;
 END//
 
 -- ---------------------------------------------------------------------------
@@ -507,18 +882,23 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_ladder()
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE ordering VARCHAR(255) DEFAULT '0';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Hodnota INTO ordering FROM Promenne WHERE Nazev = 'Razeni';
   SET @q_statement = CONCAT('SELECT Jmeno,BilVyher,CerVyher,BilProher,CerProher,Remiz FROM Players ORDER BY (',
                             ordering, ') DESC, Jmeno');
   PREPARE ladder FROM @q_statement;
   EXECUTE ladder;
   DEALLOCATE PREPARE ladder;
+  CALL q_end();
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_rank(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_rank(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE ordering VARCHAR(255) DEFAULT '0';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT Hodnota INTO ordering FROM Promenne WHERE Nazev = 'Razeni';
   SET @q_statement = CONCAT('SELECT COUNT(*)+1 AS poradi FROM Players WHERE (', ordering,
                             ') > (SELECT (', ordering, ') FROM Players WHERE Jmeno=?)');
@@ -526,21 +906,30 @@ BEGIN
   PREPARE rank FROM @q_statement;
   EXECUTE rank USING @q_who;
   DEALLOCATE PREPARE rank;
+  CALL q_end();
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_counters(IN who TEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_counters(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
   SELECT BilVyher, CerVyher, BilProher, CerProher, Remiz FROM Players WHERE Jmeno = who;
+  CALL q_end();
 END//
 
 -- ---------------------------------------------------------------------------
--- Housekeeping, run by the server itself every 30 s.
+-- Housekeeping, run by the server itself every 30 s through the event below,
+-- whose definer 'quorvine_keeper'@'localhost' (locked) may only run events
+-- of this database and call this procedure. Each rule is a transaction of its
+-- own; a rule that loses a deadlock waits for the next run.
 -- ---------------------------------------------------------------------------
 
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_housekeeping()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE CONTINUE HANDLER FOR 1205, 1213 ROLLBACK;
+  COMMIT;
   UPDATE Players SET Stav = 'offline'
     WHERE Stav IN ('online', 'hraje') AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
   DELETE r FROM Relace r JOIN Players p ON p.Jmeno = r.Jmeno WHERE p.Stav = 'offline';
@@ -550,9 +939,13 @@ BEGIN
     AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 30 HOUR;
   DELETE h FROM Hesla h LEFT JOIN Players p ON p.Jmeno = h.Jmeno WHERE p.Jmeno IS NULL;
   DELETE r FROM Relace r LEFT JOIN Players p ON p.Jmeno = r.Jmeno WHERE p.Jmeno IS NULL;
+  DELETE FROM Pokusy WHERE PosledniChyba < CURRENT_TIMESTAMP - INTERVAL 1 DAY;
+  DELETE FROM Registrace WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 1 HOUR;
+  CALL q_forget_names();
+  CALL q_close_accounts();
 END//
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' EVENT q_housekeeping_event
+CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event
   ON SCHEDULE EVERY 30 SECOND
   DO CALL q_housekeeping()//
 
@@ -577,6 +970,8 @@ BEGIN
   -- Games of the open form: the creator's colour is known while no move is made.
   INSERT IGNORE INTO Partie (JmenoHry, ABily)
     SELECT JmenoHry, IF(Tah = 'ZACATEK', ANaTahu, NULL) FROM Hry;
+  -- Sessions of before the sessions' own accounts end: those players log in again.
+  DELETE FROM Relace WHERE Konto = '';
   -- Nobody holds a session key yet: everybody logs in again.
   UPDATE Players SET Stav = 'offline' WHERE Stav <> 'offline' AND Jmeno NOT IN (SELECT Jmeno FROM Relace);
 END//

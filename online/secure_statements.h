@@ -1,6 +1,8 @@
 // The calls of a secure server's procedures (online/secure.sql). Every call
 // answers rows: those read, or one row with the count of what it did (0 when
-// the server refused). "key" is the session key that logging in gave.
+// the server refused). "key" is the session key that logging in gave. The
+// first four of the accounts' calls and Notices are the game's account's
+// (Gateway.dat); every other call runs on the session's own account.
 #pragma once
 
 namespace quorvine::sql::secure {
@@ -12,9 +14,10 @@ inline constexpr const char* SecureMode = "secure";
 // --- accounts and presence ---------------------------------------------------
 // name: the account's salt and limits; no row for an unknown name
 inline constexpr const char* PasswordParams = "CALL q_password_params(?);";
-// name, derived key, room: the session key, "" when refused
+// name, derived key, room: the session key, the session's database account
+// and its role (the key is the account's password), "" when refused
 inline constexpr const char* Login = "CALL q_login(?,?,?);";
-// name, salt and limits, derived key, room: the session key, "" when refused
+// name, salt and limits, derived key, room: as Login
 inline constexpr const char* Register = "CALL q_register(?,?,?,?);";
 // key, white
 inline constexpr const char* Logout = "CALL q_logout(?,?);";

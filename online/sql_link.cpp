@@ -126,6 +126,15 @@ bool PrepareClusterSession(MYSQL* db) {
   return mysql_query(db, "SET SESSION wsrep_sync_wait = 3") == 0;
 }
 
+// Takes the role (a plain name: letters, digits and "_") and the database.
+bool TakeRole(MYSQL* db, const std::string& role, const std::string& database) {
+  if (role.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+    return false;
+  }
+  const std::string statement = "SET ROLE `" + role + "`";
+  return mysql_query(db, statement.c_str()) == 0 && mysql_select_db(db, database.c_str()) == 0;
+}
+
 // A procedure's call answers its rows and then its own status; both must be
 // read before the connection takes the next statement.
 void DrainResults(MYSQL_STMT* statement) {
@@ -221,9 +230,13 @@ void TSqlLink::ConnectTo(const std::string& entry) {
   const char* socket = Params.Socket.empty() ? nullptr : Params.Socket.c_str();
   // Port 0: the library's default. No client flags: affected-row counts are
   // the rows actually changed.
+  // An account whose rights come with a role reaches its database only once
+  // the role is taken: it connects without one, then takes the role and the
+  // database.
+  const bool withRole = !Params.Role.empty();
   if (!mysql_real_connect(db, host.c_str(), Params.User.c_str(), Params.Password.c_str(),
-                          Params.Database.c_str(), port, socket, 0) ||
-      !PrepareClusterSession(db)) {
+                          withRole ? nullptr : Params.Database.c_str(), port, socket, 0) ||
+      (withRole && !TakeRole(db, Params.Role, Params.Database)) || !PrepareClusterSession(db)) {
     // A node that answers but is not ready gives no error of its own.
     TSqlError error(mysql_errno(db) ? mysql_errno(db) : SqlNodeNotReady,
                     mysql_errno(db) ? mysql_error(db) : "the cluster node is not ready for statements");

@@ -77,6 +77,9 @@ struct TConnectParams {
   // ready. Each host, Host included, may name its port ("host:port",
   // "[v6 address]:port"); without one the default port is used.
   std::vector<std::string> MoreHosts = {};
+  // The role that gives the account its rights ("" for none): taken right
+  // after connecting, before the database is chosen.
+  std::string Role = {};
 };
 
 // The host and port of "host", "host:port" or "[address]:port"; port 0

@@ -218,7 +218,15 @@ class TForm2 : public QDialog {
 
   // --- a secure server (tform2_secure_*.cpp) ----------------------------------
   // The key the server gave at login; held only here, "" when logged out.
+  // It is also the password of the session's own database account, which
+  // the link uses from the login to the logout.
   std::string SessionKey;
+  // The game's account of Gateway.dat while a session's account is in use.
+  std::optional<TConnectParams> GatewayAccount;
+  // The link goes over to the session's account (the next statement
+  // connects with it), and back.
+  void UseSessionAccount(const std::string& account, const std::string& role);
+  void UseGatewayAccount();
   // The count a procedure answered; 0 when it answered none.
   std::int64_t Done() const;
   bool SecureLogin(const QString& name, const QString& password, const QString& room, bool newAccount);

@@ -35,6 +35,8 @@ std::int64_t TForm2::Done() const {
 
 bool TForm2::SecureLogin(const QString& name, const QString& password, const QString& room, bool newAccount) {
   const std::string user = Utf8(name);
+  // Logging in always starts from the game's account of Gateway.dat.
+  UseGatewayAccount();
   RunSql(sql::secure::PasswordParams, {user});
   if (!Query.Ran()) return false;
   const bool known = !Query.Rows.empty();
@@ -48,17 +50,38 @@ bool TForm2::SecureLogin(const QString& name, const QString& password, const QSt
     RunSql(sql::secure::Register, {user, params, key, Utf8(room)});
   }
   Forget(key);
-  if (Query.Rows.empty() || Query.Rows[0].empty() || Query.Rows[0][0].empty()) return false;
+  if (Query.Rows.empty() || Query.Rows[0].size() < 3 || Query.Rows[0][0].empty()) return false;
   Forget(SessionKey);
   SessionKey = Query.Rows[0][0];
+  UseSessionAccount(Query.Rows[0][1], Query.Rows[0][2]);
   Forget(Query.Rows[0][0]);
   return true;
 }
 
 bool TForm2::SecureLogout(bool white) {
   RunSql(sql::secure::Logout, {SessionKey, std::int64_t{white ? 1 : 0}});
+  const bool done = Done() == 1;
+  // Whatever the answer, the session is over for this program; an account
+  // the server did not drop now goes with its housekeeping.
   Forget(SessionKey);
-  return Done() == 1;
+  UseGatewayAccount();
+  return done;
+}
+
+void TForm2::UseSessionAccount(const std::string& account, const std::string& role) {
+  GatewayAccount = Link.Params;
+  Link.Disconnect();
+  Link.Params.User = account;
+  Link.Params.Password = SessionKey;
+  Link.Params.Role = role;
+}
+
+void TForm2::UseGatewayAccount() {
+  if (!GatewayAccount) return;
+  Link.Disconnect();
+  Forget(Link.Params.Password);
+  Link.Params = *GatewayAccount;
+  GatewayAccount.reset();
 }
 
 bool TForm2::SecureFetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {

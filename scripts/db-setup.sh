@@ -34,7 +34,7 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool= mode=secure
+socket= database= user= gateway= tool= mode=secure gateway_connections=100
 hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
@@ -46,6 +46,7 @@ while (($#)); do
     --host) hosts+=("$2"); shift 2 ;;
     --mode) mode=$2; shift 2 ;;
     --client-host) client_hosts+=("$2"); shift 2 ;;
+    --gateway-connections) gateway_connections=$2; shift 2 ;;
     *) die "unknown argument $1" ;;
   esac
 done
@@ -56,6 +57,7 @@ done
 host_options=()
 for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
 [[ "$mode" == secure || "$mode" == open ]] || die "the mode is secure or open"
+[[ "$gateway_connections" =~ ^[0-9]{1,6}$ ]] || die "--gateway-connections takes a number"
 
 # Names go into statements as identifiers and literals: allow only plain ones.
 [[ "$database" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the database name may hold only letters, digits and _"
@@ -112,20 +114,40 @@ SQL
     done
   } | sql
 else
-  # The owner of the procedures: nobody logs in with it.
+  # The owner of the procedures, and the definer of the housekeeping event:
+  # nobody logs in with either. The owner makes and drops the sessions'
+  # accounts and hands them the players' role; the keeper may only run this
+  # database's events and call its housekeeping.
+  role="${database}_player"
   sql <<SQL
 CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
+GRANT CREATE USER ON *.* TO 'quorvine_owner'@'localhost';
+CREATE ROLE IF NOT EXISTS '$role';
+GRANT '$role' TO 'quorvine_owner'@'localhost' WITH ADMIN OPTION;
+CREATE USER IF NOT EXISTS 'quorvine_keeper'@'localhost' ACCOUNT LOCK;
+ALTER USER 'quorvine_keeper'@'localhost' ACCOUNT LOCK;
+GRANT EVENT ON \`$database\`.* TO 'quorvine_keeper'@'localhost';
 SET GLOBAL event_scheduler = ON;
 SQL
   sql "$database" <"$here/../online/secure.sql"
+  sql "$database" <"$here/../online/names.sql"
+  procedures() { grep -o "^-- $1: .*" "$here/../online/secure.sql" | sed "s/^-- $1: //"; }
   {
+    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"
+    echo "GRANT SELECT ON \`$database\`.Promenne TO '$role';"
+    for p in $(procedures player); do
+      echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$role';"
+    done
     for h in "${client_hosts[@]}"; do
       echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
-      for p in $(grep -o '^-- public: .*' "$here/../online/secure.sql" | sed 's/^-- public: //'); do
+      for p in $(procedures gateway); do
         echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$user'@'$h';"
       done
+      # A flood of connections on the shared account leaves room for the
+      # players' own accounts.
+      echo "ALTER USER '$user'@'$h' WITH MAX_USER_CONNECTIONS $gateway_connections;"
     done
   } | sql
   if [[ "$was" == open || ( -z "$was" && -n "$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1')" ) ]]; then

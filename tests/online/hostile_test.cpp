@@ -1,7 +1,14 @@
 // A hostile player on a secure server: they hold Gateway.dat (the game's
 // account) and an account of their own, and try every way around the
 // procedures. Each attempt is refused (by the server's rights, or by the
-// procedure's answer) and every row stays as it was, read as root.
+// procedure's answer) or harmless, and every row stays as it was, read as
+// root. Alice (white, the creator) and Bob play a game in which Alice has
+// moved; every player calls through the connection of their own session's
+// account, as the program does.
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "online/gateway_file.h"
 #include "online/password_key.h"
 #include "online/secure_statements.h"
@@ -11,6 +18,40 @@ namespace quorvine::testing {
 namespace {
 
 constexpr const char* Tables[] = {"Players", "Hry", "Chat", "Promenne", "Hesla", "Relace", "Partie"};
+constexpr std::int64_t One = 1, Zero = 0;
+
+// A logged-in player: the session key and the connection of the session's
+// own database account.
+struct TPlayer {
+  std::string Key;
+  TConnectParams Account;
+  std::unique_ptr<TSqlLink> Link;
+
+  TSqlResult Call(const std::string& sql, const TSqlParams& params = {}) { return Link->Execute(sql, params); }
+  // A further connection of the same account.
+  std::unique_ptr<TSqlLink> Connect() const {
+    auto link = std::make_unique<TSqlLink>();
+    link->Params = Account;
+    link->Connect();
+    return link;
+  }
+};
+
+long long Done(const TSqlResult& answer) {
+  return answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty() ? 0
+                                                                                    : std::stoll(answer.Rows[0][0]);
+}
+
+// The count a call answered on a thread of a race: an error (a deadlock lost
+// five times) counts as nothing done and fails the test.
+long long Call(TSqlLink& link, const std::string& sql, const TSqlParams& params) {
+  try {
+    return Done(link.Execute(sql, params));
+  } catch (const TSqlError& error) {
+    ADD_FAILURE() << error.what();
+    return 0;
+  }
+}
 
 class HostileTest : public ::testing::Test {
  protected:
@@ -18,36 +59,60 @@ class HostileTest : public ::testing::Test {
     if (!SecureRun()) GTEST_SKIP() << "runs with the secure databases";
     Db = std::make_unique<TTestDatabase>(TestServer(), Folder.FilePath(QStringLiteral("Gateway.dat")),
                                          QStringLiteral("secure"));
-    const auto lines = DecodeGatewayFile();
+    const auto lines = DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
     Params = {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
-    Mallory.Params = Params;
-    Mallory.Connect();
-    // Alice (white, the creator) and Bob play; Alice has moved, Bob is to move.
-    AliceKey = Enter("alice", "alice-pw");
-    BobKey = Enter("bob", "bob-pw");
-    MalloryKey = Enter("mallory", "mallory-pw");
-    ASSERT_EQ(Done(Call(sql::secure::CreateGame, {AliceKey, "g1", std::int64_t{1}, "bob"})), 1);
-    ASSERT_EQ(Done(Call(sql::secure::JoinGame, {BobKey, "g1"})), 1);
-    ASSERT_EQ(Done(Call(sql::secure::SendMove, {AliceKey, "g1", "5236"})), 1);
-    ASSERT_EQ(Done(Call(sql::secure::PostChat, {AliceKey, "CZE-1", "", "hello"})), 1);
+    Gateway.Params = Params;
+    Gateway.Connect();
+    Alice = Enter("alice", "alice-pw");
+    Bob = Enter("bob", "bob-pw");
+    Mallory = Enter("mallory", "mallory-pw");
+    ASSERT_NO_FATAL_FAILURE(StartGame("g1"));
+    ASSERT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "hello"})), 1);
   }
 
-  std::vector<std::string> DecodeGatewayFile() const;
+  // Alice creates the game as white, Bob joins and Alice moves.
+  void StartGame(const std::string& game) {
+    ASSERT_EQ(Done(Alice.Call(sql::secure::CreateGame, {Alice.Key, game, One, "bob"})), 1);
+    ASSERT_EQ(Done(Bob.Call(sql::secure::JoinGame, {Bob.Key, game})), 1);
+    ASSERT_EQ(Done(Alice.Call(sql::secure::SendMove, {Alice.Key, game, "5236"})), 1);
+  }
 
-  // Logs a player in (registering), through the procedures; their session key.
-  std::string Enter(const std::string& name, const std::string& password) {
+  // The player of a login's or a registration's answer on via, connected
+  // the same way (the session's account is for the host it came from).
+  TPlayer Connected(const TSqlLink& via, const TSqlResult& answer) const {
+    TPlayer player;
+    if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return player;
+    player.Key = answer.Rows[0][0];
+    player.Account = via.Params;
+    player.Account.User = answer.Rows[0][1];
+    player.Account.Password = player.Key;
+    player.Account.Role = answer.Rows[0][2];
+    player.Link = player.Connect();
+    return player;
+  }
+
+  // Registers a player through the game's account on link.
+  TPlayer Enter(const std::string& name, const std::string& password) { return Enter(Gateway, name, password); }
+  TPlayer Enter(TSqlLink& link, const std::string& name, const std::string& password) {
     const std::string params = NewPasswordParams();
-    const TSqlResult answer =
-        Call(sql::secure::Register, {name, params, DerivePasswordKey(params, password), "CZE-1"});
-    EXPECT_FALSE(answer.Rows.empty() || answer.Rows[0][0].empty()) << name;
-    return answer.Rows.empty() ? std::string() : answer.Rows[0][0];
+    TPlayer player = Connected(link,
+        link.Execute(sql::secure::Register, {name, params, DerivePasswordKey(params, password), "CZE-1"}));
+    EXPECT_FALSE(player.Key.empty()) << name;
+    return player;
   }
-
-  TSqlResult Call(const std::string& sql, const TSqlParams& params = {}) { return Mallory.Execute(sql, params); }
-  static long long Done(const TSqlResult& answer) {
-    return answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty()
-               ? 0
-               : std::stoll(answer.Rows[0][0]);
+  TPlayer LogIn(TSqlLink& link, const std::string& name, const std::string& password) {
+    const std::string params = link.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0);
+    return Connected(link, link.Execute(sql::secure::Login, {name, DerivePasswordKey(params, password), "CZE-1"}));
+  }
+  // A connection of the game's account through the server's socket: a client
+  // on another host ("localhost").
+  std::unique_ptr<TSqlLink> FromAnotherHost() {
+    auto link = std::make_unique<TSqlLink>();
+    link->Params = Params;
+    link->Params.Host = "localhost";
+    link->Params.Socket = TestServer().Socket.toStdString();
+    link->Connect();
+    return link;
   }
 
   // Every row of every table, as root sees them.
@@ -61,17 +126,17 @@ class HostileTest : public ::testing::Test {
     }
     return all;
   }
+  std::vector<std::string> Counters(const std::string& name) {
+    return Db->Run("SELECT BilVyher,CerVyher,BilProher,CerProher,Remiz FROM Players WHERE Jmeno=?", {name}).Rows.at(0);
+  }
+  long long Accounts() { return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User IN (SELECT Konto FROM Konta)"); }
 
   TProgramFolder Folder;
   std::unique_ptr<TTestDatabase> Db;
   TConnectParams Params;
-  TSqlLink Mallory;
-  std::string AliceKey, BobKey, MalloryKey;
+  TSqlLink Gateway;  // Mallory's connection of the game's account
+  TPlayer Alice, Bob, Mallory;
 };
-
-std::vector<std::string> HostileTest::DecodeGatewayFile() const {
-  return DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
-}
 
 struct TAttempt {
   const char* What;
@@ -79,12 +144,14 @@ struct TAttempt {
   TSqlParams Params;
 };
 
-// The statements the server must refuse outright: no right on them.
+// The statements the server must refuse outright: no right on them, through
+// the game's account or a session's own.
 TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
   const std::string db = Db->Name;
   const std::vector<TAttempt> attempts = {
       {"read the password digests", "SELECT * FROM Hesla", {}},
       {"read the session digests", "SELECT * FROM Relace", {}},
+      {"read the sessions' accounts", "SELECT * FROM Konta", {}},
       {"read the accounts", "SELECT Jmeno,Heslo FROM Players", {}},
       {"delete every account", "DELETE FROM Players", {}},
       {"delete every game", "DELETE FROM Hry", {}},
@@ -94,139 +161,422 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
       {"rewrite a move", "UPDATE Hry SET Tah='Vzdat' WHERE JmenoHry='g1'", {}},
       {"switch the service off", "UPDATE Promenne SET Hodnota='Vypnuto' WHERE Nazev='Stav'", {}},
       {"turn the server open", "UPDATE Promenne SET Hodnota='open' WHERE Nazev='Rezim'", {}},
+      {"lift the chat limit", "UPDATE Promenne SET Hodnota='100000' WHERE Nazev='ZpravyZaMinutu'", {}},
       {"a game's facts", "SELECT * FROM Partie", {}},
       {"a result counted directly", "CALL q_count_result('mallory',1,1,1000)", {}},
-      {"a session made directly", "SELECT q_new_session('alice')", {}},
-      {"a player from a key", "SELECT q_player(?)", {AliceKey}},
+      {"a session made directly", "CALL q_new_session('alice','%',@k,@a)", {}},
+      {"an account of one's own", "CALL q_open_account('alice','qx','%','00')", {}},
+      {"an account made directly", "CREATE USER 'mine'@'%' IDENTIFIED BY 'x'", {}},
+      {"the players' role handed out", "GRANT `" + db + "_player` TO 'mine'@'%'", {}},
+      {"other accounts dropped", "CALL q_close_accounts()", {}},
+      {"a player from a key", "SELECT q_player(?)", {Alice.Key}},
       {"housekeeping by hand", "CALL q_housekeeping()", {}},
       {"deleting games by hand", "SELECT q_delete_games('alice','',1)", {}},
       {"another account's hash moved", "CALL q_convert_account('alice')", {}},
-      {"a procedure of one's own",
-       "CREATE PROCEDURE q_mine() SQL SECURITY DEFINER DELETE FROM Players", {}},
+      {"a procedure of one's own", "CREATE PROCEDURE q_mine() SQL SECURITY DEFINER DELETE FROM Players", {}},
       {"a view of one's own", "CREATE VIEW v AS SELECT 1", {}},
       {"the event switched off", "ALTER EVENT q_housekeeping_event DISABLE", {}},
       {"the owner's rights", "SET ROLE quorvine_owner", {}},
   };
   const std::string before = Snapshot();
-  for (const TAttempt& attempt : attempts) {
-    EXPECT_THROW(Call(attempt.Sql, attempt.Params), TSqlError) << attempt.What;
+  for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
+    for (const TAttempt& attempt : attempts) {
+      EXPECT_THROW(link->Execute(attempt.Sql, attempt.Params), TSqlError) << attempt.What;
+    }
   }
+  // The game's account calls nothing that acts for a player.
+  for (const char* call : {sql::secure::LastSeen, sql::secure::BackOnline}) {
+    EXPECT_THROW(Gateway.Execute(call, {Alice.Key}), TSqlError) << call;
+  }
+  EXPECT_THROW(Gateway.Execute(sql::secure::Ladder), TSqlError);
   EXPECT_EQ(Snapshot(), before);
   // information_schema shows the one table and the callable procedures, no text of them.
-  EXPECT_EQ(Call("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db})
-                .Rows[0][0],
-            "Promenne");
-  EXPECT_EQ(Call("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_NAME IN ('Hesla','Relace','Players')")
-                .Rows[0][0],
-            "0");
-  EXPECT_EQ(Call("SELECT COUNT(ROUTINE_DEFINITION) FROM information_schema.ROUTINES").Rows[0][0], "0");
-  EXPECT_EQ(Call("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_NAME IN "
-                 "('q_player','q_new_session','q_count_result','q_housekeeping')")
-                .Rows[0][0],
-            "0");
+  for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
+    EXPECT_EQ(link->Execute("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db})
+                  .Rows[0][0],
+              "Promenne");
+    EXPECT_EQ(link->Execute("SELECT COUNT(ROUTINE_DEFINITION) FROM information_schema.ROUTINES").Rows[0][0], "0");
+    EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_NAME IN "
+                            "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account')")
+                  .Rows[0][0],
+              "0");
+  }
 }
 
-// The procedures with someone else's name, a wrong, old or missing key, or
-// out of turn: each answers a refusal and changes nothing.
+// The procedures with someone else's name, a wrong, old or missing key, a
+// key on another session's account, or out of turn: each answers a refusal
+// and changes nothing.
 TEST_F(HostileTest, EveryProcedureActsOnlyForTheHolderOfTheKey) {
   const std::string wrong(64, 'a');
-  const std::string old = MalloryKey;
-  // Mallory logs out and in again: her first key is old now.
-  ASSERT_EQ(Done(Call(sql::secure::Logout, {MalloryKey, std::int64_t{1}})), 1);
-  const std::string params = Call(sql::secure::PasswordParams, {"mallory"}).Rows.at(0).at(0);
-  MalloryKey = Call(sql::secure::Login, {"mallory", DerivePasswordKey(params, "mallory-pw"), "CZE-1"}).Rows[0][0];
-  ASSERT_FALSE(MalloryKey.empty());
-  const std::int64_t one = 1, zero = 0;
+  TPlayer old = std::move(Mallory);
+  // Mallory logs out and in again: her first key and account are old now.
+  ASSERT_EQ(Done(old.Call(sql::secure::Logout, {old.Key, One})), 1);
+  Mallory = LogIn(Gateway, "mallory", "mallory-pw");
+  ASSERT_FALSE(Mallory.Key.empty());
+  const std::string params = Gateway.Execute(sql::secure::PasswordParams, {"mallory"}).Rows.at(0).at(0);
   const std::vector<TAttempt> attempts = {
-      {"log Alice out with a wrong key", sql::secure::Logout, {wrong, one}},
-      {"log out with an old key", sql::secure::Logout, {old, one}},
-      {"log out with no key", sql::secure::Logout, {"", one}},
-      {"post with an old key", sql::secure::PostChat, {old, "CZE-1", "", "x"}},
-      {"post as SYSTEM into its room", sql::secure::PostChat, {MalloryKey, "SYSTEM", "", "forged notice"}},
+      {"log Alice out with a wrong key", sql::secure::Logout, {wrong, One}},
+      {"log Alice out with her own key", sql::secure::Logout, {Alice.Key, One}},
+      {"log out with an old key", sql::secure::Logout, {old.Key, One}},
+      {"log out with no key", sql::secure::Logout, {"", One}},
+      {"post with an old key", sql::secure::PostChat, {old.Key, "CZE-1", "", "x"}},
+      {"post with Alice's key", sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x"}},
+      {"post as SYSTEM into its room", sql::secure::PostChat, {Mallory.Key, "SYSTEM", "", "forged notice"}},
       {"a /where( answer with a wrong key", sql::secure::Where, {wrong, "alice", "CZE-1"}},
-      {"move in someone else's game", sql::secure::SendMove, {MalloryKey, "g1", "1228"}},
-      {"move out of turn", sql::secure::SendMove, {AliceKey, "g1", "1228"}},
-      {"accept a draw nobody offered", sql::secure::SendMove, {BobKey, "g1", "Remiza"}},
-      {"a move text too long", sql::secure::SendMove, {BobKey, "g1", "12345678901"}},
-      {"forge a draw offer in someone else's game", sql::secure::OfferDraw, {MalloryKey, "g1"}},
-      {"take someone else's draw offer", sql::secure::TakeDrawOffer, {MalloryKey, "g1"}},
-      {"end someone else's game", sql::secure::EndGame, {MalloryKey, "g1", one, one, zero}},
-      {"delete someone else's game", sql::secure::EndGame, {MalloryKey, "g1", zero, one, one}},
-      {"claim a win without having moved last", sql::secure::EndGame, {BobKey, "g1", one, zero, zero}},
-      {"end a game with a wrong key", sql::secure::EndGame, {wrong, "g1", one, one, one}},
-      {"join a running game", sql::secure::JoinGame, {MalloryKey, "g1"}},
-      {"take over a game's name", sql::secure::CreateGame, {MalloryKey, "g1", one, ""}},
+      {"move in someone else's game", sql::secure::SendMove, {Mallory.Key, "g1", "1228"}},
+      {"move for Bob with his key", sql::secure::SendMove, {Bob.Key, "g1", "1228"}},
+      {"accept a draw for Bob nobody offered", sql::secure::SendMove, {Bob.Key, "g1", "Remiza"}},
+      {"forge a draw offer in someone else's game", sql::secure::OfferDraw, {Mallory.Key, "g1"}},
+      {"take someone else's draw offer", sql::secure::TakeDrawOffer, {Mallory.Key, "g1"}},
+      {"end someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", One, One, Zero}},
+      {"delete someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", Zero, One, One}},
+      {"claim Alice's win with her key", sql::secure::EndGame, {Alice.Key, "g1", One, One, Zero}},
+      {"end a game with a wrong key", sql::secure::EndGame, {wrong, "g1", One, One, One}},
+      {"join a running game", sql::secure::JoinGame, {Mallory.Key, "g1"}},
+      {"take over a game's name", sql::secure::CreateGame, {Mallory.Key, "g1", One, ""}},
       {"Alice's room with a wrong key", sql::secure::SetRoom, {wrong, "X"}},
       {"Alice seen with a wrong key", sql::secure::LastSeen, {wrong}},
       {"back online with a wrong key", sql::secure::BackOnline, {"'; DELETE FROM Players; --"}},
-      {"register as SYSTEM", sql::secure::Register,
-       {"SYSTEM", NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
+  };
+  const std::vector<TAttempt> atTheGateway = {
+      {"register as SYSTEM", sql::secure::Register, {"SYSTEM", NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
       {"register Alice again", sql::secure::Register, {"alice", NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
+      {"register with limits below the floor", sql::secure::Register,
+       {"eve", "$argon2id$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA", std::string(64, 'b'), "CZE-1"}},
       {"log in as Alice with Mallory's key", sql::secure::Login,
        {"alice", DerivePasswordKey(params, "mallory-pw"), "CZE-1"}},
       {"log in as Alice with no key", sql::secure::Login, {"alice", "", "CZE-1"}},
   };
   const std::string before = Snapshot();
-  for (const TAttempt& attempt : attempts) {
+  const auto refused = [](TSqlLink& link, const TAttempt& attempt) {
     TSqlResult answer;
-    ASSERT_NO_THROW(answer = Call(attempt.Sql, attempt.Params)) << attempt.What;
+    ASSERT_NO_THROW(answer = link.Execute(attempt.Sql, attempt.Params)) << attempt.What;
     ASSERT_EQ(answer.Rows.size(), 1u) << attempt.What;
     EXPECT_TRUE(answer.Rows[0][0] == "0" || answer.Rows[0][0].empty()) << attempt.What << ": " << answer.Rows[0][0];
-  }
+  };
+  for (const TAttempt& attempt : attempts) refused(*Mallory.Link, attempt);
+  for (const TAttempt& attempt : atTheGateway) refused(Gateway, attempt);
+  // The old session's account is gone with its session.
+  EXPECT_THROW(old.Connect(), TSqlError);
   // Alice's failed login counts as one wrong password: that row alone may change.
-  Db->Run("UPDATE Hesla SET Chyby=0, PosledniChyba=NULL");
+  Db->Run("DELETE FROM Pokusy");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// NULL and over-long values: the refusal, never an error of the server.
+TEST_F(HostileTest, NullOrHugeValuesGetTheRefusal) {
+  const std::string huge(200000, 'x');
+  const std::string key = Mallory.Key;
+  const std::vector<TAttempt> asPlayer = {
+      {"a line into no room", "CALL q_post_chat(?, NULL, '', 'x')", {key}},
+      {"no line", "CALL q_post_chat(?, 'CZE-1', NULL, NULL)", {key}},
+      {"a huge line", sql::secure::PostChat, {key, "CZE-1", "", huge}},
+      {"a huge room", sql::secure::SetRoom, {key, huge}},
+      {"no room", "CALL q_set_room(?, NULL)", {key}},
+      {"a game of no name", "CALL q_create_game(?, NULL, 1, '')", {key}},
+      {"a game of no colour", "CALL q_create_game(?, 'm1', NULL, '')", {key}},
+      {"a game against nobody", "CALL q_create_game(?, 'm1', 1, NULL)", {key}},
+      {"a huge game", sql::secure::CreateGame, {key, huge, One, ""}},
+      {"colour beyond any integer column", sql::secure::CreateGame, {key, "m1", std::int64_t{1} << 62, huge}},
+      {"no move", "CALL q_send_move(?, 'g1', NULL)", {key}},
+      {"a huge move", sql::secure::SendMove, {key, "g1", huge}},
+      {"no result", "CALL q_end_game(?, 'g1', NULL, 1, 0)", {key}},
+      {"a result beyond any integer column", sql::secure::EndGame, {key, "g1", std::int64_t{1} << 62, One, Zero}},
+      {"no game to end", "CALL q_end_game(?, NULL, 1, 1, NULL)", {key}},
+      {"where is nobody", "CALL q_where(?, NULL, 'CZE-1')", {key}},
+      {"no key at all", "CALL q_logout(NULL, NULL)", {}},
+      {"a huge key", sql::secure::LastSeen, {huge}},
+  };
+  const std::vector<TAttempt> atTheGateway = {
+      {"log in as nobody", "CALL q_login(NULL, NULL, NULL)", {}},
+      {"log in into no room", "CALL q_login('alice', ?, NULL)", {std::string(64, 'c')}},
+      {"a huge name", sql::secure::Register, {huge, NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
+      {"no name", "CALL q_register(NULL, NULL, NULL, NULL)", {}},
+      {"no room", "CALL q_register('eve', ?, ?, NULL)", {NewPasswordParams(), std::string(64, 'b')}},
+  };
+  const std::string before = Snapshot();
+  for (auto [link, list] : {std::pair{Mallory.Link.get(), &asPlayer}, std::pair{&Gateway, &atTheGateway}}) {
+    for (const TAttempt& attempt : *list) {
+      TSqlResult answer;
+      ASSERT_NO_THROW(answer = link->Execute(attempt.Sql, attempt.Params)) << attempt.What;
+      ASSERT_EQ(answer.Rows.size(), 1u) << attempt.What;
+      EXPECT_TRUE(answer.Rows[0][0] == "0" || answer.Rows[0][0].empty()) << attempt.What;
+    }
+  }
+  EXPECT_TRUE(Gateway.Execute("CALL q_password_params(NULL)").Rows.empty());
+  EXPECT_TRUE(Gateway.Execute(sql::secure::PasswordParams, {huge}).Rows.empty());
+  Db->Run("DELETE FROM Pokusy");
   EXPECT_EQ(Snapshot(), before);
 }
 
 // A result is counted once, to the players of the game by their colours at
 // its start, and only by the player who made the last move.
 TEST_F(HostileTest, AResultIsCountedOnceByTheServer) {
-  const auto counters = [&] {
-    return Db->Run("SELECT Jmeno,BilVyher,CerVyher,BilProher,CerProher,Remiz FROM Players ORDER BY Jmeno").Rows;
-  };
   // Alice claims a win after her move (a mate the server cannot judge).
-  ASSERT_EQ(Done(Call(sql::secure::EndGame, {AliceKey, "g1", std::int64_t{1}, std::int64_t{0}, std::int64_t{0}})),
-            1);
-  const auto once = counters();
-  EXPECT_EQ(once[0], (std::vector<std::string>{"alice", "1", "0", "0", "0", "0"}));
-  EXPECT_EQ(once[1], (std::vector<std::string>{"bob", "0", "0", "0", "1", "0"}));
+  ASSERT_EQ(Done(Alice.Call(sql::secure::EndGame, {Alice.Key, "g1", One, Zero, Zero})), 1);
+  EXPECT_EQ(Counters("alice"), (std::vector<std::string>{"1", "0", "0", "0", "0"}));
+  EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", "1", "0"}));
   const std::string before = Snapshot();
-  for (const std::string& key : {AliceKey, BobKey, MalloryKey}) {
-    EXPECT_EQ(Done(Call(sql::secure::EndGame, {key, "g1", std::int64_t{1}, std::int64_t{1}, std::int64_t{0}})), 0);
+  for (TPlayer* player : {&Alice, &Bob, &Mallory}) {
+    EXPECT_EQ(Done(player->Call(sql::secure::EndGame, {player->Key, "g1", One, One, Zero})), 0);
   }
-  EXPECT_EQ(Done(Call(sql::secure::SendMove, {BobKey, "g1", "1228"})), 0);  // no moves after the end
+  EXPECT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "1228"})), 0);  // no moves after the end
   EXPECT_EQ(Snapshot(), before);
   // Bob's board reaches the end too and removes the game.
-  EXPECT_EQ(Done(Call(sql::secure::EndGame, {BobKey, "g1", std::int64_t{0}, std::int64_t{0}, std::int64_t{1}})), 1);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", Zero, Zero, One})), 1);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Partie"), 0);
+}
+
+// Eight connections claiming the same win at the same moment count it once,
+// game after game; and a logout racing the end of its game counts the
+// loser's loss once.
+TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
+  constexpr int Racers = 8;
+  // Beyond the two connections a session's account may hold, to race harder.
+  Db->Run("ALTER USER '" + Alice.Account.User + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS 20");
+  std::vector<std::unique_ptr<TSqlLink>> links;
+  for (int i = 0; i < Racers; ++i) links.push_back(Alice.Connect());
+  const auto race = [&](const std::vector<std::function<void()>>& calls) {
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (const auto& call : calls) {
+      threads.emplace_back([&go, call] {
+        while (!go) std::this_thread::yield();
+        call();
+      });
+    }
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+  };
+  for (int round = 0; round < 5; ++round) {
+    const std::string game = round == 0 ? "g1" : "r" + std::to_string(round);
+    if (round > 0) ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    std::atomic<int> counted = 0;
+    std::vector<std::function<void()>> calls;
+    for (int i = 0; i < Racers; ++i) {
+      calls.push_back([&, i] { counted += Call(*links[i], sql::secure::EndGame, {Alice.Key, game, One, One, Zero}); });
+    }
+    race(calls);
+    EXPECT_EQ(counted, 1) << game;
+    ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, game, Zero, Zero, One})), 1);
+  }
+  EXPECT_EQ(Counters("alice"), (std::vector<std::string>{"5", "0", "0", "0", "0"}));
+  EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", "5", "0"}));
+
+  for (int round = 0; round < 3; ++round) {
+    const std::string game = "l" + std::to_string(round);
+    ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    const int winsBefore = std::stoi(Counters("alice")[0]);
+    race({[&] { Call(*links[0], sql::secure::EndGame, {Alice.Key, game, One, One, Zero}); },
+          [&] { Call(*Bob.Link, sql::secure::Logout, {Bob.Key, Zero}); }});
+    // Bob lost once more, as black; Alice's win counts only when her claim came first.
+    EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", std::to_string(6 + round), "0"})) << game;
+    const int wins = std::stoi(Counters("alice")[0]);
+    EXPECT_TRUE(wins == winsBefore || wins == winsBefore + 1) << game;
+    Bob = LogIn(Gateway, "bob", "bob-pw");
+    ASSERT_FALSE(Bob.Key.empty());
+  }
 }
 
 // A draw offer is the game's: made by one player, taken only by the other,
 // declined by the other's move.
 TEST_F(HostileTest, DrawOffersAreFactsOfTheGame) {
-  ASSERT_EQ(Done(Call(sql::secure::OfferDraw, {AliceKey, "g1"})), 1);
-  EXPECT_EQ(Done(Call(sql::secure::TakeDrawOffer, {AliceKey, "g1"})), 0);  // not one's own
-  EXPECT_EQ(Done(Call(sql::secure::TakeDrawOffer, {BobKey, "g1"})), 1);
-  EXPECT_EQ(Done(Call(sql::secure::TakeDrawOffer, {BobKey, "g1"})), 0);  // shown once
-  ASSERT_EQ(Done(Call(sql::secure::SendMove, {BobKey, "g1", "Remiza"})), 1);
-  ASSERT_EQ(Done(Call(sql::secure::EndGame, {BobKey, "g1", std::int64_t{1}, std::int64_t{0}, std::int64_t{0}})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::OfferDraw, {Alice.Key, "g1"})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::TakeDrawOffer, {Alice.Key, "g1"})), 0);  // not one's own
+  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1"})), 1);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1"})), 0);  // shown once
+  ASSERT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "Remiza"})), 1);
+  ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", One, Zero, Zero})), 1);
   EXPECT_EQ(Db->Count("SELECT SUM(Remiz) FROM Players"), 2);
   EXPECT_EQ(Db->Count("SELECT SUM(BilVyher+CerVyher) FROM Players"), 0);  // the claim of a win is not heard
 }
 
-// After 5 wrong passwords the name's attempts are refused unheard for 30 s,
-// the right password too; the account is not locked for longer.
-TEST_F(HostileTest, AFloodOfLoginsIsThrottled) {
-  ASSERT_EQ(Done(Call(sql::secure::Logout, {AliceKey, std::int64_t{1}})), 0 + 1);
-  const std::string params = Call(sql::secure::PasswordParams, {"alice"}).Rows.at(0).at(0);
-  const std::string right = DerivePasswordKey(params, "alice-pw");
+// Wrong passwords lock a name out only for the host they came from, and
+// attempts refused unheard do not lengthen the lock: the right password
+// from another host gets in at once, from the same host 30 s after the last
+// wrong one heard.
+TEST_F(HostileTest, WrongPasswordsLockOutOnlyTheirOwnHost) {
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One})), 1);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Call(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1"}).Rows[0][0], "");
+    EXPECT_EQ(Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1"}).Rows[0][0], "");
   }
-  EXPECT_EQ(Call(sql::secure::Login, {"alice", right, "CZE-1"}).Rows[0][0], "");
+  EXPECT_TRUE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+  for (int i = 0; i < 20; ++i) Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1"});
+  EXPECT_EQ(Db->Value("SELECT Chyby FROM Pokusy WHERE Jmeno='alice'"), "5");
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
-  Db->Run("UPDATE Hesla SET PosledniChyba = CURRENT_TIMESTAMP - INTERVAL 31 SECOND WHERE Jmeno='alice'");
-  EXPECT_NE(Call(sql::secure::Login, {"alice", right, "CZE-1"}).Rows[0][0], "");
+  const auto elsewhere = FromAnotherHost();
+  Alice = LogIn(*elsewhere, "alice", "alice-pw");
+  EXPECT_FALSE(Alice.Key.empty());
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One})), 1);
+  Db->Run("UPDATE Pokusy SET PosledniChyba = CURRENT_TIMESTAMP - INTERVAL 31 SECOND WHERE Jmeno='alice'");
+  EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);
+}
+
+// A transaction left open, autocommit off, another isolation level or
+// chained commits around a call: no lock of the call outlives it, so the
+// other players' calls and the server's own go on at once.
+TEST_F(HostileTest, NoLockOutlivesACall) {
+  struct TSetUp {
+    const char* What;
+    bool AtTheGateway;
+    std::vector<std::string> Before;
+    std::string Call;
+    TSqlParams Params;
+  };
+  const std::vector<TSetUp> setUps = {
+      {"an open transaction", true, {"START TRANSACTION"}, sql::secure::PasswordParams, {"alice"}},
+      {"autocommit off", true, {"SET autocommit=0"}, sql::secure::PasswordParams, {"bob"}},
+      {"a wrong login in a transaction", true, {"START TRANSACTION"}, sql::secure::Login,
+       {"alice", std::string(64, 'c'), "CZE-1"}},
+      {"serializable reads", false,
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION"}, sql::secure::Ladder, {}},
+      {"serializable without autocommit", false,
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SET autocommit=0"}, sql::secure::JoinGame,
+       {Mallory.Key, "g1"}},
+      {"chained commits", false, {"SET SESSION completion_type='CHAIN'", "SET autocommit=0"},
+       sql::secure::SendMove, {Mallory.Key, "g1", "1"}},
+      {"a read of the game in a transaction", false, {"START TRANSACTION"}, sql::secure::GameTurnAndMove, {"g1"}},
+  };
+  for (TPlayer* victim : {&Alice, &Bob}) victim->Call("SET SESSION innodb_lock_wait_timeout = 2");
+  Db->Run("SET SESSION innodb_lock_wait_timeout = 2");
+  for (const TSetUp& setUp : setUps) {
+    TSqlLink& attacker = setUp.AtTheGateway ? Gateway : *Mallory.Link;
+    for (const std::string& statement : setUp.Before) attacker.Execute(statement);
+    ASSERT_NO_THROW(attacker.Execute(setUp.Call, setUp.Params)) << setUp.What;
+    // The attacker's transaction stays as the attacker left it; the others go on.
+    // (Seen in the same second changes no row: the call's answer may be 0.)
+    EXPECT_NO_THROW(Alice.Call(sql::secure::LastSeen, {Alice.Key})) << setUp.What;
+    EXPECT_NO_THROW(EXPECT_EQ(Done(Bob.Call(sql::secure::OfferDraw, {Bob.Key, "g1"})), 1)) << setUp.What;
+    EXPECT_NO_THROW(Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP")) << setUp.What;
+    EXPECT_NO_THROW(Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP")) << setUp.What;
+    EXPECT_NO_THROW(Db->Run("UPDATE Hesla SET Parametry = Parametry")) << setUp.What;
+    EXPECT_NO_THROW(Db->Run("DELETE FROM Pokusy")) << setUp.What;
+    for (const char* reset : {"ROLLBACK", "SET autocommit=1", "SET SESSION completion_type='NO_CHAIN'",
+                              "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"}) {
+      attacker.Execute(reset);
+    }
+  }
+}
+
+// Nobody holding Gateway.dat or a session of their own sees or ends another
+// player's connection, and a flood of connections of the game's account
+// leaves the players' own connections alone.
+TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
+  const std::string alice = Alice.Call("SELECT CONNECTION_ID()").Rows.at(0).at(0);
+  for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
+    const std::string own = link->Execute("SELECT SUBSTRING_INDEX(USER(), '@', 1)").Rows.at(0).at(0);
+    for (const auto& row : link->Execute("SHOW FULL PROCESSLIST").Rows) EXPECT_EQ(row.at(1), own);
+    EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER <> ?", {own}).Rows[0][0],
+              "0");
+    for (const std::string kill : {"KILL ", "KILL QUERY ", "KILL CONNECTION "}) {
+      EXPECT_THROW(link->Execute(kill + alice), TSqlError) << kill;
+    }
+  }
+  EXPECT_EQ(Done(Alice.Call(sql::secure::LastSeen, {Alice.Key})), 1);
+
+  // The game's account holds at most its limit of connections (100 by
+  // default; 3 here); the players' own accounts connect and go on.
+  Db->Run("ALTER USER '" + Params.User + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS 3");
+  std::vector<std::unique_ptr<TSqlLink>> flood;
+  for (int i = 0; i < 5; ++i) {
+    auto link = std::make_unique<TSqlLink>();
+    link->Params = Params;
+    try {
+      link->Connect();
+      flood.push_back(std::move(link));
+    } catch (const TSqlError&) {
+    }
+  }
+  EXPECT_EQ(flood.size(), 2u);  // beside the Gateway connection of the fixture
+  auto bobAgain = Bob.Connect();
+  EXPECT_EQ(Done(bobAgain->Execute(sql::secure::LastSeen, {Bob.Key})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here"})), 1);
+  // A session's account holds at most two connections.
+  auto second = Mallory.Connect();
+  EXPECT_THROW(Mallory.Connect(), TSqlError);
+}
+
+// Registrations are limited per client host and hour, chat lines and
+// "/where(" questions per player and minute; the operator sets both.
+TEST_F(HostileTest, FloodsOfAccountsAndLinesAreLimited) {
+  // Three accounts came from this host already; the limit is 10 an hour.
+  for (int i = 0; i < 7; ++i) EXPECT_FALSE(Enter("puppet" + std::to_string(i), "pw").Key.empty()) << i;
+  const std::string params = NewPasswordParams();
+  EXPECT_EQ(Gateway.Execute(sql::secure::Register, {"puppet7", params, DerivePasswordKey(params, "pw"), "CZE-1"})
+                .Rows[0][0],
+            "");
+  const auto elsewhere = FromAnotherHost();
+  EXPECT_FALSE(Enter(*elsewhere, "neighbour", "pw").Key.empty());
+
+  // Alice wrote one line; twenty a minute.
+  for (int i = 1; i < 20; ++i) EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x"})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "one too many"})), 0);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1"})), 0);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "mine goes"})), 1);
+  Db->Run("UPDATE Chat SET Cas = Cas - INTERVAL 61 SECOND WHERE Kdo='alice'");
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "a minute later"})), 1);
+  Db->Run("UPDATE Promenne SET Hodnota='1' WHERE Nazev='ZpravyZaMinutu'");
+  EXPECT_EQ(Done(Bob.Call(sql::secure::Where, {Bob.Key, "alice", "CZE-1"})), 0);
+}
+
+// Names that read as a chat line, or look like another account or like
+// "SYSTEM", are refused; ordinary names, Czech ones too, are welcome.
+TEST_F(HostileTest, NamesThatPassForOthersAreRefused) {
+  const std::string params = NewPasswordParams();
+  const std::string key = DerivePasswordKey(params, "pw");
+  const auto registers = [&](const std::string& name) {
+    return !Gateway.Execute(sql::secure::Register, {name, params, key, "CZE-1"}).Rows.at(0).at(0).empty();
+  };
+  for (const std::string name : {"alice: I resign", "SYSTEM\t", "SYSTEM\xE2\x80\x8B", "\xD0\xB0lice", " bob",
+                                 "bob ", "bo  b", "a\xE2\x80\xAElice", "SYSTEM"}) {
+    EXPECT_FALSE(registers(name)) << name;
+  }
+  EXPECT_TRUE(registers("Ji\xC5\x99\xC3\xAD"));
+}
+
+// The answer to "/where(" reaches its asker only, never another player's
+// chat or the news box.
+TEST_F(HostileTest, WhereAnswersReachOnlyTheAsker) {
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1"})), 1);
+  const auto has = [](const TSqlResult& lines) {
+    for (const auto& row : lines.Rows) {
+      if (row.at(0) == "SYSTEM") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(Alice.Call(sql::secure::ChatSince, {Alice.Key, Zero, "CZE-1"})));
+  EXPECT_FALSE(has(Mallory.Call(sql::secure::ChatSince, {Mallory.Key, Zero, "CZE-1"})));
+  EXPECT_FALSE(has(Gateway.Execute(sql::secure::Notices, {Zero})));
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'SYSTEM','','SYSTEM','a notice')");
+  EXPECT_TRUE(has(Gateway.Execute(sql::secure::Notices, {Zero})));
+}
+
+// The server keeps house through its event, under the event's own definer:
+// a player whose program died is set offline, their session and its account
+// end, their game goes, and their password lets them in again.
+TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
+  EXPECT_EQ(Db->Value("SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA=DATABASE()"),
+            "quorvine_keeper@localhost");
+  // Alice's program was killed 11 minutes ago; the event runs every second here.
+  Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
+  Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
+  Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
+  const long long accounts = Accounts();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Db->Count("SELECT COUNT(*) FROM Konta") > 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
+  EXPECT_EQ(Accounts(), accounts - 1);
+  // Bob's program finds his game gone and his opponent offline.
+  EXPECT_TRUE(Bob.Call(sql::secure::GamePlayers, {"g1"}).Rows.empty());
+  EXPECT_EQ(Bob.Call(sql::secure::PlayerState, {"alice"}).Rows.at(0).at(0), "offline");
+  // The dead session is refused; the password works again.
+  EXPECT_THROW(Alice.Connect(), TSqlError);
+  EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
 }
 
 }  // namespace

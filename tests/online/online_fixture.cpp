@@ -71,6 +71,15 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
 
 TTestDatabase::~TTestDatabase() {
   try {
+    // A secure database's sessions have database accounts of their own, and
+    // its players a role.
+    try {
+      for (const auto& row : Admin.Execute("SELECT Konto, Hostitel FROM Konta").Rows) {
+        Admin.Execute("DROP USER IF EXISTS '" + row.at(0) + "'@'" + row.at(1) + "'");
+      }
+      Admin.Execute("DROP ROLE IF EXISTS `" + Name + "_player`");
+    } catch (const TSqlError&) {
+    }
     Admin.Execute("DROP DATABASE `" + Name + "`");
     Admin.Execute("DROP USER '" + Name + "'@'localhost', '" + Name + "'@'127.0.0.1'");
   } catch (const TSqlError&) {

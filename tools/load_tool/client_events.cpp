@@ -68,14 +68,15 @@ TStatementRunner::TStatementRunner(const TConnectParams& params, TRateLimit& lim
 TSqlResult TStatementRunner::Run(const char* sql, const TSqlParams& params) {
   Limit.Acquire();
   ++Stats.Statements;
+  TSqlLink& link = Using ? *Using : Link;
   try {
-    return Link.Execute(sql, params);
+    return link.Execute(sql, params);
   } catch (const TSqlError& error) {
     // Counted by the error and the statement's beginning.
     ++Stats.Errors[std::to_string(error.Code) + " " + error.what() + " in: " + std::string(sql).substr(0, 40)];
     if (error.Code == CR_SERVER_GONE_ERROR || error.Code == CR_SERVER_LOST) {
       try {
-        Link.Connect();
+        link.Connect();
       } catch (const TSqlError&) {
       }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -40,9 +41,13 @@ class TStatementRunner {
   TSqlResult Run(const char* sql, const TSqlParams& params = {});
   TSqlResult Run(const std::string& sql) { return Run(sql.c_str()); }
   std::int64_t DeadlockRetries() const { return Link.DeadlockRetries; }
+  // Runs the following statements on another connection (a secure
+  // client's own), or again on the worker's own with nullptr.
+  void Use(TSqlLink* link) { Using = link; }
 
  private:
   TSqlLink Link;
+  TSqlLink* Using = nullptr;
   TRateLimit& Limit;
   TStats& Stats;
 };
@@ -55,8 +60,10 @@ struct TSimClient {
   std::int64_t Position = 0;
   // Its board is enabled: it has the move.
   bool MyTurn = false;
-  // On a secure server: the session key that logging in gave.
+  // On a secure server: the session key that logging in gave, and the
+  // connection of the session's own account, which runs all its statements.
   std::string Key;
+  std::unique_ptr<TSqlLink> Session;
 };
 
 // The number in the first field of the first row; 0 for none.

@@ -98,10 +98,13 @@ double Timed(TSqlLink& link, const char* sql, const TSqlParams& params) {
 // What entering online play and the first fetch of a room cost once: the
 // chat lines from the beginning, of the room "SYSTEM" for the news box and
 // of a room for the chat view.
-void PrintEnteringCost(TSqlLink& link, const TClientPlan& client, const std::string& key) {
-  if (!key.empty()) {
+void PrintEnteringCost(TSqlLink& link, const TClientPlan& client, const TSecureSession* session) {
+  if (session) {
     const double news = Timed(link, sql::secure::Notices, {std::int64_t{0}});
-    const double room = Timed(link, sql::secure::ChatSince, {key, std::int64_t{0}, client.Room});
+    TSqlLink own;
+    own.Params = session->Account;
+    own.Connect();
+    const double room = Timed(own, sql::secure::ChatSince, {session->Key, std::int64_t{0}, client.Room});
     std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
     return;
   }
@@ -154,9 +157,9 @@ int Main(const std::vector<std::string>& arguments) {
     Seed(seeding, options);
   }
   const std::vector<TClientPlan> plans = PlanClients(options.Clients);
-  std::vector<std::string> keys;
+  std::vector<TSecureSession> sessions;
   if (secure) {
-    keys = PlaceSecureClients(*root, link, plans);
+    sessions = PlaceSecureClients(*root, link, plans);
   } else {
     PlaceClients(link, plans);
   }
@@ -164,9 +167,9 @@ int Main(const std::vector<std::string>& arguments) {
   const std::string ladder = LadderOf(link, secure);
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
   const std::vector<int> pids = ServerPids(params, options.ServerPid);
-  PrintEnteringCost(link, plans.back(), keys.empty() ? std::string() : keys.back());
+  PrintEnteringCost(link, plans.back(), sessions.empty() ? nullptr : &sessions.back());
 
-  TSimulation simulation(options, params, plans, position, ladder, keys);
+  TSimulation simulation(options, params, plans, position, ladder, sessions);
   const std::optional<double> serverBefore = CpuSeconds(pids);
   const double toolBefore = ToolCpuSeconds();
   const auto start = std::chrono::steady_clock::now();

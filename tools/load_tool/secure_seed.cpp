@@ -18,6 +18,7 @@ std::string ForgetSessions(TSqlLink& root, const std::vector<TClientPlan>& plans
   root.Execute(R"(UPDATE Players SET Stav="offline" WHERE Stav<>"offline";)");
   root.Execute("DELETE FROM Hry;");
   root.Execute("DELETE FROM Relace;");
+  // The sessions' accounts go with the next login's sweep.
   for (const TClientPlan& plan : plans) {
     root.Execute("REPLACE INTO Hesla (Jmeno,Parametry,Otisk) VALUES (?,?,UNHEX(SHA2(UNHEX(?),256)));",
                  {plan.Name, params, key});
@@ -25,12 +26,16 @@ std::string ForgetSessions(TSqlLink& root, const std::vector<TClientPlan>& plans
   return key;
 }
 
-std::string LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) {
+TSecureSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) {
   const TSqlResult answer = link.Execute(sql::secure::Login, {plan.Name, key, plan.Room});
-  if (answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty()) {
+  if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) {
     throw TUsageError("the server refused the login of " + plan.Name);
   }
-  return answer.Rows[0][0];
+  TSecureSession session{answer.Rows[0][0], link.Params};
+  session.Account.User = answer.Rows[0][1];
+  session.Account.Password = session.Key;
+  session.Account.Role = answer.Rows[0][2];
+  return session;
 }
 
 void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
@@ -50,13 +55,13 @@ void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
 
 }  // namespace
 
-std::vector<std::string> PlaceSecureClients(TSqlLink& root, TSqlLink& link, const std::vector<TClientPlan>& plans) {
+std::vector<TSecureSession> PlaceSecureClients(TSqlLink& root, TSqlLink& link, const std::vector<TClientPlan>& plans) {
   CheckPlaceable(root, plans);
   const std::string key = ForgetSessions(root, plans);
-  std::vector<std::string> keys;
-  for (const TClientPlan& plan : plans) keys.push_back(LogIn(link, plan, key));
+  std::vector<TSecureSession> sessions;
+  for (const TClientPlan& plan : plans) sessions.push_back(LogIn(link, plan, key));
   MakeGames(root, plans);
-  return keys;
+  return sessions;
 }
 
 }  // namespace quorvine::load

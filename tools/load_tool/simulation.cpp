@@ -15,13 +15,19 @@ double Milliseconds(TClock::duration duration) {
 
 TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& params,
                          const std::vector<TClientPlan>& plans, std::int64_t position, std::string ladder,
-                         const std::vector<std::string>& keys)
-    : Options(options), Params(params), Ladder(std::move(ladder)), Secure(!keys.empty()), Limit(options.Rate) {
+                         const std::vector<TSecureSession>& sessions)
+    : Options(options), Params(params), Ladder(std::move(ladder)), Secure(!sessions.empty()), Limit(options.Rate) {
   for (std::size_t i = 0; i < plans.size(); ++i) {
     const TClientPlan& plan = plans[i];
     TSimClient& client = Clients.emplace_back();
     client.Plan = plan;
-    if (Secure) client.Key = keys[i];
+    if (Secure) {
+      // Every client holds a connection of its own, as the program does.
+      client.Key = sessions[i].Key;
+      client.Session = std::make_unique<TSqlLink>();
+      client.Session->Params = BeginningWithHost(sessions[i].Account, static_cast<int>(i));
+      client.Session->Connect();
+    }
     client.Position = position;
     client.MyTurn = plan.MyTurn;
   }
@@ -71,6 +77,7 @@ bool TSimulation::NextEvent(TEvent& event) {
 void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random) {
   TSimClient& client = Clients[event.Client];
   std::lock_guard guard(client.Lock);
+  runner.Use(client.Session.get());
   const TClock::time_point started = TClock::now();
   TEvent next = event;
   bool again = true;
@@ -101,6 +108,7 @@ void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& 
   const TClock::time_point finished = TClock::now();
   stats.Milliseconds[static_cast<int>(event.Kind)].push_back(Milliseconds(finished - started));
   stats.LateMilliseconds.push_back(Milliseconds(started - event.Due));
+  runner.Use(nullptr);
   if (again) Schedule(next);
 }
 
@@ -126,6 +134,9 @@ TStats TSimulation::Run() {
   }
   for (std::thread& worker : workers) worker.join();
   for (int i = 0; i < threads; ++i) stats[i].DeadlockRetries = runners[i].DeadlockRetries();
+  for (const TSimClient& client : Clients) {
+    if (client.Session) stats[0].DeadlockRetries += client.Session->DeadlockRetries;
+  }
   TStats all;
   for (const TStats& one : stats) all.Merge(one);
   return all;

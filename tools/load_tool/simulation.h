@@ -13,6 +13,7 @@
 
 #include "tools/load_tool/client_events.h"
 #include "tools/load_tool/options.h"
+#include "tools/load_tool/secure_seed.h"
 
 namespace quorvine::load {
 
@@ -23,10 +24,11 @@ class TSimulation {
  public:
   // position: the server's time, the clients' first chat position.
   // ladder: the ladder's statement, "" to leave the ladder out.
-  // keys: on a secure server the clients' session keys, in the order of
-  // plans, and the clients call its procedures; none on an open one.
+  // sessions: on a secure server the clients' sessions, in the order of
+  // plans: each client connects with its session's account and calls the
+  // procedures there; none on an open one.
   TSimulation(const TLoadOptions& options, const TConnectParams& params, const std::vector<TClientPlan>& plans,
-              std::int64_t position, std::string ladder, const std::vector<std::string>& keys = {});
+              std::int64_t position, std::string ladder, const std::vector<TSecureSession>& sessions = {});
   // Runs for options.Seconds on options.Threads connections; throws TSqlError when a worker cannot connect.
   TStats Run();
 
