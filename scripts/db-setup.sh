@@ -120,6 +120,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_ow
 SET GLOBAL event_scheduler = ON;
 SQL
   sql "$database" <"$here/../online/secure.sql"
+  { cat "$here/../online/names.sql"; "$tool" name-data; echo "CALL q_note_all_names();"; } | sql "$database"
   {
     for h in "${client_hosts[@]}"; do
       echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
