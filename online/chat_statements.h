@@ -8,6 +8,19 @@ namespace quorvine::sql {
 // one player: position, room, name, name.
 inline constexpr const char* ChatLinesSince =
     R"(SELECT Kdo,Co FROM Chat WHERE Cas >= ? AND ((Mistnost=? AND Opt="") OR Opt=? OR Kdo=?) ORDER BY Cas LIMIT 1000;)";
+// The time (a number, year first) of the 1000th line that ChatLinesSince
+// reads with the same values: run only when a page came back full.
+inline constexpr const char* ChatLinesTimeOfLast =
+    R"(SELECT Cas + 0 FROM Chat WHERE Cas >= ? AND ((Mistnost=? AND Opt="") OR Opt=? OR Kdo=?) ORDER BY Cas LIMIT 999,1;)";
+// The operator's notices for the news box since a moment: the lines of the
+// room "SYSTEM" to everybody (nobody else writes there; the answers to
+// "/where(" are private lines to their askers). Position.
+inline constexpr const char* NoticesSince =
+    R"(SELECT Kdo,Co FROM Chat WHERE Cas >= ? AND Mistnost="SYSTEM" AND Opt="" ORDER BY Cas LIMIT 1000;)";
+inline constexpr const char* NoticesTimeOfLast =
+    R"(SELECT Cas + 0 FROM Chat WHERE Cas >= ? AND Mistnost="SYSTEM" AND Opt="" ORDER BY Cas LIMIT 999,1;)";
+// The most lines one of the statements above reads.
+inline constexpr int ChatPageRows = 1000;
 // The server's time as one number, year first: the position of the next fetch.
 inline constexpr const char* ServerTime = "SELECT CURRENT_TIMESTAMP + 0;";
 // room, name

@@ -8,16 +8,20 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "kit/dialogs.h"
 #include "kit/guarded_application.h"
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
 #include "online/chat_statements.h"
+#include "online/new_name.h"
 #include "online/server_names.h"
+#include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -68,6 +72,13 @@ void TForm1::BPrihlClick() {
   // "SYSTEM" is the sender of the notices and of the answers to "/where(".
   // The server compares "SYSTEM " as "SYSTEM".
   if (ServerForm(EName->text()).isEmpty() || SameName(EName->text(), QLatin1String(SystemSender))) return;
+  // A new name with hidden characters, stray spaces or ": " is told and
+  // stays in the field, to be mended; the server judges look-alikes.
+  if (CBNovyUcet->isChecked() && !NewNameAllowed(EName->text())) {
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(),
+                             UiText(NewNameRefusedSlot).arg(VisibleText(EName->text())));
+    return;
+  }
   const QString room = LanguageRoom();
   if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
   UserName = EName->text();

@@ -71,7 +71,7 @@ void TForm1::Button1Click() {
   QStringList notices;
   if (!Memo2->toPlainText().isEmpty()) notices = Memo2->toPlainText().split(u'\n');
   QString noticePosition = QStringLiteral("0");
-  link.FetchChatLines(notices, QStringLiteral("SYSTEM"), noticePosition, QStringLiteral("SYSTEM"));
+  link.FetchNotices(notices, noticePosition);
   Memo2->setPlainText(VisibleLines(notices).join(u'\n'));
 }
 

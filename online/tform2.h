@@ -22,12 +22,12 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -134,9 +134,13 @@ class TForm2 : public QDialog {
   // --- chat (tform2_chat.cpp) -----------------------------------------------
   // Appends the new lines (sender ": " text) of the room and of the private
   // lines to and from name to lines, skipping lines already there (letter
-  // case ignored), and moves position to the server's time. True when any
-  // line was read.
+  // case ignored), and moves position on: to the server's time once every
+  // line since position is read, else to the time of the last line read
+  // (see FetchChatPages). True when any line was read.
   bool FetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room);
+  // The same for the operator's notices: the lines of the room "SYSTEM" to
+  // everybody, for the news box.
+  bool FetchNotices(QStringList& lines, QString& position);
   // Stores one line; addressee "" for the whole room. True when stored.
   bool PostChatLine(const QString& sender, const QString& room, const QString& addressee, const QString& text);
   // Where the player is; "" when there is no such player.
@@ -215,6 +219,12 @@ class TForm2 : public QDialog {
   void ReleaseFromGame(const QString& name, const QString& game);
   // The stored password hash of the account, "" when there is none.
   std::string StoredHash(const std::string& name);
+  // Reads chat lines page by page from position on: readPage(since) runs
+  // the statement of one page (at most ChatPageRows lines from since, in
+  // order of time), timeOfLast(since, page) gives the time of a full page's
+  // last line ("" without an answer). See tform2_chat.cpp.
+  bool FetchChatPages(QStringList& lines, QString& position, const std::function<void(std::int64_t)>& readPage,
+                      const std::function<QString(std::int64_t, const TSqlResult&)>& timeOfLast);
 
   // --- a secure server (tform2_secure_*.cpp) ----------------------------------
   // The key the server gave at login; held only here, "" when logged out.

@@ -3,6 +3,7 @@
 // typed password is checked against it here, and the updates then name the
 // stored hash, so that they still change a row only for the right password.
 #include "online/account_statements.h"
+#include "online/new_name.h"
 #include "online/password_hash.h"
 #include "online/secure_statements.h"
 #include "online/tform2.h"
@@ -25,7 +26,8 @@ bool TForm2::Login(const QString& name, const QString& password, const QString& 
     RunSql(sql::LoginUpdate, {Utf8(room), user, hash});
     return Query.RowsAffected == 1;
   }
-  if (!newAccount) return false;
+  // Never a new name that hides characters or reads as a chat line's start.
+  if (!newAccount || !NewNameAllowed(name)) return false;
   RunSql(sql::Register, {user, HashPassword(Utf8(password)), Utf8(room)});
   return Query.RowsAffected == 1;
 }

@@ -13,12 +13,6 @@
 namespace quorvine {
 namespace {
 
-std::int64_t PositionNumber(const QString& position) {
-  bool ok = false;
-  const qlonglong value = position.toLongLong(&ok);
-  return ok ? value : 0;
-}
-
 void Forget(std::string& secret) {
   if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
   secret.clear();
@@ -85,23 +79,14 @@ void TForm2::UseGatewayAccount() {
 }
 
 bool TForm2::SecureFetchChatLines(QStringList& lines, const QString& name, QString& position, const QString& room) {
-  // Before login the news box reads the notices and the server's answers.
-  const bool notices = name == QLatin1String(SystemSender) && room == QLatin1String(SystemSender);
-  if (notices) {
-    RunSql(sql::secure::Notices, {PositionNumber(position)});
-  } else {
-    RunSql(sql::secure::ChatSince, {SessionKey, PositionNumber(position), Utf8(room)});
-  }
-  const TSqlResult found = Query;
-  // Lines that were not read keep the position where it was.
-  if (!found.Ran()) return false;
-  for (const auto& row : found.Rows) {
-    const QString line = QString::fromStdString(row[0]) + QStringLiteral(": ") + QString::fromStdString(row[1]);
-    if (!lines.contains(line, Qt::CaseInsensitive)) lines.append(line);
-  }
-  const QString now = ServerTime();
-  if (!now.isEmpty()) position = now;
-  return !found.Rows.empty();
+  static_cast<void>(name);  // the key names the player
+  // Each line answers its time as a third column.
+  return FetchChatPages(
+      lines, position,
+      [&](std::int64_t since) { RunSql(sql::secure::ChatSince, {SessionKey, since, Utf8(room)}); },
+      [](std::int64_t, const TSqlResult& page) {
+        return page.Rows.back().size() > 2 ? QString::fromStdString(page.Rows.back()[2]) : QString();
+      });
 }
 
 }  // namespace quorvine

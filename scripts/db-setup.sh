@@ -132,7 +132,7 @@ GRANT EVENT ON \`$database\`.* TO 'quorvine_keeper'@'localhost';
 SET GLOBAL event_scheduler = ON;
 SQL
   sql "$database" <"$here/../online/secure.sql"
-  sql "$database" <"$here/../online/names.sql"
+  { cat "$here/../online/names.sql"; "$tool" name-data; echo "CALL q_note_all_names();"; } | sql "$database"
   procedures() { grep -o "^-- $1: .*" "$here/../online/secure.sql" | sed "s/^-- $1: //"; }
   {
     echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 16> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 17> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -24,6 +24,9 @@ constexpr std::array<std::pair<int, const char*>, 16> BuiltInTexts = {{
     {TooLongSlot, "\"%1\" is too long: a room or a player's name has at most %2 characters."},
     {OkButtonSlot, "OK"},
     {CancelButtonSlot, "Cancel"},
+    {NewNameRefusedSlot,
+     "\"%1\" cannot be the name of a new player: it may not hold invisible or control characters, begin or end with a "
+     "space, hold two spaces in a row, or hold \": \" or end with \":\"."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

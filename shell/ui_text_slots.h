@@ -34,10 +34,11 @@ enum TUiTextSlot : int {
   TooLongSlot = 80,           // a room or a player's name longer than the server keeps; %1 it, %2 the limit
   OkButtonSlot = 81,          // the dialogs' "OK" button
   CancelButtonSlot = 82,      // the dialogs' "Cancel" button
+  NewNameRefusedSlot = 83,    // a name for a new account with hidden characters, stray spaces or ": "; %1 it
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 83;
+inline constexpr int AllUiTextSlots = 84;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

@@ -165,17 +165,19 @@ TEST_F(ChatTest, TheRoomBoxChangesRoomOnAChoiceOrOnEnterAndNeverToSystem) {
   EXPECT_EQ(Room("alice"), "Support");
 }
 
-TEST_F(ChatTest, TheNewsBoxListsTheSystemsLinesOnEnteringAndANewGameEmptiesTheChat) {
+TEST_F(ChatTest, TheNewsBoxListsTheOperatorsNoticesOnlyOnEnteringAndANewGameEmptiesTheChat) {
   Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'SYSTEM','','SYSTEM','Server maintenance at 22:00')");
+  // Private lines to and from "SYSTEM" are nobody's news.
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'SYSTEM','bob','SYSTEM','for bob only')");
+  Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'CZE-1','SYSTEM','bob','to the operator')");
   Type(*Alice, QStringLiteral("/where(bob)"));
   Type(*Alice, QStringLiteral("room line"));
   Carol->BOdhlClick();
   Carol->Memo2->clear();
   Login(*Carol, QStringLiteral("carol2"));
-  const QStringList news = Carol->Memo2->toPlainText().split(u'\n');
-  EXPECT_TRUE(news.contains(QStringLiteral("SYSTEM: Server maintenance at 22:00")));
-  EXPECT_TRUE(news.contains(QStringLiteral("SYSTEM: bob: CZE-1")));
-  EXPECT_FALSE(news.contains(QStringLiteral("alice: room line")));
+  EXPECT_EQ(Carol->Memo2->toPlainText().split(u'\n'), QStringList({QStringLiteral("SYSTEM: Server maintenance at 22:00")}));
+  // The answer to "/where(" reaches its asker, in their room.
+  EXPECT_TRUE(Chat(*Alice).contains(QStringLiteral("SYSTEM: bob: CZE-1")));
 
   EXPECT_FALSE(Chat(*Bob).isEmpty());
   Bob->StartGame(true);
@@ -268,6 +270,34 @@ TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
   // The next fetch reads it.
   Alice->TRefreshTimer();
   EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: while the link was down")));
+}
+
+// A flood of more lines than one fetch reads (put in as root, as many
+// players' lines would come), then one honest line: the fetch reads on page
+// by page and the honest line shows. Spread over seconds every line shows;
+// within one second the fetch moves on to the next second.
+TEST_F(ChatTest, AFloodOfLinesHidesNoLaterLine) {
+  struct TCase {
+    const char* Flood;
+    std::int64_t LinesPerSecond;
+    int FloodShown;  // at least
+  };
+  for (const TCase& c : {TCase{"spread over five seconds", 250, 1100}, TCase{"within one second", 2000, 1000}}) {
+    SCOPED_TRACE(c.Flood);
+    Db->Run("DELETE FROM Chat");
+    Alice->ChatLines.clear();
+    Alice->TRefreshTimer();
+    const std::string position = Alice->ChatPosition.toStdString();
+    Db->Run("INSERT INTO Chat (Cas,Mistnost,Opt,Kdo,Co) SELECT STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL (seq DIV ?) "
+            "SECOND, 'CZE-1', '', 'mallory', CONCAT('flood ', seq) FROM seq_0_to_1099",
+            {position, c.LinesPerSecond});
+    Db->Run("INSERT INTO Chat VALUES (STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL 6 SECOND,'CZE-1','','bob','honest')",
+            {position});
+    Alice->TRefreshTimer();
+    EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: honest")));
+    EXPECT_GE(Alice->ChatLines.filter(QStringLiteral("mallory: flood ")).size(), c.FloodShown);
+    EXPECT_LE(Alice->ChatLines.size(), 1101);
+  }
 }
 
 TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "kit/panel.h"
+#include "online/shown_text.h"
+#include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -124,6 +126,25 @@ TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
   ASSERT_EQ(Form->UserName, QStringLiteral("xy"));
   Form->close();
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='xy'"), "offline");
+}
+
+TEST_F(EnteringTest, ANewNameWithHiddenCharactersOrAChatLinesColonIsToldAndKeptUnsent) {
+  for (const QString& name : {QStringLiteral("alice: I resign"), QStringLiteral("SYSTEM\u200b"),
+                              QStringLiteral("bob\t"), QStringLiteral("a\u202Elice"), QStringLiteral(" bob"),
+                              QStringLiteral("bo  b"), QStringLiteral("bob:")}) {
+    SCOPED_TRACE(name.toStdString());
+    Dialogs.Messages.clear();
+    EnterAndLogin(name, QStringLiteral("pw"), true);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(NewNameRefusedSlot).arg(VisibleText(name)));
+    EXPECT_TRUE(Form->UserName.isEmpty());
+    EXPECT_EQ(Form->EName->text(), name);
+  }
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 0);
+  Dialogs.Messages.clear();
+  EnterAndLogin(QStringLiteral("Jiří Šárka"), QStringLiteral("pw"), true);
+  EXPECT_EQ(Form->UserName, QStringLiteral("Jiří Šárka"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {

@@ -8,6 +8,11 @@
 //       "host" or "host:port") follow the password from line 5 on
 //   quorvine-gateway show FILE
 //       prints the four lines of FILE, then its further hosts
+//   quorvine-gateway name-data
+//       prints the SQL that fills the table Podoby of online/names.sql (the
+//       characters a name may not hold and the look-alike skeleton of each
+//       other one) from this machine's ICU; scripts/db-setup.sh pipes it
+//       into a secure database
 //
 // Bad input: one line on standard error, exit code 2.
 #include <fcntl.h>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "online/gateway_file.h"
+#include "tools/gateway_tool/name_data.h"
 
 namespace {
 
@@ -34,7 +40,7 @@ struct TUsageError : std::runtime_error {
 
 constexpr const char* Usage =
     "usage: quorvine-gateway write FILE --host H [--host H2]... --database D --user U (password on stdin)"
-    " | show FILE";
+    " | show FILE | name-data";
 
 struct TWriteOptions {
   std::vector<std::string> Hosts;
@@ -112,6 +118,11 @@ int Show(const std::string& path) {
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 2 && std::string(argv[1]) == "name-data") {
+      quorvine::WriteNameData(std::cout);
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    }
     const std::string command = argc >= 3 ? argv[1] : "";
     if (command == "write") return Write(argc, argv);
     if (command == "show" && argc == 3) return Show(argv[2]);
@@ -119,5 +130,8 @@ int main(int argc, char** argv) {
   } catch (const TUsageError& error) {
     std::cerr << "quorvine-gateway: " << error.what() << '\n';
     return 2;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "quorvine-gateway: " << error.what() << '\n';
+    return 1;
   }
 }

@@ -17,8 +17,10 @@
 //
 // On a secure server (--mode secure, or the server's own mode, the row
 // "Rezim" of Promenne) the clients call its procedures: each logs in
-// through q_login and keeps its session key. The seed and the placing of
-// the clients then run as the server's root through --socket.
+// through q_login, keeps its session key and, as the program does, holds a
+// connection of its session's own account, on which all its statements run
+// (so the server's max_connections must exceed the clients). The seed and
+// the placing of the clients then run as the server's root through --socket.
 //
 // Bounded: at most 5000 clients, 600 seconds, and --rate statements per
 // second; only a server on this machine (127.0.0.1, localhost or a socket).
