@@ -373,6 +373,8 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
     EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", std::to_string(6 + round), "0"})) << game;
     const int wins = std::stoi(Counters("alice")[0]);
     EXPECT_TRUE(wins == winsBefore || wins == winsBefore + 1) << game;
+    // Alice's program, finding the game gone, goes back online.
+    Alice.Call(sql::secure::BackOnline, {Alice.Key});
     Bob = LogIn(Gateway, "bob", "bob-pw");
     ASSERT_FALSE(Bob.Key.empty());
   }
@@ -473,7 +475,7 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
       EXPECT_THROW(link->Execute(kill + alice), TSqlError) << kill;
     }
   }
-  EXPECT_EQ(Done(Alice.Call(sql::secure::LastSeen, {Alice.Key})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "not killed"})), 1);
 
   // The game's account holds at most its limit of connections (100 by
   // default; 3 here); the players' own accounts connect and go on.
@@ -490,7 +492,7 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   }
   EXPECT_EQ(flood.size(), 2u);  // beside the Gateway connection of the fixture
   auto bobAgain = Bob.Connect();
-  EXPECT_EQ(Done(bobAgain->Execute(sql::secure::LastSeen, {Bob.Key})), 1);
+  EXPECT_EQ(Done(bobAgain->Execute(sql::secure::SetRoom, {Bob.Key, "Elsewhere"})), 1);
   EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here"})), 1);
   // A session's account holds at most two connections.
   auto second = Mallory.Connect();
