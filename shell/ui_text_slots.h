@@ -34,10 +34,12 @@ enum TUiTextSlot : int {
   TooLongSlot = 80,           // a room or a player's name longer than the server keeps; %1 it, %2 the limit
   OkButtonSlot = 81,          // the dialogs' "OK" button
   CancelButtonSlot = 82,      // the dialogs' "Cancel" button
+  AnswerTooLargeSlot = 83,    // an answer past the link's bounds, the connection made again; %1 the bound
+  TlsRefusedSlot = 84,        // entering online play: no verified encrypted connection; %1 the library's words
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 83;
+inline constexpr int AllUiTextSlots = 85;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);
