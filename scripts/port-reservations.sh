@@ -74,7 +74,13 @@ _reserve_port() {
 }
 
 _choose_port() {
-  local pool p
+  local pool p file
+  # Stale reservations go first, so that the folder does not fill up.
+  for file in "$port_dir"/[0-9]*; do
+    p=${file##*/}
+    [[ "$p" =~ ^[0-9]+$ ]] || continue
+    port_held "$p" || rm -f "$file" 2>/dev/null || true
+  done
   read -r -a pool < <(port_pool)
   for p in $(shuf -i "${pool[0]}-${pool[1]}" -n 400); do
     if _reserve_port "$p" "$1" "${2:-}" 2>/dev/null; then echo "$p"; return 0; fi
