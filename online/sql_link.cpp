@@ -26,6 +26,11 @@ struct TLibrary {
 };
 
 [[noreturn]] void ThrowFrom(MYSQL_STMT* statement) {
+  // An error that arrives among the rows of an answer read as it comes
+  // (a value out of range met while sorting, say) is the connection's.
+  if (mysql_stmt_errno(statement) == 0 && statement->mysql && mysql_errno(statement->mysql) != 0) {
+    throw TSqlError(mysql_errno(statement->mysql), mysql_error(statement->mysql));
+  }
   throw TSqlError(mysql_stmt_errno(statement), mysql_stmt_error(statement));
 }
 
