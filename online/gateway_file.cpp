@@ -20,6 +20,19 @@ std::vector<std::string> DecodeGateway(const std::string& bytes) {
   return lines;
 }
 
+TGatewayExtras ReadGatewayExtras(const std::vector<std::string>& lines) {
+  TGatewayExtras extras;
+  const std::string tls = GatewayTlsPrefix;
+  for (std::size_t n = 4; n < lines.size(); ++n) {
+    if (lines[n].compare(0, tls.size(), tls) == 0) {
+      extras.TlsCa = lines[n].substr(tls.size());
+    } else if (!lines[n].empty()) {
+      extras.Hosts.push_back(lines[n]);
+    }
+  }
+  return extras;
+}
+
 std::string EncodeGateway(const std::vector<std::string>& lines) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
   std::string bytes;

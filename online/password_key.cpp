@@ -12,7 +12,13 @@ namespace {
 constexpr std::size_t KeyBytes = 32;
 constexpr const char* ParamsStart = "$argon2id$v=19$m=";
 // Limits a server may ask for: at most 256 MiB and 10 passes, so that a
-// hostile server cannot make the program hang or run out of memory.
+// hostile server cannot make the program hang or run out of memory; at
+// least OWASP's minimum for Argon2id, 19 MiB with 2 passes, so that it
+// cannot make the program hand out a key whose guesses cost next to
+// nothing (8 KiB and one pass would cost a guesser 1/2500 of the
+// interactive limits of NewPasswordParams).
+constexpr unsigned long long MinMemoryKiB = 19456;
+constexpr unsigned long long MinPasses = 2;
 constexpr unsigned long long MaxMemoryKiB = 262144;
 constexpr unsigned long long MaxPasses = 10;
 
@@ -53,7 +59,7 @@ std::string DerivePasswordKey(const std::string& params, const std::string& pass
   pos += 2;
   if (!ReadNumber(params, pos, ',', passes) || params.compare(pos, 4, "p=1$") != 0) return {};
   pos += 4;
-  if (memoryKiB < 8 || memoryKiB > MaxMemoryKiB || passes < 1 || passes > MaxPasses) return {};
+  if (memoryKiB < MinMemoryKiB || memoryKiB > MaxMemoryKiB || passes < MinPasses || passes > MaxPasses) return {};
   std::array<unsigned char, crypto_pwhash_SALTBYTES> salt{};
   std::size_t saltLength = 0;
   const std::string saltText = params.substr(pos);

@@ -15,7 +15,8 @@ namespace quorvine {
 std::string NewPasswordParams();
 
 // The key of the password under params, as 64 lowercase hex digits; "" when
-// params are not of the form above or ask for limits out of bounds.
+// params are not of the form above or ask for limits out of bounds: below
+// 19 MiB (19456 KiB) or 2 passes, above 256 MiB or 10 passes.
 std::string DerivePasswordKey(const std::string& params, const std::string& password);
 
 }  // namespace quorvine

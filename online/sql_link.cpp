@@ -2,10 +2,13 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace quorvine {
 namespace {
@@ -23,6 +26,11 @@ struct TLibrary {
 };
 
 [[noreturn]] void ThrowFrom(MYSQL_STMT* statement) {
+  // An error that arrives among the rows of an answer read as it comes
+  // (a value out of range met while sorting, say) is the connection's.
+  if (mysql_stmt_errno(statement) == 0 && statement->mysql && mysql_errno(statement->mysql) != 0) {
+    throw TSqlError(mysql_errno(statement->mysql), mysql_error(statement->mysql));
+  }
   throw TSqlError(mysql_stmt_errno(statement), mysql_stmt_error(statement));
 }
 
@@ -54,9 +62,36 @@ void BindAndExecute(MYSQL_STMT* statement, const TSqlParams& params) {
   if (mysql_stmt_execute(statement)) ThrowFrom(statement);
 }
 
-// Reads every row of an executed reading statement as text.
-std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned columns) {
-  if (mysql_stmt_store_result(statement)) ThrowFrom(statement);
+// What the rows of one statement's answer have taken so far, against the
+// bounds of the link.
+class TAnswerBudget {
+ public:
+  // Counts one more row of bytes field bytes; throws SqlResultTooLarge
+  // when that goes past a bound.
+  void Take(std::size_t bytes) {
+    ++Rows;
+    Bytes += bytes;
+    if (Rows > SqlMaxResultRows) {
+      throw TSqlError(SqlResultTooLarge, "the server's answer holds more than " +
+                                             std::to_string(SqlMaxResultRows) + " rows");
+    }
+    if (Bytes > SqlMaxResultBytes) {
+      throw TSqlError(SqlResultTooLarge, "the server's answer holds more than " +
+                                             std::to_string(SqlMaxResultBytes >> 20) + " MiB");
+    }
+  }
+
+ private:
+  std::size_t Rows = 0;
+  std::size_t Bytes = 0;
+};
+
+// Reads the rows of an executed reading statement as text, one by one as
+// they arrive (nothing is stored by the library first); each row is counted
+// against budget before its long fields are fetched. Rows are kept only
+// when rows is given.
+void ReadRows(MYSQL_STMT* statement, unsigned columns, TAnswerBudget& budget,
+              std::vector<std::vector<std::string>>* rows) {
   std::vector<std::string> buffers(columns, std::string(FieldBufferStart, '\0'));
   std::vector<unsigned long> lengths(columns);
   std::vector<my_bool> nulls(columns);
@@ -69,12 +104,15 @@ std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned c
     binds[i].is_null = &nulls[i];
   }
   if (mysql_stmt_bind_result(statement, binds.data())) ThrowFrom(statement);
-  std::vector<std::vector<std::string>> rows;
   for (;;) {
     const int status = mysql_stmt_fetch(statement);
     if (status == MYSQL_NO_DATA) break;
     if (status == 1) ThrowFrom(statement);
-    auto& row = rows.emplace_back(columns);
+    std::size_t bytes = 0;
+    for (unsigned i = 0; i < columns; ++i) bytes += nulls[i] ? 0 : lengths[i];
+    budget.Take(bytes);
+    if (!rows) continue;
+    auto& row = rows->emplace_back(columns);
     for (unsigned i = 0; i < columns; ++i) {
       if (nulls[i]) continue;
       if (lengths[i] <= FieldBufferStart) {
@@ -91,18 +129,58 @@ std::vector<std::vector<std::string>> ReadRows(MYSQL_STMT* statement, unsigned c
       row[i] = std::move(whole);
     }
   }
-  return rows;
 }
 
+// Ends the connection at once, without reading what the server is still
+// sending: the socket is shut first, so that closing (the library's and the
+// statements') reads nothing more of a flood.
+void CutConnection(MYSQL* db) {
+  const auto socket = mysql_get_socket(db);
+  if (socket != static_cast<decltype(socket)>(-1)) ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+}
+
+// The system's trusted authorities (Debian's and its derivatives' places).
+constexpr const char* SystemCaFile = "/etc/ssl/certs/ca-certificates.crt";
+constexpr const char* SystemCaFolder = "/etc/ssl/certs";
+
+// Makes the connection of db encrypted or nothing: the library refuses a
+// server that offers no encryption (never falling back to plain text), a
+// certificate not signed by an authority of ca (a PEM file, or the
+// system's store) and a certificate that does not name the host.
+void RequireTls(MYSQL* db, const std::string& ca) {
+  const my_bool on = 1;
+  mysql_optionsv(db, MYSQL_OPT_SSL_ENFORCE, &on);
+  mysql_optionsv(db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+  if (ca != TlsSystemStore) {
+    mysql_optionsv(db, MYSQL_OPT_SSL_CA, ca.c_str());
+  } else if (::access(SystemCaFile, R_OK) == 0) {
+    mysql_optionsv(db, MYSQL_OPT_SSL_CA, SystemCaFile);
+  } else {
+    mysql_optionsv(db, MYSQL_OPT_SSL_CAPATH, SystemCaFolder);
+  }
+}
+
+// Rows a statement of the link's own (a server variable, a status) may
+// answer; more are none of a real server's.
+constexpr unsigned long long OwnStatementRows = 100;
+
 // Field column of the first row of a text statement; none when the
-// statement fails or gives no such field.
+// statement fails or gives no such field. Rows are read as they arrive; an
+// answer of more than OwnStatementRows rows cuts the connection.
 std::optional<std::string> FirstRowField(MYSQL* db, const char* sql, unsigned column) {
   if (mysql_query(db, sql)) return std::nullopt;
-  MYSQL_RES* result = mysql_store_result(db);
+  MYSQL_RES* result = mysql_use_result(db);
   if (!result) return std::nullopt;
   std::optional<std::string> value;
-  const MYSQL_ROW row = mysql_fetch_row(result);
-  if (row && column < mysql_num_fields(result) && row[column]) value = row[column];
+  unsigned long long rows = 0;
+  while (const MYSQL_ROW row = mysql_fetch_row(result)) {
+    if (rows++ == 0 && column < mysql_num_fields(result) && row[column]) value = row[column];
+    if (rows > OwnStatementRows) {
+      CutConnection(db);
+      value.reset();
+      break;
+    }
+  }
   mysql_free_result(result);
   return value;
 }
@@ -135,14 +213,16 @@ bool TakeRole(MYSQL* db, const std::string& role, const std::string& database) {
   return mysql_query(db, statement.c_str()) == 0 && mysql_select_db(db, database.c_str()) == 0;
 }
 
-// A procedure's call answers its rows and then its own status; both must be
-// read before the connection takes the next statement.
-void DrainResults(MYSQL_STMT* statement) {
+// A procedure's call answers its rows and then its own status; all of it
+// must be read before the connection takes the next statement. Further
+// result sets are read and dropped, within the same budget.
+void DrainResults(MYSQL_STMT* statement, TAnswerBudget& budget) {
   while (mysql_stmt_more_results(statement)) {
     const int status = mysql_stmt_next_result(statement);
     if (status > 0) ThrowFrom(statement);
     if (status < 0) break;
-    if (mysql_stmt_field_count(statement) > 0 && mysql_stmt_free_result(statement)) ThrowFrom(statement);
+    const unsigned columns = mysql_stmt_field_count(statement);
+    if (columns > 0) ReadRows(statement, columns, budget, nullptr);
   }
 }
 
@@ -164,11 +244,14 @@ bool IsConnectionError(unsigned code) {
     case 1184:  // connection aborted
     case 1203:  // too many connections of the account
     case 1927:  // the connection was killed
+    case SqlResultTooLarge:  // the link cut the connection in the middle of an answer
       return true;
     default:
       return false;
   }
 }
+
+bool IsTlsError(unsigned code) { return code == CR_SSL_CONNECTION_ERROR; }
 
 void SqlLibraryStart() {
   static TLibrary library;
@@ -227,6 +310,11 @@ void TSqlLink::ConnectTo(const std::string& entry) {
   mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &ConnectTimeoutSeconds);
   mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &ReadWriteTimeoutSeconds);
   mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &ReadWriteTimeoutSeconds);
+  // No single packet, a row of an answer included, may be larger than the
+  // bound of a whole answer (the library would otherwise take up to 1 GB).
+  const std::size_t packetLimit = SqlMaxResultBytes + (std::size_t{1} << 20);
+  mysql_optionsv(db, MYSQL_OPT_MAX_ALLOWED_PACKET, &packetLimit);
+  if (!Params.TlsCa.empty()) RequireTls(db, Params.TlsCa);
   const char* socket = Params.Socket.empty() ? nullptr : Params.Socket.c_str();
   // Port 0: the library's default. No client flags: affected-row counts are
   // the rows actually changed.
@@ -272,15 +360,27 @@ TSqlResult TSqlLink::ExecuteOnce(const std::string& sql, const TSqlParams& param
   if (mysql_stmt_prepare(statement.get(), sql.data(), static_cast<unsigned long>(sql.size()))) {
     ThrowFrom(statement.get());
   }
-  BindAndExecute(statement.get(), params);
   TSqlResult result;
-  const unsigned columns = mysql_stmt_field_count(statement.get());
-  if (columns == 0) {
-    result.RowsAffected = static_cast<std::int64_t>(mysql_stmt_affected_rows(statement.get()));
-  } else {
-    result.Rows = ReadRows(statement.get(), columns);
+  try {
+    BindAndExecute(statement.get(), params);
+    TAnswerBudget budget;
+    const unsigned columns = mysql_stmt_field_count(statement.get());
+    if (columns == 0) {
+      result.RowsAffected = static_cast<std::int64_t>(mysql_stmt_affected_rows(statement.get()));
+    } else {
+      ReadRows(statement.get(), columns, budget, &result.Rows);
+    }
+    DrainResults(statement.get(), budget);
+  } catch (const TSqlError& error) {
+    if (error.Code == SqlResultTooLarge) {
+      // The rest of the answer may never end: it is not read. The
+      // statement is closed after the connection, so it reads nothing
+      // either.
+      CutConnection(Db);
+      Disconnect();
+    }
+    throw;
   }
-  DrainResults(statement.get());
   return result;
 }
 

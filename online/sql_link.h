@@ -1,8 +1,10 @@
 // One connection to the MariaDB/MySQL server and the statements run on it:
 // every statement is prepared, its values are bound parameters, and the rows
-// of a reading statement are read once, as text, and kept. No Qt here.
+// of a reading statement are read once, as text, and kept, within bounds.
+// No Qt here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,22 @@ inline constexpr unsigned SqlNodeNotReady = 1047;
 // Tries of one statement that keeps losing deadlocks.
 inline constexpr int SqlDeadlockTries = 5;
 
+// The most a statement's answer may hold, over all its result sets: rows,
+// and bytes of the fields' texts. Far above what the game reads (the ladder
+// of tens of thousands of accounts, a chat page of 1000 lines of up to 1000
+// characters), far below what would exhaust the machine. Rows are read one
+// by one as they arrive; the first one past a bound ends the statement with
+// SqlResultTooLarge.
+inline constexpr std::size_t SqlMaxResultRows = 200000;
+inline constexpr std::size_t SqlMaxResultBytes = std::size_t{64} << 20;
+// The link's own error for an answer past those bounds. The rest of the
+// answer is never read: the link has already closed the connection (so
+// this counts as a connection error, and the next statement connects
+// again). Whether a procedure's call had written something before it
+// answered is not known. The number lies outside the server's and the
+// client library's numbers.
+inline constexpr unsigned SqlResultTooLarge = 19001;
+
 // True when an error number means that the connection failed (the client
 // library's errors, a server going down, a killed connection), false when
 // the server refused one statement and the connection is fine.
@@ -80,7 +98,21 @@ struct TConnectParams {
   // The role that gives the account its rights ("" for none): taken right
   // after connecting, before the database is chosen.
   std::string Role = {};
+  // Encryption: "" for none (a server on this machine or a trusted
+  // network); otherwise the connection must be encrypted and the server's
+  // certificate must be signed by a trusted authority and name the host
+  // connected to. TlsSystemStore trusts the system's authorities; any
+  // other value is the path of a file of trusted certificates (PEM).
+  std::string TlsCa = {};
 };
+
+// The value of TConnectParams::TlsCa that trusts the system's authorities.
+inline constexpr const char* TlsSystemStore = "system";
+
+// True when an error number means that no encrypted connection with a
+// verified server could be made (an untrusted or wrong certificate, a
+// server without encryption), as opposed to a server not reached.
+bool IsTlsError(unsigned code);
 
 // The host and port of "host", "host:port" or "[address]:port"; port 0
 // when none is given. A bare IPv6 address is a host without a port.

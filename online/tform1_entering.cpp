@@ -41,13 +41,19 @@ void TForm1::Button1Click() {
   link.UserDialogs = &UserDialogs();
   link.SetTexts(UiText(58), UiText(59), UiText(60), UiText(61));
   link.RefusedText = UiText(StatementRefusedSlot);
+  link.TooLargeText = UiText(AnswerTooLargeSlot);
   EName->clear();
   EPass->clear();
   link.ReadGateway(Folders().GatewayFile());
   // A server that was never reached has not been lost: the user is told so,
-  // without the reconnect dialog.
+  // without the reconnect dialog. One whose certificate fails the check (or
+  // that offers no encryption when Gateway.dat asks for it) is told apart:
+  // waiting will not help, its administrator must.
   if (!link.OpenConnection()) {
-    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ServerUnreachableSlot));
+    const QString text = IsTlsError(link.ConnectErrorCode)
+                             ? UiText(TlsRefusedSlot).arg(QString::fromStdString(link.ConnectErrorText))
+                             : UiText(ServerUnreachableSlot);
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), text);
     return;
   }
 

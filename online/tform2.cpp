@@ -1,7 +1,9 @@
 #include "online/tform2.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -80,12 +82,20 @@ void TForm2::ReadGateway(const QString& path) {
   Link.Params.User = lines[2];
   Link.Params.Password = lines[3];
   // Lines 5 and on: further nodes of a cluster, tried in turn when the
-  // first cannot be reached.
-  Link.Params.MoreHosts.clear();
-  for (std::size_t n = 4; n < lines.size(); ++n) {
-    if (!lines[n].empty()) Link.Params.MoreHosts.push_back(lines[n]);
+  // first cannot be reached, and the encryption the connection requires.
+  TGatewayExtras extras = ReadGatewayExtras(lines);
+  Link.Params.MoreHosts = std::move(extras.Hosts);
+  Link.Params.TlsCa = extras.TlsCa;
+  // A file of authorities beside Gateway.dat travels with it.
+  if (!extras.TlsCa.empty() && extras.TlsCa != TlsSystemStore) {
+    const QString ca = QString::fromStdString(extras.TlsCa);
+    if (QDir::isRelativePath(ca)) {
+      Link.Params.TlsCa = QFileInfo(path).absoluteDir().absoluteFilePath(ca).toStdString();
+    }
   }
 }
+
+const TConnectParams& TForm2::ConnectParams() const { return Link.Params; }
 
 QString TForm2::Field(std::size_t row, std::size_t col) const {
   if (row >= Query.Rows.size() || col >= Query.Rows[row].size()) return {};

@@ -87,6 +87,14 @@ class TForm2 : public QDialog {
   Dialogs* UserDialogs = nullptr;              // tells the user of a statement the server refused
   // The message of a refused statement; %1 the server's words.
   QString RefusedText = QStringLiteral("The server refused the request: %1");
+  // The message of an answer past the link's bounds (SqlResultTooLarge),
+  // told once the connection is made again; %1 the bound.
+  QString TooLargeText = QStringLiteral("The server sent a larger answer than online play ever needs (%1).");
+  // The error of the last failed OpenConnection (0 after a success), so
+  // that entering online play can tell an untrusted server from an
+  // unreachable one (IsTlsError).
+  unsigned ConnectErrorCode = 0;
+  std::string ConnectErrorText;
   QString RankingOrder;                        // the ladder's sort expression ("Razeni")
   bool Secure = false;                         // the server speaks the secure form
   // The rows or the changed-row count of the last statement, and what
@@ -98,11 +106,15 @@ class TForm2 : public QDialog {
 
   // --- the link (tform2.cpp, tform2_link.cpp) --------------------------------
   // Takes host, database, user and password from Gateway.dat, and the
-  // further hosts of a cluster from its lines 5 and on; does not connect. Throws TProgramError when the file cannot be read or has fewer
-  // than four lines.
+  // further hosts of a cluster and the encryption ("tls=" line) from its
+  // lines 5 and on; does not connect. Throws TProgramError when the file
+  // cannot be read or has fewer than four lines.
   void ReadGateway(const QString& path);
+  // The settings ReadGateway took.
+  const TConnectParams& ConnectParams() const;
   // Connects when there is no connection yet, without the reconnect dialog:
-  // false when the server cannot be reached (or refuses the account).
+  // false when the server cannot be reached (or refuses the account, or
+  // fails the check of its certificate); ConnectErrorCode tells which.
   bool OpenConnection();
   // Runs one statement on a thread of its own, while this thread keeps the
   // windows painted (user input waits until the answer); the dialog shows
@@ -110,7 +122,8 @@ class TForm2 : public QDialog {
   // Skipped while another statement or the reconnection runs; Ran (a
   // refused duplicate of a unique key counts as 0 rows changed); Refused,
   // told to the user, the connection kept; Lost, after the reconnect
-  // dialog has made the connection again. Nothing is run twice.
+  // dialog has made the connection again (an answer past the link's bounds
+  // is Lost too, and told to the user). Nothing is run twice.
   void RunSql(const std::string& sql, const TSqlParams& params = {});
   // Field col of row row of Query, as text; "" when there is no such field.
   QString Field(std::size_t row, std::size_t col) const;
@@ -208,6 +221,7 @@ class TForm2 : public QDialog {
   bool WaitFor(const std::function<void()>& work, bool slowDialog);
   TSqlResult Execute(const std::string& sql, const TSqlParams& params);
   void TellRefused(const TSqlResult& result);
+  void TellTooLarge(const TSqlResult& result);
   void StartCountdown();
   void ReconnectProcedure();
   void StartReconnectThread();

@@ -18,11 +18,15 @@ bool TForm2::OpenConnection() {
   if (Link.Connected()) return true;
   if (Busy) return false;
   Busy = true;
+  ConnectErrorCode = 0;
+  ConnectErrorText.clear();
   WaitFor(
       [this] {
         try {
           Link.Connect();
-        } catch (const TSqlError&) {
+        } catch (const TSqlError& error) {
+          ConnectErrorCode = error.Code;
+          ConnectErrorText = error.what();
         }
       },
       false);
@@ -52,6 +56,7 @@ void TForm2::RunSql(const std::string& sql, const TSqlParams& params) {
   Query = std::move(result);
   if (!Query.Ran()) ++Unanswered;
   if (Query.Status == TSqlStatus::Refused) TellRefused(Query);
+  if (Query.ErrorCode == SqlResultTooLarge) TellTooLarge(Query);
 }
 
 TSqlResult TForm2::Execute(const std::string& sql, const TSqlParams& params) {
@@ -109,6 +114,12 @@ void TForm2::TellRefused(const TSqlResult& result) {
   if (!UserDialogs) return;
   UserDialogs->MessageBox(MainWindow, TMessageKind::Warning, QString(),
                           RefusedText.arg(QString::fromStdString(result.ErrorText)));
+}
+
+void TForm2::TellTooLarge(const TSqlResult& result) {
+  if (!UserDialogs) return;
+  UserDialogs->MessageBox(MainWindow, TMessageKind::Warning, QString(),
+                          TooLargeText.arg(QString::fromStdString(result.ErrorText)));
 }
 
 void TForm2::StartCountdown() {

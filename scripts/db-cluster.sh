@@ -17,7 +17,10 @@
 #   db-cluster.sh synced DIR         exit 0 when every node answers synced
 #
 # Node k keeps its data in DIR/node<k>, its settings in DIR/node<k>.cnf and
-# its log in DIR/node<k>/error.log. The root of every node is reachable only
+# its log in DIR/node<k>/error.log. Its four ports lie outside the ephemeral
+# ports and are reserved for the cluster while DIR/cluster.env names them
+# (port-reservations.sh); a node that still finds one taken when it starts
+# is started again on new ones. The root of every node is reachable only
 # through its socket. A node that joins receives the others' state by rsync
 # (a full copy) or, when the cluster's write cache still holds what it
 # missed, by an incremental transfer. Buffers are kept small: 32 MB buffer
@@ -35,15 +38,15 @@ die() {
 
 provider=/usr/lib/galera/libgalera_smm.so
 
-taken_ports=()
-free_port() {
-  local p
-  for p in $(shuf -i 20000-60000 -n 400); do
-    [[ " ${taken_ports[*]} " == *" $p "* ]] && continue
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then taken_ports+=("$p"); echo "$p"; return 0; fi
-  done
-  die "no free port found"
-}
+# Every port of every node (client, group, incremental and full state
+# transfer) is chosen outside the ephemeral ports and reserved for as long
+# as the cluster's folder names it in cluster.env, stopped nodes included:
+# a node binds its transfer ports only when it joins, and no other server
+# may take them meanwhile (port-reservations.sh).
+# shellcheck source=port-reservations.sh
+. "$(dirname "$0")/port-reservations.sh"
+
+free_port() { choose_port $$ "$dir/cluster.env" || die "no free port found"; }
 
 # The settings of DIR/cluster.env as variables of this shell.
 load_env() {
@@ -70,13 +73,57 @@ write_env() {
   mv "$dir/cluster.env.new" "$dir/cluster.env"
 }
 
+# Ports for node k: new ones, reserved for the cluster.
+choose_node_ports() {
+  local k=$1
+  declare -g "PORT_$k=$(free_port)" "GALERA_PORT_$k=$(free_port)" \
+    "IST_PORT_$k=$(free_port)" "SST_PORT_$k=$(free_port)"
+}
+
 # Ports for every node, chosen once when the cluster is made.
 choose_ports() {
   local k
   for ((k = 1; k <= NODES; k++)); do
-    declare -g "PORT_$k=$(free_port)" "GALERA_PORT_$k=$(free_port)" \
-      "IST_PORT_$k=$(free_port)" "SST_PORT_$k=$(free_port)" "PID_$k="
+    choose_node_ports "$k"
+    declare -g "PID_$k="
   done
+}
+
+node_ports() {
+  local k=$1 name
+  for name in PORT GALERA_PORT IST_PORT SST_PORT; do node_var "$name" "$k"; done
+}
+
+# Ends the reservation of PORT when it is this cluster's (under the lock).
+release_cluster_port() {
+  grep -qs " $dir/cluster.env\$" "$port_dir/$1" && rm -f "$port_dir/$1"
+  return 0
+}
+
+# Node k could not bind one of its ports, taken by a program that reserves
+# nothing: it gets new ones, and every node's settings name them (the
+# running nodes learn a joiner's address from the joiner itself).
+move_node_ports() {
+  local k=$1 p m
+  for p in $(node_ports "$k"); do with_port_lock release_cluster_port "$p"; done
+  choose_node_ports "$k"
+  write_env
+  for ((m = 1; m <= NODES; m++)); do write_node_config "$m"; done
+}
+
+# Makes sure the reservations of a cluster made earlier are held (they may
+# have gone with /tmp); a port that another server holds now moves.
+hold_ports() {
+  local k p moved
+  for ((k = 1; k <= NODES; k++)); do
+    moved=
+    for p in $(node_ports "$k"); do
+      port_held "$p" && grep -qs " $dir/cluster.env\$" "$port_dir/$p" && continue
+      reserve_port "$p" $$ "$dir/cluster.env" || moved=1
+    done
+    [[ -n "$moved" ]] && move_node_ports "$k"
+  done
+  return 0
 }
 
 write_node_config() {
@@ -130,14 +177,24 @@ status_of() {
     2>/dev/null | sort | awk '{printf "%s ", $2}'
 }
 
+# Exit 0 when node k's log of this start tells of a port it could not bind.
+bind_failed() {
+  tail -c "+$(node_var LOG_START "$1")" "$dir/node$1/error.log" 2>/dev/null | grep -q "Address already in use"
+}
+
 # Waits until node k is synced in a primary component of size members; the
-# node's process must stay alive meanwhile.
+# node's process must stay alive meanwhile. Exit 3 when it ended because a
+# port of its was taken.
 wait_synced() {
   local k=$1 members=$2 pid=$3 i
   for i in $(seq 1 900); do
     # Sorted: wsrep_cluster_size, wsrep_local_state_comment, wsrep_ready.
     [[ "$(status_of "$k")" == "$members Synced ON " ]] && return 0
-    kill -0 "$pid" 2>/dev/null || { tail -n 30 "$dir/node$k/error.log" >&2; die "node $k ended while starting"; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      bind_failed "$k" && return 3
+      tail -n 30 "$dir/node$k/error.log" >&2
+      die "node $k ended while starting"
+    fi
     sleep 0.1
   done
   tail -n 30 "$dir/node$k/error.log" >&2
@@ -162,6 +219,8 @@ spawn_node() {
   local k=$1 bootstrap=${2:-}
   mkdir -p "$dir/node$k"
   rm -f "$dir/node$k/mysqld.pid"
+  # Where this start's lines begin in the node's log.
+  declare -g "LOG_START_$k=$(($(stat -c %s "$dir/node$k/error.log" 2>/dev/null || echo 0) + 1))"
   local extra=()
   [[ -n "$bootstrap" ]] && extra=(--wsrep-new-cluster)
   mariadbd --defaults-file="$dir/node$k.cnf" "${extra[@]}" </dev/null >/dev/null 2>&1 &
@@ -173,11 +232,22 @@ spawn_node() {
 # holds each of them synced. Joining nodes start together: each runs its
 # state-transfer handshake at the same time as the others.
 launch_nodes() {
-  local members k
+  local members k try status
   members=$(( $(running_count) + $# ))
   for k in "$@"; do spawn_node "$k" "${bootstrap:-}"; done
   write_env
-  for k in "$@"; do wait_synced "$k" "$members" "$(node_var PID "$k")"; done
+  for k in "$@"; do
+    for try in 1 2 3 4; do
+      status=0
+      wait_synced "$k" "$members" "$(node_var PID "$k")" || status=$?
+      ((status == 0)) && break
+      ((try < 4)) || { tail -n 30 "$dir/node$k/error.log" >&2; die "node $k could not bind its ports"; }
+      echo "db-cluster: node $k found a port taken; starting it on new ports" >&2
+      move_node_ports "$k"
+      spawn_node "$k" "${bootstrap:-}"
+      write_env
+    done
+  done
 }
 
 launch_node() { launch_nodes "$1"; }
@@ -228,6 +298,7 @@ start() {
   dir=$(cd "$1" && pwd)
   if [[ -f "$dir/cluster.env" ]]; then
     load_env
+    hold_ports
   else
     NODES=${2:-3}
     [[ "$NODES" =~ ^[1-9]$ ]] || die "NODES must be 1 to 9"
@@ -292,7 +363,7 @@ case "${1:-}" in
   start-node)
     [[ $# -eq 3 ]] || die "usage: db-cluster.sh start-node DIR K"
     dir=$(cd "$2" && pwd); load_env; node_arg "$3"
-    node_running "$3" || launch_node "$3" ;;
+    node_running "$3" || { hold_ports; launch_node "$3"; } ;;
   synced) [[ $# -eq 2 ]] || die "usage: db-cluster.sh synced DIR"; synced "$2" ;;
   *) die "usage: db-cluster.sh start|stop|stop-node|start-node|synced DIR [NODES|K]" ;;
 esac

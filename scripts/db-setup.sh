@@ -4,7 +4,7 @@
 #
 #   db-setup.sh --socket SOCK --database DB --user USER --gateway FILE
 #               --tool QUORVINE_GATEWAY [--mode secure|open]
-#               [--client-host HOST]... [--host HOST]...
+#               [--client-host HOST]... [--host HOST]... [--tls-ca system|CA]
 #
 # Creates the database DB and its tables (online/schema.sql), and the
 # account USER that the game connects with. Writes FILE (Gateway.dat, mode
@@ -25,6 +25,15 @@
 #
 # The mode is the row "Rezim" of Promenne, which the program reads.
 #
+# --tls-ca: the game connects encrypted, verifying the server's certificate
+# against the system's authorities ("system") or the PEM file CA (as the
+# players' machines will find it; a relative path counts from the folder of
+# Gateway.dat): FILE gets the line "tls=...", and USER must connect with
+# encryption (REQUIRE SSL) from every client host but "localhost" (the
+# server's socket on its own machine). The server needs its certificate
+# (db-server.sh --tls, or ssl-cert/ssl-key in its settings). Without the
+# option the account's requirement stays as it was.
+#
 # The password: the one in the environment variable QUORVINE_DB_PASSWORD
 # when set; otherwise the one FILE already holds when it names the same
 # user, so that running this again keeps everything; otherwise a new random
@@ -34,7 +43,7 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool= mode=secure gateway_connections=100
+socket= database= user= gateway= tool= mode=secure gateway_connections=100 tls_ca=
 hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
@@ -47,6 +56,7 @@ while (($#)); do
     --mode) mode=$2; shift 2 ;;
     --client-host) client_hosts+=("$2"); shift 2 ;;
     --gateway-connections) gateway_connections=$2; shift 2 ;;
+    --tls-ca) tls_ca=$2; shift 2 ;;
     *) die "unknown argument $1" ;;
   esac
 done
@@ -155,4 +165,14 @@ SQL
   fi
 fi
 
-printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user"
+# Encryption: required of the account over the network, named in FILE.
+tls_options=()
+if [[ -n "$tls_ca" ]]; then
+  tls_options=(--tls-ca "$tls_ca")
+  for h in "${client_hosts[@]}"; do
+    [[ "$h" == localhost ]] || echo "ALTER USER '$user'@'$h' REQUIRE SSL;"
+  done | sql
+fi
+
+printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user" \
+  "${tls_options[@]}"

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 17> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 19> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -27,6 +27,8 @@ constexpr std::array<std::pair<int, const char*>, 17> BuiltInTexts = {{
     {NewNameRefusedSlot,
      "\"%1\" cannot be the name of a new player: it may not hold invisible or control characters, begin or end with a "
      "space, hold two spaces in a row, or hold \": \" or end with \":\"."},
+    {AnswerTooLargeSlot, "The server sent a larger answer than online play ever needs (%1). The connection was closed and made again; the last action may not have been carried out."},
+    {TlsRefusedSlot, "A secure connection to the server of online play cannot be made: the server's certificate is not trusted, or the server offers no encryption (%1). Please tell the server's administrator."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

@@ -35,10 +35,12 @@ enum TUiTextSlot : int {
   OkButtonSlot = 81,          // the dialogs' "OK" button
   CancelButtonSlot = 82,      // the dialogs' "Cancel" button
   NewNameRefusedSlot = 83,    // a name for a new account with hidden characters, stray spaces or ": "; %1 it
+  AnswerTooLargeSlot = 84,    // an answer past the link's bounds, the connection made again; %1 the bound
+  TlsRefusedSlot = 85,        // entering online play: no verified encrypted connection; %1 the library's words
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 84;
+inline constexpr int AllUiTextSlots = 86;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

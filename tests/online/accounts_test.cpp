@@ -67,10 +67,11 @@ TEST_F(AccountsTest, ALoginWhileOnlineFailsUntilHousekeepingOrLogout) {
 }
 
 TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
-  // Another client's hash, with other limits than ours.
+  // Another client's hash, with other limits than ours (above the least a
+  // secure server's limits may be).
   char hash[crypto_pwhash_STRBYTES];
   ASSERT_EQ(sodium_init() >= 0, true);
-  ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), crypto_pwhash_OPSLIMIT_MIN, 8192 * 1024), 0);
+  ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), 3, 32768 * 1024), 0);
   Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
   EXPECT_TRUE(Link->Login(QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
   EXPECT_TRUE(Link->Logout(QStringLiteral("Čeněk"), QStringLiteral("žluť"), false));

@@ -93,6 +93,55 @@ TEST_F(GatewayTool, FurtherHostsFollowThePasswordFromLineFive) {
   EXPECT_NO_THROW(link.ReadGateway(file));
 }
 
+// The encryption's line: written last by the tool, shown, and read by the
+// link wherever it stands from line 5 on; a file of authorities named
+// relatively lies beside Gateway.dat.
+TEST_F(GatewayTool, TheTlsLineRoundTripsThroughTheToolAndTheLink) {
+  const QString file = File(QStringLiteral("Gateway.dat"));
+  const QString absolute = File(QStringLiteral("certs/club-ca.pem"));
+  const struct {
+    QString Ca;
+    std::string Read;
+  } cases[] = {
+      {QStringLiteral("system"), "system"},
+      {QStringLiteral("club-ca.pem"), File(QStringLiteral("club-ca.pem")).toStdString()},
+      {absolute, absolute.toStdString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ca.toStdString());
+    ASSERT_EQ(Run({"write", file, "--host", "node1", "--tls-ca", c.Ca, "--database", "quorvine", "--user", "game",
+                   "--host", "node2:3307"},
+                  "pw\n"),
+              0)
+        << Err.toStdString();
+    ASSERT_EQ(Run({"show", file}), 0);
+    EXPECT_EQ(Out, "node1\nquorvine\ngame\npw\nnode2:3307\ntls=" + c.Ca.toUtf8() + "\n");
+    TForm2 link;
+    link.ReadGateway(file);
+    EXPECT_EQ(link.ConnectParams().Host, "node1");
+    EXPECT_EQ(link.ConnectParams().Password, "pw");
+    EXPECT_EQ(link.ConnectParams().MoreHosts, std::vector<std::string>{"node2:3307"});
+    EXPECT_EQ(link.ConnectParams().TlsCa, c.Read);
+  }
+  // Written by hand: the line may stand before further hosts; without it
+  // there is no encryption.
+  const auto read = [&](const std::vector<std::string>& lines) {
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QByteArray::fromStdString(EncodeGateway(lines)));
+    out.close();
+    TForm2 link;
+    link.ReadGateway(file);
+    return link.ConnectParams();
+  };
+  TConnectParams params = read({"h", "d", "u", "p", "tls=system", "", "h2"});
+  EXPECT_EQ(params.TlsCa, "system");
+  EXPECT_EQ(params.MoreHosts, std::vector<std::string>{"h2"});
+  params = read({"h", "d", "u", "p", "h2"});
+  EXPECT_EQ(params.TlsCa, "");
+  EXPECT_EQ(params.MoreHosts, std::vector<std::string>{"h2"});
+}
+
 TEST(GatewayHosts, HostAndPortSplit) {
   struct TCase {
     std::string Entry, Host;
@@ -122,6 +171,9 @@ TEST_F(GatewayTool, BadInputGivesOneLineAndExitCode2) {
       {"write", file, "--database", "d", "--user", "u"},
       {"write", file, "--host", "", "--database", "d", "--user", "u"},
       {"write", file, "--host", "h", "--database", "d", "--user", "u", "--password", "p"},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--tls-ca", ""},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--tls-ca"},
+      {"write", file, "--host", "h", "--host", "tls=x", "--database", "d", "--user", "u"},
       {"show", File(QStringLiteral("missing"))},
       {"frob", file},
   };

@@ -49,7 +49,25 @@ TEST(PasswordKey, RefusesParamsThatAreNotOfTheFormOrOutOfBounds) {
                                    "$argon2id$v=19$m=,t=2,p=1$" + salt, "$argon2id$v=19$m=-1,t=2,p=1$" + salt}) {
     EXPECT_EQ(DerivePasswordKey(params, "pw"), "") << params;
   }
-  EXPECT_EQ(DerivePasswordKey("$argon2id$v=19$m=8,t=1,p=1$" + salt, "pw").size(), 64u);
+}
+
+// A hostile server may not make the key cheap to guess: limits below 19 MiB
+// or 2 passes are refused, and the bounds themselves are limits a server may
+// hand out.
+TEST(PasswordKey, LimitsBelowTheFloorAreRefused) {
+  const std::string salt = "AAAAAAAAAAAAAAAAAAAAAA";
+  const struct {
+    const char* limits;
+    bool derived;
+  } cases[] = {
+      {"m=8,t=1", false},        {"m=19455,t=2", false}, {"m=19456,t=1", false}, {"m=1048576,t=1", false},
+      {"m=65536,t=1", false},    {"m=262145,t=2", false}, {"m=19456,t=11", false},
+      {"m=19456,t=2", true},     {"m=65536,t=2", true},   {"m=19456,t=10", true},
+  };
+  for (const auto& row : cases) {
+    const std::string key = DerivePasswordKey(std::string("$argon2id$v=19$") + row.limits + ",p=1$" + salt, "pw");
+    EXPECT_EQ(key.size(), row.derived ? 64u : 0u) << row.limits;
+  }
 }
 
 TEST(PasswordKey, FuzzedParamsNeverCrash) {

@@ -6,8 +6,13 @@
 //       FILE, readable and writable by its owner only (mode 0600); the first
 //       host is line 1, further ones (the other nodes of a cluster, each
 //       "host" or "host:port") follow the password from line 5 on
+//       --tls-ca system|CA  the connection must be encrypted, the server's
+//       certificate signed by the system's authorities or by those of the
+//       PEM file CA (a relative path counts from the folder of FILE on the
+//       player's machine): a last line "tls=..."
 //   quorvine-gateway show FILE
-//       prints the four lines of FILE, then its further hosts
+//       prints the four lines of FILE, then its further lines (hosts, and
+//       "tls=..." when the connection is encrypted)
 //   quorvine-gateway name-data
 //       prints the SQL that fills the table Podoby of online/names.sql (the
 //       characters a name may not hold and the look-alike skeleton of each
@@ -39,24 +44,30 @@ struct TUsageError : std::runtime_error {
 };
 
 constexpr const char* Usage =
-    "usage: quorvine-gateway write FILE --host H [--host H2]... --database D --user U (password on stdin)"
+    "usage: quorvine-gateway write FILE --host H [--host H2]... --database D --user U [--tls-ca system|CA]"
+    " (password on stdin)"
     " | show FILE | name-data";
 
 struct TWriteOptions {
   std::vector<std::string> Hosts;
-  std::map<std::string, std::string> Values;  // --database, --user
+  std::map<std::string, std::string> Values;  // --database, --user, --tls-ca
 };
 
 TWriteOptions WriteOptions(int argc, char** argv) {
   TWriteOptions options;
   for (int i = 3; i < argc; i += 2) {
     const std::string name = argv[i];
-    if ((name != "--host" && name != "--database" && name != "--user") || i + 1 >= argc) {
+    if ((name != "--host" && name != "--database" && name != "--user" && name != "--tls-ca") || i + 1 >= argc) {
       throw TUsageError(Usage);
     }
     if (name == "--host") {
       if (*argv[i + 1] == '\0') throw TUsageError("empty --host");
+      if (std::string(argv[i + 1]).rfind(quorvine::GatewayTlsPrefix, 0) == 0) {
+        throw TUsageError("a host may not begin with tls=");
+      }
       options.Hosts.emplace_back(argv[i + 1]);
+    } else if (name == "--tls-ca" && *argv[i + 1] == '\0') {
+      throw TUsageError("empty --tls-ca");
     } else {
       options.Values[name] = argv[i + 1];
     }
@@ -94,6 +105,9 @@ int Write(int argc, char** argv) {
     std::vector<std::string> lines{options.Hosts[0], options.Values.at("--database"), options.Values.at("--user"),
                                    password};
     lines.insert(lines.end(), options.Hosts.begin() + 1, options.Hosts.end());
+    // Last, so that a reader that takes every further line for a host
+    // tries the real hosts first.
+    if (options.Values.count("--tls-ca")) lines.push_back(quorvine::GatewayTlsPrefix + options.Values.at("--tls-ca"));
     bytes = quorvine::EncodeGateway(lines);
   } catch (const std::invalid_argument& error) {
     throw TUsageError(error.what());
