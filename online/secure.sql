@@ -211,8 +211,11 @@ BEGIN
     RESIGNAL;
   END;
   SET @q_account = CONCAT('''', account, '''@''', host, '''');
-  SET @q_statement = CONCAT('CREATE USER ', @q_account, ' IDENTIFIED BY ''', secret,
-                            ''' WITH MAX_USER_CONNECTIONS 2');
+  -- A login over an encrypted connection makes an account that must be too.
+  SET @q_statement = CONCAT('CREATE USER ', @q_account, ' IDENTIFIED BY ''', secret, '''',
+                            IF(COALESCE((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS
+                                         WHERE VARIABLE_NAME = 'Ssl_cipher'), '') <> '', ' REQUIRE SSL', ''),
+                            ' WITH MAX_USER_CONNECTIONS 2');
   PREPARE make_account FROM @q_statement;
   EXECUTE make_account;
   DEALLOCATE PREPARE make_account;
