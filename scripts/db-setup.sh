@@ -14,6 +14,10 @@
 # On a cluster, run this against any one node: everything it creates reaches
 # every node, and the housekeeping's events run on that node only.
 #
+# --gateway-connections N: on a secure server, the most connections USER
+# may hold (default 100); the players connect with their sessions' own
+# accounts, so a flood of USER's connections only holds new logins back.
+#
 # --mode secure (the default): the procedures of online/secure.sql, owned by
 # the locked account 'quorvine_owner'@'localhost', do everything; USER may
 # only read Promenne and call them. The server's event scheduler runs the
