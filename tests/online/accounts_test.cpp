@@ -77,6 +77,18 @@ TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
   EXPECT_TRUE(Link->Logout(QStringLiteral("Čeněk"), QStringLiteral("žluť"), false));
 }
 
+// A hostile secure server that hands out limits below the floor (a guess
+// would cost a fraction of an honest one) gets no key derived from them.
+TEST_F(AccountsTest, LimitsBelowTheFloorFromAServerAreRefused) {
+  if (!Link->Secure) GTEST_SKIP() << "a secure server hands out the limits";
+  ASSERT_TRUE(Link->Login(QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), true));
+  ASSERT_TRUE(Link->Logout(QStringLiteral("weak"), QStringLiteral("pw"), true));
+  Db->Run("UPDATE Hesla SET Parametry = CONCAT('$argon2id$v=19$m=8,t=1,p=1$', SUBSTRING_INDEX(Parametry, '$', -1))");
+  EXPECT_FALSE(Link->Login(QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), false));
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);  // no key was sent
+  EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='weak'"), "offline");
+}
+
 TEST_F(AccountsTest, OddNamesAndPasswordsGoThrough) {
   for (const QString& name : {QStringLiteral("O'Neil"), QStringLiteral("a\\\"b"), QStringLiteral("50%_x"),
                               QStringLiteral("Jiří Ž")}) {
