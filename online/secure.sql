@@ -235,6 +235,7 @@ BEGIN
   DECLARE account VARCHAR(32);
   DECLARE host VARCHAR(255);
   DECLARE n INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET account = NULL;
   closing: LOOP
     SET account = NULL;
     SELECT k.Konto, k.Hostitel INTO account, host FROM Konta k
