@@ -129,7 +129,6 @@ class HostileTest : public ::testing::Test {
   std::vector<std::string> Counters(const std::string& name) {
     return Db->Run("SELECT BilVyher,CerVyher,BilProher,CerProher,Remiz FROM Players WHERE Jmeno=?", {name}).Rows.at(0);
   }
-  long long Accounts() { return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User IN (SELECT Konto FROM Konta)"); }
 
   TProgramFolder Folder;
   std::unique_ptr<TTestDatabase> Db;
@@ -564,7 +563,6 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
   Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
   Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
-  const long long accounts = Accounts();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (Db->Count("SELECT COUNT(*) FROM Konta") > 2 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -572,7 +570,13 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
-  EXPECT_EQ(Accounts(), accounts - 1);
+  // (The event may have run before any reading here: each account is named.)
+  const auto exists = [&](const TPlayer& player) {
+    return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User=?", {player.Account.User});
+  };
+  EXPECT_EQ(exists(Alice), 0);
+  EXPECT_EQ(exists(Bob), 1);
+  EXPECT_EQ(exists(Mallory), 1);
   // Bob's program finds his game gone and his opponent offline.
   EXPECT_TRUE(Bob.Call(sql::secure::GamePlayers, {"g1"}).Rows.empty());
   EXPECT_EQ(Bob.Call(sql::secure::PlayerState, {"alice"}).Rows.at(0).at(0), "offline");
