@@ -24,16 +24,6 @@
 #include "shell/ui_text_slots.h"
 
 namespace quorvine {
-namespace {
-
-// Overwrites a text's characters before it is let go.
-void Wipe(QString& text) {
-  text.fill(QChar(0));
-  text.clear();
-}
-
-}  // namespace
-
 void TForm1::ConnectOnlineHandlers() {
   ConnectHandler(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   ConnectHandler(BPrihl, &QPushButton::clicked, this, [this] { BPrihlClick(); });
@@ -58,6 +48,10 @@ void TForm1::ConnectOnlineHandlers() {
   LBZebrik->viewport()->installEventFilter(this);
 }
 
+TOnlineProtocol& TForm1::Online() { return ServerLink->Protocol(); }
+
+void TForm1::TellNotDone(int slot) { UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(slot)); }
+
 QString TForm1::LanguageRoom() const {
   const int chosen = ChosenLanguage();
   if (chosen < 0 || chosen >= LanguageList.size()) {
@@ -80,9 +74,13 @@ void TForm1::BPrihlClick() {
     return;
   }
   const QString room = LanguageRoom();
-  if (!ServerLink->Login(EName->text(), EPass->text(), room, CBNovyUcet->isChecked())) return;
+  // What was typed stays when the login did not happen.
+  const TOutcome login = Online().Login(Utf8(EName->text()), Utf8(EPass->text()), Utf8(room), CBNovyUcet->isChecked());
+  if (login != TOutcome::Done) {
+    TellNotDone(login == TOutcome::Unknown ? LoginNoAnswerSlot : LoginRefusedSlot);
+    return;
+  }
   UserName = EName->text();
-  UserPassword = EPass->text();
   EPass->clear();
   if (CBMistnost->findText(room) < 0) CBMistnost->addItem(room);
   CBMistnost->setCurrentText(room);
@@ -108,9 +106,16 @@ void TForm1::EPassExit() {
 
 void TForm1::BOdhlClick() {
   if (UserName.isEmpty()) return;
-  if (ServerLink) ServerLink->Logout(UserName, UserPassword, IAmWhite);
+  // The server still has the player (and a running game) until it confirms.
+  if (ServerLink && Online().Logout(IAmWhite) == TOutcome::Unknown) {
+    if (!Closed) {
+      TellNotDone(LogoutNotDoneSlot);
+      return;
+    }
+    // The program ends: the server's housekeeping ends the session.
+    Online().DropSession();
+  }
   UserName.clear();
-  Wipe(UserPassword);
   GameName.clear();
   ForgetOnlineGame();
   POnline->hide();
@@ -128,7 +133,7 @@ void TForm1::Timer2Timer() {
   Timer2->stop();
   // Not while a statement or the reconnection runs: its statements would
   // not be sent.
-  if (!UserName.isEmpty() && ServerLink && !ServerLink->Busy) ServerLink->Housekeeping();
+  if (!UserName.isEmpty() && ServerLink && !ServerLink->Busy) Online().KeepHouse();
   Timer2->start();
 }
 

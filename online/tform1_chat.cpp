@@ -7,6 +7,7 @@
 
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
+#include "online/chat_read.h"
 #include "online/chat_statements.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
@@ -45,7 +46,9 @@ void TForm1::EChatKeyDown(int key) {
   } else if (typed.startsWith(QLatin1String("/where("))) {
     const QString name = CommandArgument(typed, 7);
     if (!FitsServer(name, MaxNameLength)) return;
-    ServerLink->AnswerWhere(UserName, name, CBMistnost->currentText());
+    if (Online().AnswerWhere(Utf8(name), Utf8(CBMistnost->currentText())) != TOutcome::Done) {
+      return TellNotDone(ChatNotSentSlot);
+    }
     EChat->clear();
   } else {
     SendChatLine(typed);
@@ -66,7 +69,8 @@ void TForm1::SendChatLine(const QString& typed) {
     addressee = LBUziv->SelectedValue().toString();
   }
   if (!FitsServer(addressee, MaxNameLength)) return;
-  if (ServerLink->PostChatLine(UserName, CBMistnost->currentText(), addressee, text)) {
+  const TOutcome sent = Online().PostChat(Utf8(CBMistnost->currentText()), Utf8(addressee), Utf8(text));
+  if (sent == TOutcome::Done) {
     EChat->clear();
     // A player chosen in the list receives this one line only.
     if (!whisper) LBUziv->clearSelection();
@@ -75,6 +79,7 @@ void TForm1::SendChatLine(const QString& typed) {
   // Not stored: everything typed stays, with its addressee, for another
   // Enter (and the chosen player stays chosen).
   EChat->setText(typed);
+  TellNotDone(ChatNotSentSlot);
 }
 
 void TForm1::CBMistnostChange() {
@@ -85,12 +90,11 @@ void TForm1::CBMistnostChange() {
   if (ServerLink && !UserName.isEmpty()) {
     if (!FitsServer(CBMistnost->currentText(), MaxRoomLength)) {
       // The box goes back to the room the player is in.
-      TAnswerWatch answer(*ServerLink);
-      const QString room = ServerLink->GetPlayerRoom(UserName);
-      if (answer.AllAnswered()) CBMistnost->setEditText(room);
+      const TReply<std::optional<std::string>> room = Online().PlayerRoom(Utf8(UserName));
+      if (room.Answered()) CBMistnost->setEditText(QString::fromStdString(room.Value.value_or(std::string())));
       return;
     }
-    ServerLink->SetPlayerRoom(UserName, CBMistnost->currentText());
+    Online().SetRoom(Utf8(CBMistnost->currentText()));
   }
   TRefreshTimer();
 }
@@ -103,7 +107,9 @@ bool TForm1::FitsServer(const QString& text, int limit) {
 
 void TForm1::RefreshChat() {
   const qsizetype shown = ChatLines.size();
-  ServerLink->FetchChatLines(ChatLines, UserName, ChatPosition, CBMistnost->currentText());
+  const TReply<TChatRead> read = Online().ChatLines(Utf8(CBMistnost->currentText()), ChatPosition.toLongLong());
+  AppendNewLines(ChatLines, read.Value.Lines);
+  ChatPosition = QString::number(read.Value.Position);
   for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ShownChatLine(ChatLines[i]));
 }
 

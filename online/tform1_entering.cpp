@@ -10,11 +10,13 @@
 
 #include "kit/dialogs.h"
 #include "kit/program_error.h"
+#include "online/ranking_order.h"
 #include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
+#include "online/chat_read.h"
 
 namespace quorvine {
 namespace {
@@ -57,18 +59,22 @@ void TForm1::Button1Click() {
     return;
   }
 
-  link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Stav";)");
-  if (link.Query.Rows.empty() || link.Field(0, 0) != QLatin1String("Zapnuto")) return;
-  link.RunSql(R"(SELECT Hodnota FROM Promenne WHERE Nazev="Verze";)");
-  if (link.Query.Rows.empty()) return;
-  if (VersionNumber(Verze->text()) < VersionNumber(link.Field(0, 0))) {
+  const TReply<std::optional<std::string>> service = link.Protocol().Variable("Stav");
+  if (!service.Answered() || service.Value.value_or(std::string()) != "Zapnuto") return;
+  const TReply<std::optional<std::string>> version = link.Protocol().Variable("Verze");
+  if (!version.Answered() || !version.Value) return;
+  if (VersionNumber(Verze->text()) < VersionNumber(QString::fromStdString(*version.Value))) {
     // Too old a client for the server: the program ends without a word.
     link.close();
     close();
     return;
   }
-  link.ReadServerMode();
-  link.GetRankingOrder();
+  // A mode that was not read is a lost connection, never an open server.
+  if (!link.ReadServerMode()) {
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ServerUnreachableSlot));
+    return;
+  }
+  ReadRankingOrder();
   ReadIconLimits();
   TRefresh->start();
   ChatPosition = QStringLiteral("0");
@@ -76,13 +82,23 @@ void TForm1::Button1Click() {
 
   QStringList notices;
   if (!Memo2->toPlainText().isEmpty()) notices = Memo2->toPlainText().split(u'\n');
-  QString noticePosition = QStringLiteral("0");
-  link.FetchNotices(notices, noticePosition);
+  const TReply<TChatRead> read = link.Protocol().Notices(0);
+  AppendNewLines(notices, read.Value.Lines);
   Memo2->setPlainText(VisibleLines(notices).join(u'\n'));
 }
 
+void TForm1::ReadRankingOrder() {
+  // The order becomes part of the ladder's statements: a value that is not
+  // plain arithmetic over the counters counts as missing.
+  const TReply<std::optional<std::string>> order = Online().Variable("Razeni");
+  if (order.Answered() && order.Value && IsArithmeticOrder(*order.Value)) {
+    RankingOrder = QString::fromStdString(*order.Value);
+  }
+}
+
 void TForm1::ReadIconLimits() {
-  const QString limits = ServerLink->LoadIconLimits();
+  const TReply<std::optional<std::string>> read = Online().Variable("CenyIkonek");
+  const QString limits = read.Value ? QString::fromStdString(*read.Value) : QStringLiteral("5,15,30,50,75");
   std::array<int, 5> read{};
   for (int i = 0; i < 5; ++i) {
     const QString field = GetField(limits, QStringLiteral(","), i + 1);

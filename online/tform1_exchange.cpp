@@ -48,7 +48,7 @@ bool TForm1::SendPendingMove() {
   // A try without an answer is made once more at once: by then the link
   // has been made again. After that the refresh tries.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    switch (ServerLink->DeliverMove(GameName, UserName, PendingMove, LastSeenMove)) {
+    switch (Online().DeliverMove(Utf8(GameName), Utf8(PendingMove), Utf8(LastSeenMove))) {
       case TMoveDelivery::Written:
       case TMoveDelivery::Refused:  // the row is gone or not ours: the refresh sees to that
         PendingMove.clear();
@@ -62,40 +62,34 @@ bool TForm1::SendPendingMove() {
 
 bool TForm1::TakeDrawOffers() {
   if (Opponent.isEmpty() || GameStart.isEmpty()) return false;
-  return ServerLink->TakeDrawOffer(GameName, UserName, Opponent, GameStart);
+  return Online().TakeDrawOffers(Utf8(GameName), Utf8(Opponent), GameStart.toLongLong()).Value;
 }
 
 void TForm1::RefreshGame() {
-  TAnswerWatch answers(*ServerLink);
+  const std::string game = Utf8(GameName);
+  const std::string me = Utf8(UserName);
   if (POnline->isVisible()) {
     // The creator of an open game waits in the lobby until it is joined.
-    QString creator, opponent;
-    if (ServerLink->GetGamePlayers(GameName, creator, opponent) && SameName(creator, UserName)) {
-      EnterOnlineGame(GameName, IAmWhite);
-    }
+    const TReply<std::optional<TGameTurn>> joined = Online().GameTurn(game);
+    if (joined.Value && SameServerName(joined.Value->Creator, me)) EnterOnlineGame(GameName, IAmWhite);
     return;
   }
   if (GameOver) return;
   // Until this board's move is on the row, the row still holds the
   // opponent's previous move: nothing is read from it meanwhile.
   if (!PendingMove.isEmpty() && !SendPendingMove()) return;
-  if (!PB->isEnabled() && ServerLink->IsMyTurn(GameName, UserName)) {
-    const std::optional<QString> text = ServerLink->ReadMove(GameName);
-    if (text && answers.AllAnswered()) ReceiveMove(*text);
-    return;
-  }
   // Nothing is decided on statements that did not answer.
-  if (!answers.AllAnswered()) return;
-  QString creator, opponent;
-  const bool running = ServerLink->GetGamePlayers(GameName, creator, opponent);
-  if (!answers.AllAnswered()) return;
-  if (!running) return LeaveVanishedGame();
-  Opponent = SameName(creator, UserName) ? opponent : creator;
-  const std::optional<QString> state = ServerLink->GetPlayerState(Opponent);
-  if (!answers.AllAnswered()) return;
-  if (state.value_or(QString()) != QLatin1String("hraje")) return LeaveVanishedGame();
+  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
+  if (!turn.Answered()) return;
+  if (!turn.Value) return LeaveVanishedGame();
+  if (!PB->isEnabled() && turn.Value->TurnOf(me)) return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
+  const std::string other = SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator;
+  Opponent = QString::fromStdString(other);
+  const TReply<std::optional<std::string>> state = Online().PlayerState(other);
+  if (!state.Answered()) return;
+  if (state.Value.value_or(std::string()) != "hraje") return LeaveVanishedGame();
   if (!PB->isEnabled()) return;
-  if (GameStart.isEmpty()) GameStart = ServerLink->ServerTime();
+  if (GameStart.isEmpty()) GameStart = ServerTimeText();
   if (TakeDrawOffers()) ShowDrawOffer(true);
 }
 
@@ -141,10 +135,15 @@ void TForm1::OnlineDraw() {
     return;
   }
   DrawOffered = true;
-  QString creator, opponent;
-  if (!GameOver && ServerLink->GetGamePlayers(GameName, creator, opponent)) {
-    ServerLink->OfferDraw(GameName, UserName, SameName(creator, UserName) ? opponent : creator);
+  if (GameOver) return;
+  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(GameName));
+  TOutcome offered = TOutcome::Unknown;
+  if (turn.Answered() && turn.Value) {
+    const std::string me = Utf8(UserName);
+    offered = Online().OfferDraw(Utf8(GameName),
+                                 SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator);
   }
+  if (offered != TOutcome::Done) TellNotDone(DrawOfferNotSentSlot);
 }
 
 void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
@@ -156,7 +155,8 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
     SendPendingMove();
   }
   PendingMove.clear();
-  ServerLink->EndGame(GameName, UserName, IAmWhite, opponentToMove, !PB->isEnabled(), !decisive);
+  const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
+  Online().EndGame(Utf8(GameName), result, IAmWhite, !PB->isEnabled());
   // The player goes back to the lobby "online" whatever became of the other
   // side: the board that received the deciding move only removed the row,
   // and the mover's client may never have ended the game.
@@ -164,12 +164,8 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
 }
 
 void TForm1::BackOnline() {
-  // Tried once more when it got no answer: by then the link is back.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    TAnswerWatch answer(*ServerLink);
-    ServerLink->SetPlayerBackOnline(UserName);
-    if (answer.AllAnswered()) return;
-  }
+  // The protocol tries it once more when it got no answer.
+  Online().BackOnline();
 }
 
 void TForm1::ReturnToLobby() {
@@ -211,7 +207,7 @@ void TForm1::LeaveVanishedGame() {
 void TForm1::LeaveBrokenGame(const QString& text) {
   GameOver = true;
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
-  ServerLink->EndGame(GameName, UserName, IAmWhite, false, true, false);
+  Online().EndGame(Utf8(GameName), 0, IAmWhite, true);
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);

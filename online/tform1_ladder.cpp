@@ -10,6 +10,7 @@
 #include "kit/program_error.h"
 #include "kit/shape.h"
 #include "kit/string_grid.h"
+#include "online/ranking_order.h"
 #include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
@@ -33,25 +34,23 @@ qint64 CellNumber(const TStringGrid& grid, int column, int row) {
 
 QString Number(qint64 value) { return QString::number(value); }
 
-// A ladder line's six fields: the name and the five counters. The counters
-// are the last five fields, so a name that holds a tab stays whole.
-QStringList LadderFields(const QString& line) {
-  QStringList fields = line.split(u'\t');
-  if (line.endsWith(u'\t')) fields.removeLast();
-  while (fields.size() < 6) fields.append(QString());
-  const QStringList counters = fields.mid(fields.size() - 5);
-  return QStringList{fields.mid(0, fields.size() - 5).join(u'\t')} + counters;
-}
-
 }  // namespace
 
 void TForm1::Button10Click() {
   if (!ServerLink) return;
-  QStringList lines;
-  const bool any = ServerLink->LoadLadder(lines);
-  // Each item stands for its fields, which clicking and drawing read.
+  // Without a usable order there is no sort key, and no statement is run.
+  const std::string order = Utf8(RankingOrder);
+  TReply<std::vector<TLadderRow>> ladder;
+  if (IsArithmeticOrder(order)) ladder = Online().Ladder(order);
+  const bool any = ladder.Answered() && !ladder.Value.empty();
+  // Each item stands for its fields (the name and five counters, each
+  // followed by a tab in its text), which clicking and drawing read.
   QList<TListItem> items;
-  for (const QString& line : lines) items.append({line, LadderFields(line)});
+  for (const TLadderRow& row : ladder.Value) {
+    QStringList fields{QString::fromStdString(row.Name)};
+    for (const std::string& counter : row.Counters) fields.append(QString::fromStdString(counter));
+    items.append({fields.join(u'\t') + u'\t', fields});
+  }
   LBZebrik->clear();
   LBZebrik->Refill(items);
   if (!any) return;
@@ -82,15 +81,20 @@ void TForm1::Button12Click() {
     StringGrid1->SetCell(0, 0, name);
     return;
   }
-  Lrank->setText(Number(ServerLink->GetLadderRank(name)));
+  const std::string order = Utf8(RankingOrder);
+  TReply<std::optional<std::int64_t>> rank;
+  if (IsArithmeticOrder(order)) rank = Online().Rank(Utf8(name), order);
+  Lrank->setText(Number(rank.Value.value_or(-1)));
   ShowPlayerIcon(*Image6, CellNumber(*StringGrid1, 3, 4), CellNumber(*StringGrid1, 2, 4),
                  CellNumber(*StringGrid1, 1, 4));
   StringGrid1->SetCell(0, 0, name);
 }
 
 bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
+  const TReply<std::optional<std::array<std::string, 5>>> read = Online().Counters(Utf8(name));
+  if (!read.Value) return false;
   std::array<QString, 5> counters;
-  if (!ServerLink->ReadPlayerCounters(name, counters)) return false;
+  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = QString::fromStdString((*read.Value)[i]);
   grid.SetCell(1, 0, UiText(49));
   grid.SetCell(2, 0, UiText(50));
   grid.SetCell(3, 0, UiText(51));

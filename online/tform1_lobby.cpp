@@ -16,6 +16,7 @@
 #include "online/shown_text.h"
 #include "online/tform2.h"
 #include "shell/tform1.h"
+#include "shell/ui_text_slots.h"
 
 namespace quorvine {
 namespace {
@@ -29,10 +30,12 @@ constexpr QChar NameEnd(5);
 // The names in the text are shown visibly, so that no character of theirs
 // can act as the marker or the end of the name; the item's value is the
 // game's own name, which joining uses.
-TListItem OpenGameItem(const TOpenGame& game) {
-  QString item = QString(game.CreatorWhite ? WhiteMarker : BlackMarker) + VisibleText(game.Name) + NameEnd;
-  if (game.Creator != game.Name) item += QStringLiteral("  (") + VisibleText(game.Creator) + u')';
-  return {item, game.Name};
+TListItem OpenGameItem(const TOpenGameRow& game) {
+  const QString name = QString::fromStdString(game.Name);
+  const QString creator = QString::fromStdString(game.Creator);
+  QString item = QString(game.CreatorWhite ? WhiteMarker : BlackMarker) + VisibleText(name) + NameEnd;
+  if (creator != name) item += QStringLiteral("  (") + VisibleText(creator) + u')';
+  return {item, name};
 }
 
 // Draws a text as it stands: never read as markup.
@@ -75,12 +78,13 @@ void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
   if (game.isEmpty() || SameName(EBJmeno->text(), UserName) || !ServerLink) return;
   const QString opponent = EBJmeno->text() == UiText(36) ? QString() : EBJmeno->text();
-  if (!ServerLink->CreateGame(game, UserName, CBBil->isChecked(), opponent)) return;
+  const TOutcome created = Online().CreateGame(Utf8(game), CBBil->isChecked(), Utf8(opponent));
+  if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
   IAmWhite = CBBil->isChecked();
   GameName = game;
   PB->setEnabled(false);
   // Draw offers count from here on: the game is joined later.
-  GameStart = ServerLink->ServerTime();
+  GameStart = ServerTimeText();
 }
 
 void TForm1::Button7Click() {
@@ -95,9 +99,10 @@ void TForm1::Button7Click() {
     UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(57));
     return;
   }
-  if (!ServerLink->JoinGame(game, UserName)) return;
-  GameStart = ServerLink->ServerTime();
-  EnterOnlineGame(game, ServerLink->IsMyTurn(game, UserName));
+  if (Online().JoinGame(Utf8(game)) != TOutcome::Done) return TellNotDone(JoinNotDoneSlot);
+  GameStart = ServerTimeText();
+  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(game));
+  EnterOnlineGame(game, turn.Value && turn.Value->TurnOf(Utf8(UserName)));
 }
 
 void TForm1::EnterOnlineGame(const QString& game, bool white) {
@@ -123,7 +128,7 @@ void TForm1::TRefreshTimer() {
   if (ServerLink->Busy) return;
   if (Refreshing) {
     // A box that the refresh opened is showing: the player is still here.
-    ServerLink->UpdateLastSeen(UserName);
+    Online().LastSeen();
     return;
   }
   Refreshing = true;
@@ -131,7 +136,7 @@ void TForm1::TRefreshTimer() {
     bool& Flag;
     ~Done() { Flag = false; }
   } done{Refreshing};
-  ServerLink->UpdateLastSeen(UserName);
+  Online().LastSeen();
   if (!GameName.isEmpty()) RefreshGame();
   if (POnline->isVisible()) RefreshLobbyLists();
   RefreshChat();
@@ -140,16 +145,26 @@ void TForm1::TRefreshTimer() {
 void TForm1::RefreshLobbyLists() {
   // A list is refilled only from an answer: a statement that did not run
   // leaves it as it was.
-  TAnswerWatch watchPlayers(*ServerLink);
-  QList<TListItem> players;
-  for (const QString& name : ServerLink->ListPlayers(CBMistnost->currentText())) {
-    players.append({VisibleText(name), name});
+  const TReply<std::vector<std::string>> names = Online().PlayersInRoom(Utf8(CBMistnost->currentText()));
+  if (names.Answered()) {
+    QList<TListItem> players;
+    for (const std::string& name : names.Value) {
+      const QString shown = QString::fromStdString(name);
+      players.append({VisibleText(shown), shown});
+    }
+    LBUziv->Refill(players);
   }
-  if (watchPlayers.AllAnswered()) LBUziv->Refill(players);
-  TAnswerWatch open(*ServerLink);
-  QList<TListItem> games;
-  for (const TOpenGame& game : ServerLink->ListOpenGames(UserName)) games << OpenGameItem(game);
-  if (open.AllAnswered()) LBHry->Refill(games);
+  const TReply<std::vector<TOpenGameRow>> open = Online().OpenGames();
+  if (open.Answered()) {
+    QList<TListItem> games;
+    for (const TOpenGameRow& game : open.Value) games << OpenGameItem(game);
+    LBHry->Refill(games);
+  }
+}
+
+QString TForm1::ServerTimeText() {
+  const TReply<std::int64_t> now = Online().ServerTime();
+  return now.Answered() && now.Value > 0 ? QString::number(now.Value) : QString();
 }
 
 }  // namespace quorvine

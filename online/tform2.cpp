@@ -14,7 +14,7 @@
 
 namespace quorvine {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent), Online(MakeProtocol(*this, false)) {
   setWindowTitle(QStringLiteral("Wait please"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -45,6 +45,7 @@ void TForm2::FitTexts() {
 }
 
 TForm2::~TForm2() {
+  Online.reset();
   if (ReconnectThread.joinable()) ReconnectThread.join();
   Link.Disconnect();
 }
@@ -97,9 +98,11 @@ void TForm2::ReadGateway(const QString& path) {
 
 const TConnectParams& TForm2::ConnectParams() const { return Link.Params; }
 
-QString TForm2::Field(std::size_t row, std::size_t col) const {
-  if (row >= Query.Rows.size() || col >= Query.Rows[row].size()) return {};
-  return QString::fromStdString(Query.Rows[row][col]);
+bool TForm2::ReadServerMode() {
+  const TReply<std::optional<std::string>> mode = Online->Variable("Rezim");
+  if (!mode.Answered()) return false;
+  Online = MakeProtocol(*this, mode.Value.value_or(std::string()) == "secure");
+  return true;
 }
 
 }  // namespace quorvine

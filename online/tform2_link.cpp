@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include <sodium.h>
+
 #include "kit/dialogs.h"
 #include "online/tform2.h"
 
@@ -34,17 +36,31 @@ bool TForm2::OpenConnection() {
   return Link.Connected();
 }
 
-void TForm2::RunSql(const std::string& sql, const TSqlParams& params) {
-  Query = TSqlResult{};
+TSqlResult TForm2::Run(const std::string& sql, const TSqlParams& params) {
+  return RunWaiting([&] { return Link.Execute(sql, params); });
+}
+
+TSqlResult TForm2::RunTogether(const TSqlWork& work) {
+  return RunWaiting([&] { return Link.Transaction(work); });
+}
+
+TSqlResult TForm2::RunWaiting(const std::function<TSqlResult()>& call) {
   // While a statement or the reconnection runs, nothing else touches the
   // connection.
   if (Busy) {
     ++Unanswered;
-    return;
+    return {};
   }
   Busy = true;
   TSqlResult result;
-  const bool dialogShown = WaitFor([&] { result = Execute(sql, params); }, true);
+  const bool dialogShown = WaitFor(
+      [&] {
+        result = Answer([&] {
+          if (!Link.Connected()) Link.Connect();
+          return call();
+        });
+      },
+      true);
   if (result.Status == TSqlStatus::Lost) {
     ReconnectProcedure();
   } else if (dialogShown) {
@@ -53,31 +69,26 @@ void TForm2::RunSql(const std::string& sql, const TSqlParams& params) {
   Busy = false;
   Timer1->stop();
   Timer1->setInterval(1000);
-  Query = std::move(result);
-  if (!Query.Ran()) ++Unanswered;
-  if (Query.Status == TSqlStatus::Refused) TellRefused(Query);
-  if (Query.ErrorCode == SqlResultTooLarge) TellTooLarge(Query);
+  if (!result.Ran()) ++Unanswered;
+  if (result.Status == TSqlStatus::Refused) TellRefused(result);
+  if (result.ErrorCode == SqlResultTooLarge) TellTooLarge(result);
+  return result;
 }
 
-TSqlResult TForm2::Execute(const std::string& sql, const TSqlParams& params) {
-  TSqlResult result;
-  try {
-    if (!Link.Connected()) Link.Connect();
-    result = Link.Execute(sql, params);
-    result.Status = TSqlStatus::Ran;
-  } catch (const TSqlError& error) {
-    result.ErrorCode = error.Code;
-    result.ErrorText = error.what();
-    if (error.Code == SqlDuplicateKey) {
-      // The server refused a second row with the same key and the
-      // connection is fine: the statement changed nothing.
-      result.Status = TSqlStatus::Ran;
-      result.RowsAffected = 0;
-    } else {
-      result.Status = IsConnectionError(error.Code) ? TSqlStatus::Lost : TSqlStatus::Refused;
-    }
-  }
-  return result;
+void TForm2::UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) {
+  if (!GatewayAccount) GatewayAccount = Link.Params;
+  Link.Disconnect();
+  Link.Params.User = account;
+  Link.Params.Password = key;
+  Link.Params.Role = role;
+}
+
+void TForm2::UseGatewayAccount() {
+  if (!GatewayAccount) return;
+  Link.Disconnect();
+  if (!Link.Params.Password.empty()) sodium_memzero(Link.Params.Password.data(), Link.Params.Password.size());
+  Link.Params = *GatewayAccount;
+  GatewayAccount.reset();
 }
 
 bool TForm2::WaitFor(const std::function<void()>& work, bool slowDialog) {

@@ -68,6 +68,7 @@ class TStringGrid;
 class TQtTranslation;
 class TForm2;
 class TOwnerDrawnList;
+class TOnlineProtocol;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -125,7 +126,6 @@ class TForm1 : public QWidget {
 
   // --- online state ---------------------------------------------------------
   QString UserName;
-  QString UserPassword;
   QString GameName;
   bool IAmWhite = false;
   bool DrawOffered = false;
@@ -135,6 +135,7 @@ class TForm1 : public QWidget {
   QString Opponent;      // the other player of the running game, once read
   QString GameStart;     // server time (one number) since which draw offers count
   std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
+  QString RankingOrder;             // the ladder's sort expression ("Razeni"); "" when unusable
   QString ChatPosition;             // server time up to which chat lines were read
   QStringList ChatLines;            // the lines MChat shows, one entry each
   // The server link window; the program's entry sets it.
@@ -447,6 +448,14 @@ class TForm1 : public QWidget {
   void ShowLoginStep();
   void PlaceLoginControls(int top);
   void PlaceCredits();
+  // The protocol of online play (ServerLink must be set).
+  TOnlineProtocol& Online();
+  // Tells the player that an action of online play did not happen: the
+  // text of slot.
+  void TellNotDone(int slot);
+  void ReadRankingOrder();
+  // The server's time as one number, "" without an answer.
+  QString ServerTimeText();
   void RefreshLobbyLists();
   void RefreshChat();
   void SendChatLine(const QString& typed);

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 19> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 26> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -29,6 +29,13 @@ constexpr std::array<std::pair<int, const char*>, 19> BuiltInTexts = {{
      "space, hold two spaces in a row, or hold \": \" or end with \":\"."},
     {AnswerTooLargeSlot, "The server sent a larger answer than online play ever needs (%1). The connection was closed and made again; the last action may not have been carried out."},
     {TlsRefusedSlot, "A secure connection to the server of online play cannot be made: the server's certificate is not trusted, or the server offers no encryption (%1). Please tell the server's administrator."},
+    {LoginNoAnswerSlot, "The server did not answer, so you are not logged in. Please try again."},
+    {LoginRefusedSlot, "The server did not log you in: the name or the password is wrong, the name is taken, or this player is already logged in."},
+    {CreateNotDoneSlot, "The game was not created. Please try again."},
+    {JoinNotDoneSlot, "You did not join the game: it may no longer be open. Please try again."},
+    {ChatNotSentSlot, "The message was not sent. Press Enter to try again."},
+    {DrawOfferNotSentSlot, "The draw offer was not sent. Please try again."},
+    {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

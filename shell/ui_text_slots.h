@@ -37,10 +37,17 @@ enum TUiTextSlot : int {
   NewNameRefusedSlot = 83,    // a name for a new account with hidden characters, stray spaces or ": "; %1 it
   AnswerTooLargeSlot = 84,    // an answer past the link's bounds, the connection made again; %1 the bound
   TlsRefusedSlot = 85,        // entering online play: no verified encrypted connection; %1 the library's words
+  LoginNoAnswerSlot = 86,     // a login or registration the server did not confirm (no answer)
+  LoginRefusedSlot = 87,      // a login or registration the server refused
+  CreateNotDoneSlot = 88,     // a game that was not created
+  JoinNotDoneSlot = 89,       // a game that was not joined
+  ChatNotSentSlot = 90,       // a chat line that was not stored (it stays in the input)
+  DrawOfferNotSentSlot = 91,  // a draw offer that did not reach the server
+  LogoutNotDoneSlot = 92,     // a logout the server did not confirm: still logged in
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 86;
+inline constexpr int AllUiTextSlots = 93;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

@@ -1,0 +1,199 @@
+// The online protocol: every operation of online play, as one call each,
+// for the player logged in through it. Two forms speak it: the open one
+// (TOpenProtocol: every client runs the tables' statements itself) and the
+// secure one (TSecureProtocol: the server's procedures act for the session
+// key). The window, the load tool and the tests drive it alike. No Qt here.
+//
+// Every call returns what became of it. A reading call answers a TReply: its
+// value means something only when Answered(). A writing call answers a
+// TOutcome: Done, Refused (the server answered that it did not do it), or
+// Unknown (no answer even after the link was made again: whether it
+// happened is not known, and the caller tells the player so).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/sql_channel.h"
+
+namespace quorvine {
+
+enum class TOutcome { Done, Refused, Unknown };
+
+template <class T>
+struct TReply {
+  TSqlStatus Status = TSqlStatus::Skipped;
+  T Value{};
+  bool Answered() const { return Status == TSqlStatus::Ran; }
+};
+
+// What became of a move sent to the game row.
+enum class TMoveDelivery {
+  Written,  // the row holds it (written now, or by an earlier try whose answer was lost)
+  Refused,  // the row is gone, not running, or not the sender's to write
+  Unknown,  // no answer: it may or may not be there
+};
+
+// An open game as the lobby lists it.
+struct TOpenGameRow {
+  std::string Name;
+  std::string Creator;
+  bool CreatorWhite = false;
+};
+
+// The two players of a running game; whose turn it is and the last move.
+struct TGameTurn {
+  std::string Creator;
+  std::string Opponent;
+  bool CreatorToMove = false;
+  std::string LastMove;
+  // Whether it is name's turn.
+  bool TurnOf(const std::string& name) const;
+};
+
+// One chat line as read: who sent it and what.
+struct TChatLine {
+  std::string Sender;
+  std::string Text;
+};
+
+// The lines read by one fetch, and the position the next fetch reads from.
+struct TChatRead {
+  std::vector<TChatLine> Lines;
+  std::int64_t Position = 0;
+};
+
+// A line of the ladder: the name and BilVyher, CerVyher, BilProher,
+// CerProher, Remiz as the server gives them.
+struct TLadderRow {
+  std::string Name;
+  std::array<std::string, 5> Counters;
+};
+
+// Names as the server compares them: trailing spaces count for nothing.
+bool SameServerName(const std::string& a, const std::string& b);
+
+class TOnlineProtocol {
+ public:
+  explicit TOnlineProtocol(TSqlChannel& channel) : Channel(channel) {}
+  virtual ~TOnlineProtocol() = default;
+  TOnlineProtocol(const TOnlineProtocol&) = delete;
+  TOnlineProtocol& operator=(const TOnlineProtocol&) = delete;
+
+  virtual bool Secure() const = 0;
+  // The player logged in through this protocol; "" when nobody is.
+  const std::string& Player() const { return Name; }
+
+  // --- the server's variables (both forms) ---------------------------------------
+  // The value of a row of Promenne; none when there is no such row.
+  TReply<std::optional<std::string>> Variable(const std::string& name);
+  // The server's time as one number, year first.
+  TReply<std::int64_t> ServerTime();
+
+  // --- accounts and presence -----------------------------------------------------
+  // Logs in as name, or registers name when newAccount and the name is
+  // free. Refused for a wrong password, an account already online, a taken
+  // or refused name.
+  virtual TOutcome Login(const std::string& name, const std::string& password, const std::string& room,
+                         bool newAccount) = 0;
+  // Logs out; a running game counts as lost by the player (white: the
+  // player's colour in it). Done also when the server had already let the
+  // player go.
+  virtual TOutcome Logout(bool white) = 0;
+  // Forgets the session without a word to the server (its housekeeping
+  // ends it): for a program that must end at once.
+  virtual void DropSession() = 0;
+  virtual TSqlStatus LastSeen() = 0;
+  // The clients' share of the housekeeping (nothing on a secure server).
+  virtual TSqlStatus KeepHouse() = 0;
+
+  // --- chat and rooms ----------------------------------------------------------------
+  // The lines of room and the private lines to and from the player since
+  // position (the server's time as one number), page by page (see
+  // online_protocol.cpp); Position is where the next read starts.
+  TReply<TChatRead> ChatLines(const std::string& room, std::int64_t position);
+  // The operator's notices (the room "SYSTEM" to everybody) the same way.
+  TReply<TChatRead> Notices(std::int64_t position);
+  // One line; addressee "" for the whole room.
+  virtual TOutcome PostChat(const std::string& room, const std::string& addressee, const std::string& text) = 0;
+  // The answer to "/where(" name: a line from "SYSTEM" to the player.
+  virtual TOutcome AnswerWhere(const std::string& name, const std::string& room) = 0;
+  // Where a player is; none when there is no such player.
+  virtual TReply<std::optional<std::string>> PlayerRoom(const std::string& name) = 0;
+  virtual TOutcome SetRoom(const std::string& room) = 0;
+
+  // --- the lobby ---------------------------------------------------------------------
+  virtual TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) = 0;
+  virtual TOutcome JoinGame(const std::string& game) = 0;
+  virtual TReply<std::vector<std::string>> PlayersInRoom(const std::string& room) = 0;
+  virtual TReply<std::vector<TOpenGameRow>> OpenGames() = 0;
+
+  // --- the game ------------------------------------------------------------------------
+  // The running game's players, turn and last move; none when it does not run.
+  virtual TReply<std::optional<TGameTurn>> GameTurn(const std::string& game) = 0;
+  // The last move text of the running game; none when it does not run.
+  virtual TReply<std::optional<std::string>> ReadMove(const std::string& game) = 0;
+  // A player's Stav; none when there is no such player.
+  virtual TReply<std::optional<std::string>> PlayerState(const std::string& name) = 0;
+  // Sends a move that an earlier try may already have written: previous is
+  // the row's move text when the player's turn began. The row is written
+  // only while it still holds previous on the player's turn.
+  TMoveDelivery DeliverMove(const std::string& game, const std::string& move, const std::string& previous);
+  // The end of the game on this board. result: 1 the player won, -1 lost, 0
+  // drawn; white: the player's colour; closing: the board had no move
+  // (the row is only removed). The result is counted once, whichever
+  // board ends the game first.
+  virtual TOutcome EndGame(const std::string& game, int result, bool white, bool closing) = 0;
+  // The player's row back to "online" after the game.
+  virtual TOutcome BackOnline() = 0;
+  virtual TOutcome OfferDraw(const std::string& game, const std::string& opponent) = 0;
+  // Takes the opponent's offers to the player made since the game's start
+  // (the server's time as one number); true when there was one.
+  virtual TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                      std::int64_t since) = 0;
+
+  // --- the ladder ----------------------------------------------------------------------------
+  // Every account, best first under order (plain arithmetic over the
+  // counters, online/ranking_order.h; a secure server sorts by its own).
+  virtual TReply<std::vector<TLadderRow>> Ladder(const std::string& order) = 0;
+  // 1 + the accounts ranked above name; none without such an account.
+  virtual TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) = 0;
+  virtual TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name) = 0;
+
+ protected:
+  // One page of chat lines from since, at most ChatPageRows of them, and the
+  // time of the page's last line when it is full ("" when unknown).
+  struct TChatPage {
+    std::vector<TChatLine> Lines;
+    std::int64_t TimeOfLast = 0;
+  };
+  virtual TReply<TChatPage> ChatPage(const std::string& room, std::int64_t since) = 0;
+  virtual TReply<TChatPage> NoticePage(std::int64_t since) = 0;
+  // The turn and the last move's writing, one try: Ran with 1 row changed,
+  // or not.
+  virtual TSqlResult WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) = 0;
+
+  TReply<TChatRead> ReadPages(std::int64_t position,
+                              const std::function<TReply<TChatPage>(std::int64_t)>& readPage);
+
+  TSqlChannel& Channel;
+  std::string Name;
+};
+
+// The protocol of a server in its mode ("secure", or open for anything else).
+std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure);
+
+// Reads a reply's rows: the value from the rows when the statement ran.
+template <class T, class F>
+TReply<T> ReplyFrom(const TSqlResult& result, F&& read) {
+  TReply<T> reply;
+  reply.Status = result.Status;
+  if (result.Ran()) reply.Value = read(result);
+  return reply;
+}
+
+}  // namespace quorvine

@@ -1,0 +1,455 @@
+// The open form of the protocol. Passwords are never sent or compared in
+// the clear: the stored hash of the account is read, the typed password is
+// checked against it here, and the updates then name the stored hash, so
+// that they still change a row only for the right password.
+#include "online/open_protocol.h"
+
+#include "online/account_statements.h"
+#include "online/chat_statements.h"
+#include "online/game_statements.h"
+#include "online/ladder_statements.h"
+#include "online/move_code.h"
+#include "online/password_hash.h"
+#include "online/ranking_order.h"
+
+namespace quorvine {
+namespace {
+
+// The read-backs of steps whose answer was lost.
+namespace readback {
+// name
+constexpr const char* PlayerPlace = "SELECT Stav,Kde FROM Players WHERE Jmeno=?;";
+// sender, room, addressee, text: the line is there, stored within the last
+// two minutes (a step's answer is given up long before that)
+constexpr const char* ChatLineStored =
+    "SELECT COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND Co=? AND "
+    "Cas >= CURRENT_TIMESTAMP - INTERVAL 2 MINUTE;";
+}  // namespace readback
+
+// The changed rows of the last statement as a step's result; a step whose
+// condition failed gives up: what it changed is undone.
+TSqlResult Changed(std::int64_t rows) {
+  TSqlResult result;
+  result.Status = TSqlStatus::Ran;
+  result.RowsAffected = rows;
+  return result;
+}
+
+TSqlResult GiveUp(TSqlLink& link) {
+  link.Execute("ROLLBACK;");
+  return Changed(0);
+}
+
+std::int64_t Number(const std::string& field) {
+  try {
+    return std::stoll(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+TReply<bool> Happened(const TSqlResult& found, const std::function<bool(const TSqlResult&)>& test) {
+  return ReplyFrom<bool>(found, test);
+}
+
+}  // namespace
+
+TSqlResult TOpenProtocol::RunTwiceIfLost(const std::string& sql, const TSqlParams& params) {
+  TSqlResult result = Channel.Run(sql, params);
+  if (result.Status == TSqlStatus::Lost) result = Channel.Run(sql, params);
+  return result;
+}
+
+// Runs the step's statements as one transaction: they all happen or none.
+// When the answer is lost, the step reads back whether it happened (the
+// commit may have got through), and only when it did not is it run once
+// more. Done when the step's last statement changed rows.
+TOutcome TOpenProtocol::RunStep(const TSqlWork& work, const std::function<TReply<bool>()>& happened) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const TSqlResult result = Channel.RunTogether(work);
+    if (result.Ran()) return result.RowsAffected > 0 ? TOutcome::Done : TOutcome::Refused;
+    if (result.Status != TSqlStatus::Lost) return TOutcome::Refused;
+    const TReply<bool> check = happened();
+    if (!check.Answered()) return TOutcome::Unknown;
+    if (check.Value) return TOutcome::Done;
+  }
+  return TOutcome::Unknown;
+}
+
+// --- accounts and presence -----------------------------------------------------
+
+TReply<std::string> TOpenProtocol::StoredHash(const std::string& name) {
+  return ReplyFrom<std::string>(RunTwiceIfLost(sql::StoredHash, {name}), [](const TSqlResult& found) {
+    return found.Rows.empty() ? std::string() : found.Value(0, "Heslo");
+  });
+}
+
+TOutcome TOpenProtocol::Login(const std::string& name, const std::string& password, const std::string& room,
+                              bool newAccount) {
+  const TReply<std::string> hash = StoredHash(name);
+  if (!hash.Answered()) return TOutcome::Unknown;
+  // The account exists: log in when the password is right and the row is
+  // offline; registering the name again fails.
+  if (!hash.Value.empty()) {
+    if (!VerifyPassword(hash.Value, password)) return TOutcome::Refused;
+    return LogIn(name, hash.Value, room);
+  }
+  if (!newAccount) return TOutcome::Refused;
+  return Register(name, password, room);
+}
+
+TOutcome TOpenProtocol::LogIn(const std::string& name, const std::string& hash, const std::string& room) {
+  const TOutcome outcome = RunStep(
+      [&](TSqlLink& link) { return link.Execute(sql::LoginUpdate, {room, name, hash}); },
+      [&] {
+        // Online in the room: the login got through (the row was offline).
+        return Happened(Channel.Run(readback::PlayerPlace, {name}), [&](const TSqlResult& found) {
+          return !found.Rows.empty() && found.Value(0, "Stav") == "online" && found.Value(0, "Kde") == room;
+        });
+      });
+  if (outcome == TOutcome::Done) {
+    Name = name;
+    Hash = hash;
+  }
+  return outcome;
+}
+
+// A new account and its first last-seen time stand together: an account
+// left with none would be removed by the next housekeeping at once.
+TOutcome TOpenProtocol::Register(const std::string& name, const std::string& password, const std::string& room) {
+  const std::string hash = HashPassword(password);
+  const TOutcome outcome = RunStep(
+      [&](TSqlLink& link) {
+        const TSqlResult added = link.Execute(sql::Register, {name, hash, room});
+        if (added.RowsAffected != 1) return GiveUp(link);
+        link.Execute(sql::UpdateLastSeen, {name});
+        return Changed(1);
+      },
+      [&] {
+        // The account is there with this password: it is the one made here.
+        return Happened(Channel.Run(sql::StoredHash, {name}), [&](const TSqlResult& found) {
+          return !found.Rows.empty() && VerifyPassword(found.Value(0, "Heslo"), password);
+        });
+      });
+  if (outcome == TOutcome::Done) {
+    Name = name;
+    Hash = StoredHash(name).Value;
+    if (Hash.empty()) Hash = hash;
+  }
+  return outcome;
+}
+
+// The player goes offline; the running games go, each counted as lost by
+// the player, and the other games go too; all of it or nothing.
+TOutcome TOpenProtocol::Logout(bool white) {
+  if (Name.empty()) return TOutcome::Done;
+  const std::string user = Name;
+  const std::string hash = Hash;
+  const TOutcome outcome = RunStep(
+      [&](TSqlLink& link) {
+        const TSqlResult offline = link.Execute(sql::LogoutUpdate, {user, hash});
+        if (offline.RowsAffected != 1) {
+          // Already offline (the housekeeping let the player go): done.
+          const TSqlResult state = link.Execute(sql::PlayerState, {user});
+          return Changed(!state.Rows.empty() && state.Value(0, "Stav") == "offline" ? 1 : 0);
+        }
+        const std::int64_t running = link.Execute(sql::DeleteRunningOfPlayer, {std::string(), user, user}).RowsAffected;
+        link.Execute(sql::DeleteAllOfPlayer, {std::string(), user, user});
+        if (running > 0) link.Execute(white ? sql::AddWhiteLosses : sql::AddBlackLosses, {running, user});
+        return Changed(1);
+      },
+      [&] {
+        return Happened(Channel.Run(sql::PlayerState, {user}), [](const TSqlResult& found) {
+          return !found.Rows.empty() && found.Value(0, "Stav") == "offline";
+        });
+      });
+  if (outcome != TOutcome::Unknown) DropSession();
+  return outcome;
+}
+
+void TOpenProtocol::DropSession() {
+  Name.clear();
+  Hash.clear();
+}
+
+TSqlStatus TOpenProtocol::LastSeen() { return Channel.Run(sql::UpdateLastSeen, {Name}).Status; }
+
+TSqlStatus TOpenProtocol::KeepHouse() {
+  TSqlStatus status = TSqlStatus::Ran;
+  for (const char* statement : sql::Housekeeping) {
+    const TSqlResult result = Channel.Run(statement);
+    if (!result.Ran()) status = result.Status;
+  }
+  return status;
+}
+
+// --- chat and rooms ----------------------------------------------------------------
+
+TOutcome TOpenProtocol::PostLine(const std::string& sender, const std::string& room, const std::string& addressee,
+                                 const std::string& text) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const TSqlResult stored = Channel.Run(sql::PostChatLine, {room, addressee, sender, text});
+    if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
+    if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
+    // Stored before the answer was lost? Then once is enough.
+    const TSqlResult found = Channel.Run(readback::ChatLineStored, {sender, room, addressee, text});
+    if (!found.Ran()) return TOutcome::Unknown;
+    if (Number(found.Value(0, "Pocet")) > 0) return TOutcome::Done;
+  }
+  return TOutcome::Unknown;
+}
+
+TOutcome TOpenProtocol::PostChat(const std::string& room, const std::string& addressee, const std::string& text) {
+  return PostLine(Name, room, addressee, text);
+}
+
+TOutcome TOpenProtocol::AnswerWhere(const std::string& name, const std::string& room) {
+  const TReply<std::optional<std::string>> where = PlayerRoom(name);
+  if (!where.Answered()) return TOutcome::Unknown;
+  return PostLine(SystemSender, room, Name, name + ": " + where.Value.value_or(std::string()));
+}
+
+TReply<std::optional<std::string>> TOpenProtocol::PlayerRoom(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(sql::PlayerRoom, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Kde");
+      });
+}
+
+TOutcome TOpenProtocol::SetRoom(const std::string& room) {
+  const TSqlResult result = RunTwiceIfLost(sql::SetPlayerRoom, {room, Name});
+  if (!result.Ran()) return result.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+  return TOutcome::Done;
+}
+
+TReply<TOnlineProtocol::TChatPage> TOpenProtocol::ChatPage(const std::string& room, std::int64_t since) {
+  const TSqlResult page = Channel.Run(sql::ChatLinesSince, {since, room, Name, Name});
+  TReply<TChatPage> reply = ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
+    TChatPage lines;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
+    }
+    return lines;
+  });
+  if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
+    const TSqlResult last = Channel.Run(sql::ChatLinesTimeOfLast, {since, room, Name, Name});
+    if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
+  }
+  return reply;
+}
+
+TReply<TOnlineProtocol::TChatPage> TOpenProtocol::NoticePage(std::int64_t since) {
+  const TSqlResult page = Channel.Run(sql::NoticesSince, {since});
+  TReply<TChatPage> reply = ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
+    TChatPage lines;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
+    }
+    return lines;
+  });
+  if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
+    const TSqlResult last = Channel.Run(sql::NoticesTimeOfLast, {since});
+    if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
+  }
+  return reply;
+}
+
+// --- the lobby -------------------------------------------------------------------------
+
+// The name must not be another player's game; both players must be online
+// (or the creator alone, for a game open to anybody). The creator's other
+// games go; all of it or nothing.
+TOutcome TOpenProtocol::CreateGame(const std::string& game, bool white, const std::string& opponent) {
+  const std::string creator = Name;
+  return RunStep(
+      [&](TSqlLink& link) {
+        if (!link.Execute(sql::GameByName, {game, creator}).Rows.empty()) return GiveUp(link);
+        const TSqlResult states = link.Execute(sql::StatesOfTwo, {creator, opponent});
+        const std::size_t rows = states.Rows.size();
+        if (!(rows == 2 || (rows == 1 && opponent.empty()))) return GiveUp(link);
+        const std::string first = states.Value(0, "Stav");
+        const std::string second = states.Value(rows == 2 ? 1 : 0, "Stav");
+        const bool bothOnline = first == "online" && second == "online";
+        const bool oneOnline = first == "online" || second == "online";
+        if (!(bothOnline || (opponent.empty() && oneOnline))) return GiveUp(link);
+        link.Execute(sql::DeleteRunningAsCreator, {std::string(), creator});
+        link.Execute(sql::DeleteAllAsCreator, {std::string(), creator});
+        return link.Execute(sql::CreateGame, {game, creator, std::int64_t{white ? 1 : 0}, opponent});
+      },
+      [&] {
+        return Happened(Channel.Run(sql::GameSides, {game}), [&](const TSqlResult& found) {
+          return !found.Rows.empty() && SameServerName(found.Value(0, "AJmeno"), creator);
+        });
+      });
+}
+
+// Both players to the game, the game to "hraje" with the joiner, the
+// joiner's other games gone; all of it or nothing.
+TOutcome TOpenProtocol::JoinGame(const std::string& game) {
+  const std::string joiner = Name;
+  return RunStep(
+      [&](TSqlLink& link) {
+        const TSqlResult sides = link.Execute(sql::GameSides, {game});
+        if (sides.Rows.empty()) return GiveUp(link);
+        const std::string creator = sides.Value(0, "AJmeno");
+        const std::string other = SameServerName(creator, joiner) ? sides.Value(0, "BJmeno") : creator;
+        // A joiner who is not "online" would change the creator's row alone.
+        const TSqlResult state = link.Execute(sql::PlayerState, {joiner});
+        if (state.Rows.empty() || state.Value(0, "Stav") != "online") return GiveUp(link);
+        if (link.Execute(sql::PlayersToGame, {game, joiner, other}).RowsAffected != 2) return GiveUp(link);
+        if (link.Execute(sql::TakeGame, {joiner, game, joiner}).RowsAffected != 1) return GiveUp(link);
+        link.Execute(sql::DeleteRunningOfPlayer, {game, joiner, joiner});
+        link.Execute(sql::DeleteAllOfPlayer, {game, joiner, joiner});
+        return Changed(1);
+      },
+      [&] {
+        return Happened(Channel.Run(sql::RunningGamePlayers, {game}), [&](const TSqlResult& found) {
+          return !found.Rows.empty() && SameServerName(found.Value(0, "BJmeno"), joiner);
+        });
+      });
+}
+
+TReply<std::vector<std::string>> TOpenProtocol::PlayersInRoom(const std::string& room) {
+  return ReplyFrom<std::vector<std::string>>(Channel.Run(sql::PlayersInRoom, {room}), [](const TSqlResult& found) {
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) names.push_back(found.Value(row, "Jmeno"));
+    return names;
+  });
+}
+
+TReply<std::vector<TOpenGameRow>> TOpenProtocol::OpenGames() {
+  return ReplyFrom<std::vector<TOpenGameRow>>(
+      Channel.Run(sql::OpenGamesFor, {Name, Name}), [](const TSqlResult& found) {
+        std::vector<TOpenGameRow> games;
+        for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+          games.push_back({found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"),
+                           found.Value(row, "ANaTahu") == "1"});
+        }
+        return games;
+      });
+}
+
+// --- the game ------------------------------------------------------------------------------
+
+TReply<std::optional<TGameTurn>> TOpenProtocol::GameTurn(const std::string& game) {
+  return ReplyFrom<std::optional<TGameTurn>>(
+      Channel.Run(sql::RunningGameTurnAndMove, {game}), [](const TSqlResult& found) -> std::optional<TGameTurn> {
+        if (found.Rows.empty()) return std::nullopt;
+        return TGameTurn{found.Value(0, "AJmeno"), found.Value(0, "BJmeno"), found.Value(0, "ANaTahu") == "1",
+                         found.Value(0, "Tah")};
+      });
+}
+
+TReply<std::optional<std::string>> TOpenProtocol::ReadMove(const std::string& game) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(sql::ReadMove, {game}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Tah");
+      });
+}
+
+TReply<std::optional<std::string>> TOpenProtocol::PlayerState(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(sql::PlayerState, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Stav");
+      });
+}
+
+TSqlResult TOpenProtocol::WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) {
+  return Channel.Run(sql::WriteMove, {move, std::int64_t{creatorMovesNext ? 1 : 0}, game});
+}
+
+// Only the first board to end the game changes both players' rows, so the
+// results are counted once; the rows and both counters stand together.
+TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white, bool closing) {
+  if (closing) {
+    const TSqlResult deleted = RunTwiceIfLost(sql::DeleteGame, {game});
+    if (!deleted.Ran()) return deleted.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+    return deleted.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
+  }
+  const TSqlResult sides = RunTwiceIfLost(sql::GameSides, {game});
+  if (!sides.Ran()) return sides.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+  if (sides.Rows.empty()) return TOutcome::Refused;
+  const std::string creator = sides.Value(0, "AJmeno");
+  const std::string opponent = sides.Value(0, "BJmeno");
+  const std::string other = SameServerName(creator, Name) ? opponent : creator;
+  // Remiz, BilVyher, BilProher, CerVyher, CerProher.
+  const auto column = [result](bool whitePlayer, int score) {
+    return score == 0 ? 0 : (whitePlayer ? 1 : 3) + (score > 0 ? 0 : 1);
+  };
+  return RunStep(
+      [&](TSqlLink& link) {
+        if (link.Execute(sql::PlayersBackOnline, {creator, opponent}).RowsAffected != 2) return Changed(0);
+        link.Execute(sql::AddResult[column(white, result)], {Name});
+        link.Execute(sql::AddResult[column(!white, -result)], {other});
+        return Changed(1);
+      },
+      [&] {
+        // Ended by this board or the other: nobody plays the game any more.
+        const TSqlResult mine = Channel.Run(readback::PlayerPlace, {Name});
+        const TSqlResult theirs = Channel.Run(readback::PlayerPlace, {other});
+        TReply<bool> ended;
+        ended.Status = mine.Ran() && theirs.Ran() ? TSqlStatus::Ran : TSqlStatus::Lost;
+        const auto playing = [&game](const TSqlResult& found) {
+          return !found.Rows.empty() && found.Value(0, "Stav") == "hraje" && found.Value(0, "Kde") == game;
+        };
+        ended.Value = !(playing(mine) && playing(theirs));
+        return ended;
+      });
+}
+
+TOutcome TOpenProtocol::BackOnline() {
+  const TSqlResult result = RunTwiceIfLost(sql::PlayerBackOnline, {Name});
+  if (!result.Ran()) return result.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+  return TOutcome::Done;
+}
+
+TOutcome TOpenProtocol::OfferDraw(const std::string& game, const std::string& opponent) {
+  return PostLine(Name, game, opponent, DrawOfferText);
+}
+
+TReply<bool> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                           std::int64_t since) {
+  return ReplyFrom<bool>(Channel.Run(sql::TakeDrawOffers, {game, Name, opponent, std::string(DrawOfferText), since}),
+                         [](const TSqlResult& found) { return found.RowsAffected > 0; });
+}
+
+// --- the ladder ------------------------------------------------------------------------------
+
+TReply<std::vector<TLadderRow>> TOpenProtocol::Ladder(const std::string& order) {
+  // Without a usable order there is no sort key, and no statement is run.
+  if (!IsArithmeticOrder(order)) return {TSqlStatus::Ran, {}};
+  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(sql::Ladder(order)), [](const TSqlResult& found) {
+    std::vector<TLadderRow> rows;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      rows.push_back({found.Value(row, "Jmeno"),
+                      {found.Value(row, "BilVyher"), found.Value(row, "CerVyher"), found.Value(row, "BilProher"),
+                       found.Value(row, "CerProher"), found.Value(row, "Remiz")}});
+    }
+    return rows;
+  });
+}
+
+TReply<std::optional<std::int64_t>> TOpenProtocol::Rank(const std::string& name, const std::string& order) {
+  if (!IsArithmeticOrder(order)) return {TSqlStatus::Ran, std::nullopt};
+  return ReplyFrom<std::optional<std::int64_t>>(
+      Channel.Run(sql::LadderRank(order), {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
+        if (found.Rows.empty() || found.Value(0, "poradi").empty()) return std::nullopt;
+        return Number(found.Value(0, "poradi"));
+      });
+}
+
+TReply<std::optional<std::array<std::string, 5>>> TOpenProtocol::Counters(const std::string& name) {
+  return ReplyFrom<std::optional<std::array<std::string, 5>>>(
+      Channel.Run(sql::PlayerCounters, {name}),
+      [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
+        if (found.Rows.empty()) return std::nullopt;
+        return std::array<std::string, 5>{found.Value(0, "BilVyher"), found.Value(0, "CerVyher"),
+                                          found.Value(0, "BilProher"), found.Value(0, "CerProher"),
+                                          found.Value(0, "Remiz")};
+      });
+}
+
+}  // namespace quorvine

@@ -1,0 +1,274 @@
+// The secure form of the protocol. The password never leaves the program:
+// the server hands out the account's salt and limits, the program derives
+// the Argon2id key, and the server compares a digest of it and answers a
+// session key, which every later call carries and which lives only in this
+// object.
+#include "online/secure_protocol.h"
+
+#include <sodium.h>
+
+#include "online/open_protocol.h"
+#include "online/password_key.h"
+#include "online/request_id.h"
+#include "online/secure_statements.h"
+
+namespace quorvine {
+namespace {
+
+namespace secure = sql::secure;
+
+void Forget(std::string& secret) {
+  if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+std::int64_t Number(const std::string& field) {
+  try {
+    return std::stoll(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The count a procedure answered in its first field; 0 when none.
+std::int64_t CountOf(const TSqlResult& result) {
+  if (result.Rows.empty() || result.Rows[0].empty()) return 0;
+  return Number(result.Rows[0][0]);
+}
+
+TOutcome StatusOutcome(TSqlStatus status) {
+  return status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+}
+
+}  // namespace
+
+TSecureProtocol::~TSecureProtocol() { Forget(Key); }
+
+TSqlResult TSecureProtocol::Write(const std::string& call, TSqlParams params) {
+  params.emplace_back(NewRequestId());
+  TSqlResult result;
+  for (int attempt = 0; attempt < WriteTries; ++attempt) {
+    result = Channel.Run(call, params);
+    if (result.Status != TSqlStatus::Lost) break;
+  }
+  return result;
+}
+
+TOutcome TSecureProtocol::OutcomeOf(const TSqlResult& result) {
+  if (!result.Ran()) return StatusOutcome(result.Status);
+  return CountOf(result) >= 1 ? TOutcome::Done : TOutcome::Refused;
+}
+
+// --- accounts and presence -----------------------------------------------------
+
+TOutcome TSecureProtocol::Login(const std::string& name, const std::string& password, const std::string& room,
+                                bool newAccount) {
+  // Logging in always starts from the game's account of Gateway.dat.
+  Channel.UseGatewayAccount();
+  TSqlResult found = Channel.Run(secure::PasswordParams, {name});
+  if (found.Status == TSqlStatus::Lost) found = Channel.Run(secure::PasswordParams, {name});
+  if (!found.Ran()) return StatusOutcome(found.Status);
+  const bool known = !found.Rows.empty();
+  if (!known && !newAccount) return TOutcome::Refused;
+  const std::string params = known ? found.Rows[0][0] : NewPasswordParams();
+  std::string key = DerivePasswordKey(params, password);
+  if (key.empty()) return TOutcome::Refused;
+  TSqlResult answer = known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
+  Forget(key);
+  if (!answer.Ran()) return StatusOutcome(answer.Status);
+  if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return TOutcome::Refused;
+  Forget(Key);
+  Key = answer.Rows[0][0];
+  Name = name;
+  Channel.UseSessionAccount(answer.Rows[0][1], Key, answer.Rows[0][2]);
+  Forget(answer.Rows[0][0]);
+  return TOutcome::Done;
+}
+
+// A logout without an answer keeps the session: the player is still logged
+// in on the server, and is told so.
+TOutcome TSecureProtocol::Logout(bool white) {
+  if (Key.empty()) return TOutcome::Done;
+  const TSqlResult result = Write(secure::Logout, {Key, std::int64_t{white ? 1 : 0}});
+  const TOutcome outcome = OutcomeOf(result);
+  if (outcome == TOutcome::Unknown) return outcome;
+  // Refused: the server had already ended the session (its housekeeping).
+  DropSession();
+  return TOutcome::Done;
+}
+
+void TSecureProtocol::DropSession() {
+  Forget(Key);
+  Name.clear();
+  Channel.UseGatewayAccount();
+}
+
+TSqlStatus TSecureProtocol::LastSeen() { return Channel.Run(secure::LastSeen, {Key}).Status; }
+
+// --- chat and rooms ----------------------------------------------------------------
+
+TOutcome TSecureProtocol::PostChat(const std::string& room, const std::string& addressee, const std::string& text) {
+  return OutcomeOf(Write(secure::PostChat, {Key, room, addressee, text}));
+}
+
+// The server writes its own answers; nobody else may send as "SYSTEM".
+TOutcome TSecureProtocol::AnswerWhere(const std::string& name, const std::string& room) {
+  return OutcomeOf(Write(secure::Where, {Key, name, room}));
+}
+
+TReply<std::optional<std::string>> TSecureProtocol::PlayerRoom(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(secure::PlayerRoom, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Kde");
+      });
+}
+
+TOutcome TSecureProtocol::SetRoom(const std::string& room) { return OutcomeOf(Write(secure::SetRoom, {Key, room})); }
+
+// Each line answers its time as a third column.
+TReply<TOnlineProtocol::TChatPage> TSecureProtocol::PageFrom(const TSqlResult& page) {
+  return ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
+    TChatPage lines;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
+    }
+    if (!found.Rows.empty() && found.Rows.back().size() > 2) lines.TimeOfLast = Number(found.Rows.back()[2]);
+    return lines;
+  });
+}
+
+TReply<TOnlineProtocol::TChatPage> TSecureProtocol::ChatPage(const std::string& room, std::int64_t since) {
+  return PageFrom(Channel.Run(secure::ChatSince, {Key, since, room}));
+}
+
+TReply<TOnlineProtocol::TChatPage> TSecureProtocol::NoticePage(std::int64_t since) {
+  return PageFrom(Channel.Run(secure::Notices, {since}));
+}
+
+// --- the lobby -------------------------------------------------------------------------
+
+TOutcome TSecureProtocol::CreateGame(const std::string& game, bool white, const std::string& opponent) {
+  return OutcomeOf(Write(secure::CreateGame, {Key, game, std::int64_t{white ? 1 : 0}, opponent}));
+}
+
+TOutcome TSecureProtocol::JoinGame(const std::string& game) { return OutcomeOf(Write(secure::JoinGame, {Key, game})); }
+
+TReply<std::vector<std::string>> TSecureProtocol::PlayersInRoom(const std::string& room) {
+  return ReplyFrom<std::vector<std::string>>(Channel.Run(secure::PlayersInRoom, {room}), [](const TSqlResult& found) {
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) names.push_back(found.Value(row, "Jmeno"));
+    return names;
+  });
+}
+
+TReply<std::vector<TOpenGameRow>> TSecureProtocol::OpenGames() {
+  return ReplyFrom<std::vector<TOpenGameRow>>(Channel.Run(secure::OpenGames, {Name}), [](const TSqlResult& found) {
+    std::vector<TOpenGameRow> games;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      games.push_back(
+          {found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"), found.Value(row, "ANaTahu") == "1"});
+    }
+    return games;
+  });
+}
+
+// --- the game ------------------------------------------------------------------------------
+
+TReply<std::optional<TGameTurn>> TSecureProtocol::GameTurn(const std::string& game) {
+  return ReplyFrom<std::optional<TGameTurn>>(
+      Channel.Run(secure::GameTurnAndMove, {game}), [](const TSqlResult& found) -> std::optional<TGameTurn> {
+        if (found.Rows.empty()) return std::nullopt;
+        return TGameTurn{found.Value(0, "AJmeno"), found.Value(0, "BJmeno"), found.Value(0, "ANaTahu") == "1",
+                         found.Value(0, "Tah")};
+      });
+}
+
+TReply<std::optional<std::string>> TSecureProtocol::ReadMove(const std::string& game) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(secure::ReadMove, {game}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Tah");
+      });
+}
+
+TReply<std::optional<std::string>> TSecureProtocol::PlayerState(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(
+      Channel.Run(secure::PlayerState, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
+        if (found.Rows.empty()) return std::nullopt;
+        return found.Value(0, "Stav");
+      });
+}
+
+TSqlResult TSecureProtocol::WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) {
+  static_cast<void>(creatorMovesNext);  // the server turns the move over itself
+  TSqlResult result = Write(secure::SendMove, {Key, game, move});
+  if (result.Ran()) result.RowsAffected = CountOf(result);
+  return result;
+}
+
+// The server checks that the game is the player's, running and ended after
+// their own last move, and counts the result once, by the colours the two
+// had at its start.
+TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool white, bool closing) {
+  return OutcomeOf(Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0},
+                                           std::int64_t{closing ? 1 : 0}}));
+}
+
+TOutcome TSecureProtocol::BackOnline() { return OutcomeOf(Write(secure::BackOnline, {Key})); }
+
+TOutcome TSecureProtocol::OfferDraw(const std::string& game, const std::string& opponent) {
+  static_cast<void>(opponent);  // the server knows the game's other player
+  return OutcomeOf(Write(secure::OfferDraw, {Key, game}));
+}
+
+TReply<bool> TSecureProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                             std::int64_t since) {
+  static_cast<void>(opponent);  // the server knows the offers of this game
+  static_cast<void>(since);
+  return ReplyFrom<bool>(Write(secure::TakeDrawOffer, {Key, game}),
+                         [](const TSqlResult& found) { return CountOf(found) > 0; });
+}
+
+// --- the ladder ------------------------------------------------------------------------------
+
+// A secure server sorts by its own "Razeni".
+TReply<std::vector<TLadderRow>> TSecureProtocol::Ladder(const std::string& order) {
+  static_cast<void>(order);
+  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(secure::Ladder), [](const TSqlResult& found) {
+    std::vector<TLadderRow> rows;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+      rows.push_back({found.Value(row, "Jmeno"),
+                      {found.Value(row, "BilVyher"), found.Value(row, "CerVyher"), found.Value(row, "BilProher"),
+                       found.Value(row, "CerProher"), found.Value(row, "Remiz")}});
+    }
+    return rows;
+  });
+}
+
+TReply<std::optional<std::int64_t>> TSecureProtocol::Rank(const std::string& name, const std::string& order) {
+  static_cast<void>(order);
+  return ReplyFrom<std::optional<std::int64_t>>(
+      Channel.Run(secure::Rank, {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
+        if (found.Rows.empty() || found.Rows[0].empty() || found.Rows[0][0].empty()) return std::nullopt;
+        return Number(found.Rows[0][0]);
+      });
+}
+
+TReply<std::optional<std::array<std::string, 5>>> TSecureProtocol::Counters(const std::string& name) {
+  return ReplyFrom<std::optional<std::array<std::string, 5>>>(
+      Channel.Run(secure::Counters, {name}),
+      [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
+        if (found.Rows.empty()) return std::nullopt;
+        return std::array<std::string, 5>{found.Value(0, "BilVyher"), found.Value(0, "CerVyher"),
+                                          found.Value(0, "BilProher"), found.Value(0, "CerProher"),
+                                          found.Value(0, "Remiz")};
+      });
+}
+
+std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure) {
+  if (secure) return std::make_unique<TSecureProtocol>(channel);
+  return std::make_unique<TOpenProtocol>(channel);
+}
+
+}  // namespace quorvine

@@ -1,0 +1,70 @@
+// The secure form of the protocol: the game's account may only call the
+// server's procedures, which act for the player whose session key they are
+// given, on the session's own database account. Every writing call carries
+// a request id made here; a call whose answer was lost is made again with
+// the same id once the link is back, and the server answers the first
+// outcome again instead of doing it twice.
+#pragma once
+
+#include "online/online_protocol.h"
+
+namespace quorvine {
+
+class TSecureProtocol : public TOnlineProtocol {
+ public:
+  using TOnlineProtocol::TOnlineProtocol;
+  ~TSecureProtocol() override;
+
+  bool Secure() const override { return true; }
+
+  TOutcome Login(const std::string& name, const std::string& password, const std::string& room,
+                 bool newAccount) override;
+  TOutcome Logout(bool white) override;
+  void DropSession() override;
+  TSqlStatus LastSeen() override;
+  TSqlStatus KeepHouse() override { return TSqlStatus::Ran; }  // the server's event does it
+
+  TOutcome PostChat(const std::string& room, const std::string& addressee, const std::string& text) override;
+  TOutcome AnswerWhere(const std::string& name, const std::string& room) override;
+  TReply<std::optional<std::string>> PlayerRoom(const std::string& name) override;
+  TOutcome SetRoom(const std::string& room) override;
+
+  TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) override;
+  TOutcome JoinGame(const std::string& game) override;
+  TReply<std::vector<std::string>> PlayersInRoom(const std::string& room) override;
+  TReply<std::vector<TOpenGameRow>> OpenGames() override;
+
+  TReply<std::optional<TGameTurn>> GameTurn(const std::string& game) override;
+  TReply<std::optional<std::string>> ReadMove(const std::string& game) override;
+  TReply<std::optional<std::string>> PlayerState(const std::string& name) override;
+  TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
+  TOutcome BackOnline() override;
+  TOutcome OfferDraw(const std::string& game, const std::string& opponent) override;
+  TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) override;
+
+  TReply<std::vector<TLadderRow>> Ladder(const std::string& order) override;
+  TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) override;
+  TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name) override;
+
+  // Tries of one writing call whose answer keeps getting lost.
+  static constexpr int WriteTries = 3;
+
+ protected:
+  TReply<TChatPage> ChatPage(const std::string& room, std::int64_t since) override;
+  TReply<TChatPage> NoticePage(std::int64_t since) override;
+  TSqlResult WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) override;
+
+ private:
+  // Calls a writing procedure with params and a new request id, again with
+  // the same id while the answer is lost (at most WriteTries times).
+  TSqlResult Write(const std::string& call, TSqlParams params);
+  // What a writing call's count answer means.
+  static TOutcome OutcomeOf(const TSqlResult& result);
+  TReply<TChatPage> PageFrom(const TSqlResult& page);
+
+  // The key the server gave at login; held only here, "" when logged out.
+  // It is also the password of the session's own database account.
+  std::string Key;
+};
+
+}  // namespace quorvine
