@@ -27,7 +27,7 @@ std::int64_t NextSecond(std::int64_t position) {
   using namespace std::chrono;
   const auto field = [position](std::int64_t unit, int width) { return static_cast<int>(position / unit % width); };
   const year_month_day day{year(field(10000000000LL, 10000)), month(static_cast<unsigned>(field(100000000, 100))),
-                           chrono::day(static_cast<unsigned>(field(1000000, 100)))};
+                           std::chrono::day(static_cast<unsigned>(field(1000000, 100)))};
   const int hour = field(10000, 100), minute = field(100, 100), second = field(1, 100);
   if (!day.ok() || hour > 23 || minute > 59 || second > 59) return position + 1;
   const sys_seconds time = sys_days(day) + hours(hour) + minutes(minute) + seconds(second) + seconds(1);

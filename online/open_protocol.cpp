@@ -376,7 +376,7 @@ TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white,
   const std::string opponent = sides.Value(0, "BJmeno");
   const std::string other = SameServerName(creator, Name) ? opponent : creator;
   // Remiz, BilVyher, BilProher, CerVyher, CerProher.
-  const auto column = [result](bool whitePlayer, int score) {
+  const auto column = [](bool whitePlayer, int score) {
     return score == 0 ? 0 : (whitePlayer ? 1 : 3) + (score > 0 ? 0 : 1);
   };
   return RunStep(

@@ -24,9 +24,9 @@ class AccountsTest : public OnlineTest {
 };
 
 TEST_F(AccountsTest, RegistrationStoresAHashAndRefusesATakenName) {
-  EXPECT_FALSE(Link->Login("ann", "secret", "CZE-1", false));  // a new name needs the box ticked
-  ASSERT_TRUE(Link->Login("ann", "secret", "CZE-1", true));
-  if (Link->Secure) {
+  EXPECT_FALSE(LogIn(*Link, "ann", "secret", "CZE-1", false));  // a new name needs the box ticked
+  ASSERT_TRUE(LogIn(*Link, "ann", "secret", "CZE-1", true));
+  if (Link->Secure()) {
     // Only the salt and limits and a digest of the derived key are kept.
     EXPECT_EQ(Db->Value("SELECT Heslo FROM Players"), "");
     const auto secret = Db->Run("SELECT Parametry,LENGTH(Otisk) FROM Hesla WHERE Jmeno='ann'");
@@ -34,7 +34,7 @@ TEST_F(AccountsTest, RegistrationStoresAHashAndRefusesATakenName) {
     EXPECT_EQ(secret.Rows[0][0].rfind("$argon2id$v=19$", 0), 0u);
     EXPECT_EQ(secret.Rows[0][1], "32");
     Db->Run(R"(UPDATE Players SET Stav="offline")");
-    EXPECT_FALSE(Link->Login("ann", "other", "CZE-1", true));
+    EXPECT_FALSE(LogIn(*Link, "ann", "other", "CZE-1", true));
     return;
   }
   const auto row = Db->Run("SELECT Heslo,Stav,Kde,BilVyher+CerVyher+BilProher+CerProher+Remiz FROM Players");
@@ -47,23 +47,23 @@ TEST_F(AccountsTest, RegistrationStoresAHashAndRefusesATakenName) {
   // Any client checking libsodium's hash form accepts it.
   EXPECT_EQ(crypto_pwhash_str_verify(row.Rows[0][0].c_str(), "secret", 6), 0);
   Db->Run(R"(UPDATE Players SET Stav="offline")");
-  EXPECT_FALSE(Link->Login("ann", "other", "CZE-1", true));
+  EXPECT_FALSE(LogIn(*Link, "ann", "other", "CZE-1", true));
 }
 
 TEST_F(AccountsTest, ALoginWhileOnlineFailsUntilHousekeepingOrLogout) {
   AddPlayer("bob", "offline", 0);
-  EXPECT_FALSE(Link->Login("bob", "wrong", "CZE-1", false));
+  EXPECT_FALSE(LogIn(*Link, "bob", "wrong", "CZE-1", false));
   EXPECT_EQ(State("bob"), "offline");
-  ASSERT_TRUE(Link->Login("bob", "pw", "ENG-1", false));
+  ASSERT_TRUE(LogIn(*Link, "bob", "pw", "ENG-1", false));
   EXPECT_EQ(Db->Value(R"(SELECT Kde FROM Players WHERE Jmeno="bob")"), "ENG-1");
-  EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));
+  EXPECT_FALSE(LogIn(*Link, "bob", "pw", "CZE-1", false));
   RunHousekeeping();
-  EXPECT_FALSE(Link->Login("bob", "pw", "CZE-1", false));  // seen just now
+  EXPECT_FALSE(LogIn(*Link, "bob", "pw", "CZE-1", false));  // seen just now
   Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE)");
   RunHousekeeping();
-  EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
-  EXPECT_TRUE(Link->Logout("bob", "pw", true));
-  EXPECT_TRUE(Link->Login("bob", "pw", "CZE-1", false));
+  EXPECT_TRUE(LogIn(*Link, "bob", "pw", "CZE-1", false));
+  EXPECT_TRUE(LogOut(*Link, true));
+  EXPECT_TRUE(LogIn(*Link, "bob", "pw", "CZE-1", false));
 }
 
 TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
@@ -73,18 +73,18 @@ TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
   ASSERT_EQ(sodium_init() >= 0, true);
   ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), 3, 32768 * 1024), 0);
   Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
-  EXPECT_TRUE(Link->Login(QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
-  EXPECT_TRUE(Link->Logout(QStringLiteral("Čeněk"), QStringLiteral("žluť"), false));
+  EXPECT_TRUE(LogIn(*Link, QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
+  EXPECT_TRUE(LogOut(*Link, false));
 }
 
 // A hostile secure server that hands out limits below the floor (a guess
 // would cost a fraction of an honest one) gets no key derived from them.
 TEST_F(AccountsTest, LimitsBelowTheFloorFromAServerAreRefused) {
-  if (!Link->Secure) GTEST_SKIP() << "a secure server hands out the limits";
-  ASSERT_TRUE(Link->Login(QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), true));
-  ASSERT_TRUE(Link->Logout(QStringLiteral("weak"), QStringLiteral("pw"), true));
+  if (!Link->Secure()) GTEST_SKIP() << "a secure server hands out the limits";
+  ASSERT_TRUE(LogIn(*Link, QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), true));
+  ASSERT_TRUE(LogOut(*Link, true));
   Db->Run("UPDATE Hesla SET Parametry = CONCAT('$argon2id$v=19$m=8,t=1,p=1$', SUBSTRING_INDEX(Parametry, '$', -1))");
-  EXPECT_FALSE(Link->Login(QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), false));
+  EXPECT_FALSE(LogIn(*Link, QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), false));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);  // no key was sent
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='weak'"), "offline");
 }
@@ -94,44 +94,53 @@ TEST_F(AccountsTest, OddNamesAndPasswordsGoThrough) {
                               QStringLiteral("Jiří Ž")}) {
     SCOPED_TRACE(name.toStdString());
     const QString password = name + QStringLiteral("'%_\\ř");
-    ASSERT_TRUE(Link->Login(name, password, QStringLiteral("Čes'ká\\%"), true));
+    ASSERT_TRUE(LogIn(*Link, name, password, QStringLiteral("Čes'ká\\%"), true));
     EXPECT_EQ(Db->Value("SELECT Kde FROM Players WHERE Jmeno=?", {Utf8(name)}), "Čes'ká\\%");
-    EXPECT_TRUE(Link->Logout(name, password, true));
-    EXPECT_FALSE(Link->Login(name, name, QStringLiteral("x"), false));
-    EXPECT_TRUE(Link->Login(name, password, QStringLiteral("x"), false));
+    EXPECT_TRUE(LogOut(*Link, true));
+    EXPECT_FALSE(LogIn(*Link, name, name, QStringLiteral("x"), false));
+    EXPECT_TRUE(LogIn(*Link, name, password, QStringLiteral("x"), false));
   }
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 4);
 }
 
 TEST_F(AccountsTest, LogoutDeletesThePlayersGamesAndCountsRunningOnesLost) {
   AddPlayer("cyd", "offline", 0);
-  ASSERT_TRUE(Link->Login("cyd", "pw", "CZE-1", false));
+  ASSERT_TRUE(LogIn(*Link, "cyd", "pw", "CZE-1", false));
   Db->Run(R"(UPDATE Players SET Stav="hraje" WHERE Jmeno="cyd")");
   AddGame("running", "hraje", "dan", "cyd");
   AddGame("open", "hleda", "cyd", "");
   AddGame("other", "hraje", "dan", "eve");
-  EXPECT_TRUE(Link->Logout("cyd", "pw", false));
+  EXPECT_TRUE(LogOut(*Link, false));
   EXPECT_EQ(State("cyd"), "offline");
   EXPECT_EQ(Games(), 1);
   EXPECT_EQ(Db->Value(R"(SELECT CONCAT(BilProher,",",CerProher) FROM Players WHERE Jmeno="cyd")"), "0,1");
-  // Already offline: nothing is deleted, nothing counted.
+  // Already let go by the housekeeping (a secure server ends the session
+  // with it): the logout is done, but nothing is deleted and nothing counted.
+  if (Link->Secure()) return;
+  ASSERT_TRUE(LogIn(*Link, "cyd", "pw", "CZE-1", false));
   AddGame("again", "hraje", "cyd", "dan");
-  EXPECT_FALSE(Link->Logout("cyd", "pw", true));
+  Db->Run(R"(UPDATE Players SET Stav="offline" WHERE Jmeno="cyd")");
+  EXPECT_TRUE(LogOut(*Link, true));
   EXPECT_EQ(Games(), 2);
-  EXPECT_FALSE(Link->Logout("cyd", "wrong", true));
+  EXPECT_EQ(Db->Value(R"(SELECT CONCAT(BilProher,",",CerProher) FROM Players WHERE Jmeno="cyd")"), "0,1");
 }
 
-TEST_F(AccountsTest, DeleteOtherGamesKeepsOneGameAndCountsRunningOnes) {
-  if (Link->Secure) GTEST_SKIP() << "a secure server deletes a player's other games itself";
+TEST_F(AccountsTest, CreatingAndJoiningRemoveThePlayersOtherGames) {
+  if (Link->Secure()) GTEST_SKIP() << "a secure server deletes a player's other games itself";
   AddGame("g1", "hraje", "ann", "bob");
   AddGame("g2", "hleda", "ann", "");
   AddGame("g3", "hraje", "bob", "ann");
   AddGame("g4", "hleda", "bob", "ann");
-  AddGame("keep", "hraje", "ann", "bob");
-  EXPECT_EQ(Link->DeleteOtherGames("ann", "keep", false), 1);  // as creator only: g1, g2
-  EXPECT_EQ(Games(), 3);
-  EXPECT_EQ(Link->DeleteOtherGames("ann", "keep", true), 1);  // g3, g4 as opponent
-  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry) FROM Hry"), "keep");
+  // A new game of ann's takes the place of all the games she created;
+  // joining one removes the rest of her games, also as opponent.
+  AddPlayer("ann", "online", 0);
+  AddPlayer("bob", "online", 0);
+  ASSERT_TRUE(LogIn(*Link, "ann", "pw", "CZE-1", false));
+  ASSERT_EQ(Link->Protocol().CreateGame("new", true, ""), TOutcome::Done);
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry ORDER BY JmenoHry) FROM Hry"), "g3,g4,new");
+  Db->Run(R"(INSERT INTO Hry VALUES ("open","hleda","bob",1,"","ZACATEK",CURRENT_TIMESTAMP))");
+  ASSERT_EQ(Link->Protocol().JoinGame("open"), TOutcome::Done);
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry) FROM Hry"), "open");
 }
 
 TEST_F(AccountsTest, HousekeepingRules) {
@@ -150,11 +159,11 @@ TEST_F(AccountsTest, HousekeepingRules) {
   // A move renews the game's time on the server.
   Db->Run(R"(UPDATE Hry SET Tah="1228",ANaTahu=0 WHERE JmenoHry="moved")");
 
-  if (Link->Secure) {
+  if (Link->Secure()) {
     // The clients' timer does nothing there: the server keeps house.
-    Link->Query = TSqlResult();
-    EXPECT_TRUE(Link->Housekeeping());
-    EXPECT_EQ(Link->Query.RowsAffected, -1);  // no statement was sent
+    const std::uint64_t unanswered = Link->Unanswered;
+    EXPECT_EQ(Link->Protocol().KeepHouse(), TSqlStatus::Ran);
+    EXPECT_EQ(Link->Unanswered, unanswered);
   }
   RunHousekeeping();
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(CONCAT(Jmeno,'=',Stav) ORDER BY Jmeno) FROM Players"),
@@ -163,12 +172,11 @@ TEST_F(AccountsTest, HousekeepingRules) {
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry ORDER BY JmenoHry) FROM Hry"), "fresh,moved");
 }
 
-TEST_F(AccountsTest, UpdateLastSeenKeepsANewAccount) {
-  ASSERT_TRUE(Link->Login("new", "pw", "CZE-1", true));
-  Link->UpdateLastSeen("new");
+TEST_F(AccountsTest, ANewAccountHasItsLastSeenTimeAtOnce) {
+  ASSERT_TRUE(LogIn(*Link, "new", "pw", "CZE-1", true));
   EXPECT_EQ(Db->Count(R"(SELECT TIMESTAMPDIFF(SECOND, PoslCas, CURRENT_TIMESTAMP) < 5 FROM Players)"), 1);
   Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 31 HOUR)");
-  Link->UpdateLastSeen("new");
+  Link->Protocol().LastSeen();
   RunHousekeeping();
   EXPECT_EQ(State("new"), "online");
 }

@@ -263,10 +263,9 @@ TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
   Db->Run("INSERT INTO Chat VALUES (?,'CZE-1','','bob','while the link was down')", {position.toLongLong()});
   QTest::qWait(1100);
   KillConnection(*Db, *Link);
-  QStringList lines;
-  QString fetched = position;
-  EXPECT_FALSE(Link->FetchChatLines(lines, QStringLiteral("alice"), fetched, QStringLiteral("CZE-1")));
-  EXPECT_EQ(fetched, position);
+  const TReply<TChatRead> fetched = Link->Protocol().ChatLines("CZE-1", position.toLongLong());
+  EXPECT_FALSE(fetched.Answered());
+  EXPECT_EQ(fetched.Value.Position, position.toLongLong());
   // The next fetch reads it.
   Alice->TRefreshTimer();
   EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: while the link was down")));

@@ -33,7 +33,7 @@ TEST_F(EnteringTest, EnteringShowsTheLoginStepAndTheNotices) {
   EXPECT_TRUE(Form->TRefresh->isActive());
   EXPECT_EQ(Form->ChatPosition, QStringLiteral("0"));
   EXPECT_EQ(Form->IconLimits, (std::array<int, 5>{5, 15, 30, 50, 75}));
-  EXPECT_FALSE(Link->RankingOrder.isEmpty());
+  EXPECT_FALSE(Form->RankingOrder.isEmpty());
   EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("SYSTEM: Vítejte"));
   EXPECT_FALSE(Form->Button2->isVisible());
   EXPECT_EQ(Link->windowTitle(), QStringLiteral("ces 58"));
@@ -115,7 +115,6 @@ TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
   Form->IAmWhite = true;
   Form->BOdhl->click();
   EXPECT_TRUE(Form->UserName.isEmpty());
-  EXPECT_TRUE(Form->UserPassword.isEmpty());
   EXPECT_TRUE(Form->PMenu->isVisible());
   EXPECT_FALSE(Form->POnline->isVisible());
   EXPECT_TRUE(Form->Button2->isVisible());

@@ -13,6 +13,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "online/move_code.h"
+#include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -34,11 +35,22 @@ class TwoClientsTest : public OnlineTest {
     for (TForm1* form : {Alice, Bob.get()}) form->CBAnimate->setChecked(false);
   }
   ~TwoClientsTest() override {
-    Bob->ServerLink = nullptr;
+    if (Bob) Bob->ServerLink = nullptr;
     BobLink.reset();
   }
 
   void Login(TForm1& form, const QString& name) { LoginWithoutTimers(form, name); }
+
+  // A third player with a link of its own, logged in (registered) in the
+  // room where Alice is.
+  std::unique_ptr<TForm2> Player(const QString& name) {
+    auto link = std::make_unique<TForm2>();
+    link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+    EXPECT_TRUE(link->ReadServerMode());
+    const QString room = QString::fromStdString(Db->Value("SELECT Kde FROM Players WHERE Jmeno='alice'"));
+    EXPECT_TRUE(LogIn(*link, name, QStringLiteral("secret"), room, true));
+    return link;
+  }
 
   // Alice creates a game with the colour given, Bob joins it, and Alice's
   // refresh brings her to the board.
@@ -115,8 +127,32 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   EXPECT_EQ(Dialogs.Messages[0].Text, BobDialogs.Messages[0].Text);  // the same winner on both
 
   // Ending the same game again writes nothing.
-  EXPECT_FALSE(Link->EndGame(QStringLiteral("alice"), QStringLiteral("alice"), true, true, false, false));
+  EXPECT_NE(Link->Protocol().EndGame("alice", 1, true, false), TOutcome::Done);
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+}
+
+// A program that dies mid-game (no logout, no sign of life) is let go by
+// the housekeeping after 10 minutes; the opponent's next refresh ends the
+// game there.
+TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
+  StartGame(true);
+  Play("e2", "e4");
+  Bob->ServerLink = nullptr;
+  Bob.reset();
+  BobLink.reset();
+  Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 9 MINUTE WHERE Jmeno='bob'");
+  RunHousekeeping();
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));  // not yet: Bob may be back
+  Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 601 SECOND WHERE Jmeno='bob'");
+  RunHousekeeping();
+  Dialogs.Messages.clear();
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, Alice->UiText(GameVanishedSlot));
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+  EXPECT_TRUE(Alice->POnline->isVisible());
 }
 
 TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
@@ -218,8 +254,7 @@ TEST_F(TwoClientsTest, AMoveTextThatIsNoLegalMoveEndsTheGameWithoutAResult) {
 }
 
 TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
-  const std::string room = Db->Value("SELECT Kde FROM Players WHERE Jmeno='alice'");
-  Db->Run("INSERT INTO Players VALUES ('carol','x','online',?,CURRENT_TIMESTAMP,0,0,0,0,0)", {room});
+  const std::unique_ptr<TForm2> carolLink = Player(QStringLiteral("carol"));
   // A game reserved for Carol is hers alone to see.
   Alice->TRefreshTimer();
   const QList<QListWidgetItem*> carol = Alice->LBUziv->findItems(QStringLiteral("carol"), Qt::MatchExactly);
@@ -228,9 +263,9 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   Alice->LBUzivMouseDown();
   EXPECT_EQ(Alice->EBJmeno->text(), QStringLiteral("carol"));
   Alice->Button3Click();
-  EXPECT_TRUE(Link->ListOpenGames(QStringLiteral("bob")).empty());
-  EXPECT_EQ(Link->ListOpenGames(QStringLiteral("carol")).size(), 1u);
-  EXPECT_TRUE(Link->ListOpenGames(QStringLiteral("alice")).empty());
+  EXPECT_TRUE(BobLink->Protocol().OpenGames().Value.empty());
+  EXPECT_EQ(carolLink->Protocol().OpenGames().Value.size(), 1u);
+  EXPECT_TRUE(Link->Protocol().OpenGames().Value.empty());
   // Inviting oneself does nothing.
   Alice->EBJmeno->setText(QStringLiteral("alice"));
   Alice->GameName.clear();
@@ -247,8 +282,8 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   EXPECT_EQ(Bob->LBHry->item(0)->text(), QString(QChar(1)) + QStringLiteral("alice") + QChar(5));
 
   // Bob joins first; Carol's join loses and leaves her "online".
-  EXPECT_TRUE(BobLink->JoinGame(QStringLiteral("alice"), QStringLiteral("bob")));
-  EXPECT_FALSE(Link->JoinGame(QStringLiteral("alice"), QStringLiteral("carol")));
+  EXPECT_EQ(BobLink->Protocol().JoinGame("alice"), TOutcome::Done);
+  EXPECT_EQ(carolLink->Protocol().JoinGame("alice"), TOutcome::Refused);
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='carol'"), "online");
   EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,BJmeno) FROM Hry"), "hrajebob");
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,hraje");
@@ -319,19 +354,13 @@ TEST_F(TwoClientsTest, AMoveIsWrittenOnlyWhereTheRowShowsItIsNotThereYet) {
     Db->Run("DELETE FROM Hry");
     Db->Run(R"(INSERT INTO Hry VALUES ("g","hraje","alice",?,"bob",?,CURRENT_TIMESTAMP))",
             {std::int64_t{c.Turn}, std::string(c.Tah)});
-    EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
-                                QStringLiteral("ZACATEK")),
-              c.Result);
+    EXPECT_EQ(Link->Protocol().DeliverMove("g", "5236", "ZACATEK"), c.Result);
     EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), c.RowAfter);
   }
   Db->Run("DELETE FROM Hry");
-  EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
-                              QStringLiteral("ZACATEK")),
-            TMoveDelivery::Refused);
+  EXPECT_EQ(Link->Protocol().DeliverMove("g", "5236", "ZACATEK"), TMoveDelivery::Refused);
   Link->Busy = true;
-  EXPECT_EQ(Link->DeliverMove(QStringLiteral("g"), QStringLiteral("alice"), QStringLiteral("5236"),
-                              QStringLiteral("ZACATEK")),
-            TMoveDelivery::Unknown);
+  EXPECT_EQ(Link->Protocol().DeliverMove("g", "5236", "ZACATEK"), TMoveDelivery::Unknown);
   Link->Busy = false;
 }
 
@@ -354,14 +383,14 @@ TEST_F(TwoClientsTest, ThePlayerStaysSeenWhileABoxOfTheRefreshIsOpen) {
 TEST_F(TwoClientsTest, AJoinerWhoIsNotOnlineLeavesTheCreatorFreeToPlay) {
   Alice->Button3Click();
   ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+  const std::unique_ptr<TForm2> carolLink = Player(QStringLiteral("carol"));
   for (const char* state : {"offline", "hraje"}) {
     SCOPED_TRACE(state);
-    Db->Run("INSERT INTO Players VALUES ('carol','x',?,'CZE-1',CURRENT_TIMESTAMP,0,0,0,0,0)", {std::string(state)});
-    EXPECT_FALSE(Link->JoinGame(QStringLiteral("alice"), QStringLiteral("carol")));
+    Db->Run("UPDATE Players SET Stav=? WHERE Jmeno='carol'", {std::string(state)});
+    EXPECT_NE(carolLink->Protocol().JoinGame("alice"), TOutcome::Done);
     EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
     EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='carol'"), state);
     EXPECT_EQ(Db->Value("SELECT Stav FROM Hry"), "hleda");
-    Db->Run("DELETE FROM Players WHERE Jmeno='carol'");
   }
   // The open game is still there to join.
   Bob->Button7Click();

@@ -74,7 +74,7 @@ TEST_F(LadderTest, TheLadderListsEveryAccountBestFirstAndEqualValuesShareARank) 
                                    "dave\t0\t0\t0\t0\t0\t"}));
   EXPECT_EQ(Form->Lrank->text(), QStringLiteral("......."));
   for (const auto& [name, rank] : std::vector<std::pair<QString, int>>{{"alice", 1}, {"bob", 1}, {"carol", 3}, {"dave", 4}}) {
-    EXPECT_EQ(Link->GetLadderRank(name), rank) << name.toStdString();
+    EXPECT_EQ(Link->Protocol().Rank(Utf8(name), Utf8(Form->RankingOrder)).Value, rank) << name.toStdString();
   }
 
   Form->LBZebrik->setCurrentRow(2);
@@ -142,26 +142,29 @@ TEST_F(LadderTest, WithoutAnyAccountTheLadderShowsNothing) {
 }
 
 TEST_F(LadderTest, AnOrderThatTriesToAddSqlIsRefused) {
-  const QString shipped = Link->RankingOrder;
+  const QString shipped = Form->RankingOrder;
   ASSERT_FALSE(shipped.isEmpty());
   for (const char* order : {"Remiz; DROP TABLE Hry", "Remiz DESC; DELETE FROM Players; SELECT 1",
                             "(SELECT COUNT(*) FROM Promenne)", "Remiz DESC, Heslo", "Remiz -- ", "SLEEP(3)"}) {
     Db->Run("UPDATE Promenne SET Hodnota=? WHERE Nazev='Razeni'", {std::string(order)});
-    EXPECT_EQ(Link->GetRankingOrder(), QString()) << order;
-    EXPECT_EQ(Link->RankingOrder, shipped) << order;
+    Form->ReadRankingOrder();
+    EXPECT_EQ(Form->RankingOrder, shipped) << order;
   }
   // An order that got into the field some other way is not run either.
-  Link->RankingOrder = QStringLiteral("Remiz; DELETE FROM Players");
-  QStringList lines{QStringLiteral("old")};
-  EXPECT_FALSE(Link->LoadLadder(lines));
-  EXPECT_TRUE(lines.isEmpty());
-  EXPECT_EQ(Link->GetLadderRank(QStringLiteral("bob")), -1);
+  Form->RankingOrder = QStringLiteral("Remiz; DELETE FROM Players");
+  Form->Button10Click();
+  EXPECT_FALSE(Form->PZebrik->isVisible());
+  EXPECT_EQ(Form->LBZebrik->count(), 0);
+  ShowProfile(QStringLiteral("bob"));
+  EXPECT_EQ(Form->Lrank->text(), QStringLiteral("-1"));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 4);
 
   Db->Run("UPDATE Promenne SET Hodnota='Remiz' WHERE Nazev='Razeni'");
-  EXPECT_EQ(Link->GetRankingOrder(), QStringLiteral("Remiz"));
-  ASSERT_TRUE(Link->LoadLadder(lines));
-  EXPECT_TRUE(lines.first().startsWith(QStringLiteral("bob\t")));
+  Form->ReadRankingOrder();
+  EXPECT_EQ(Form->RankingOrder, QStringLiteral("Remiz"));
+  Form->Button10Click();
+  ASSERT_FALSE(Ladder().isEmpty());
+  EXPECT_TRUE(Ladder().first().startsWith(QStringLiteral("bob\t")));
 }
 
 TEST_F(LadderTest, CountersNearTheIntegerLimitSumWithoutOverflow) {
@@ -177,7 +180,7 @@ TEST_F(LadderTest, CountersNearTheIntegerLimitSumWithoutOverflow) {
 TEST_F(LadderTest, AnOrderTheServerCannotComputeIsToldAndTheLadderStaysClosed) {
   // Arithmetic, so it passes the guard; the server's BIGINT overflows.
   Counters("bob", 2, 0, 0, 0, 0);
-  Link->RankingOrder = QStringLiteral("BilVyher*9223372036854775807");
+  Form->RankingOrder = QStringLiteral("BilVyher*9223372036854775807");
   // A secure server sorts by its own order.
   Db->Run("UPDATE Promenne SET Hodnota='BilVyher*9223372036854775807' WHERE Nazev='Razeni'");
   Dialogs.Messages.clear();

@@ -47,13 +47,15 @@ class ModeChangeTest : public ::testing::Test {
 TEST_F(ModeChangeTest, AnOpenInstallationTurnedSecureKeepsEverything) {
   {
     auto alice = Client(), bob = Client();
-    ASSERT_FALSE(alice->Secure);
-    ASSERT_TRUE(alice->Login("alice", "alice-pw", "CZE-1", true));
-    ASSERT_TRUE(bob->Login("bob", "bob-pw", "CZE-1", true));
-    ASSERT_TRUE(alice->CreateGame("g1", "alice", true, ""));
-    ASSERT_TRUE(bob->JoinGame("g1", "bob"));
-    ASSERT_TRUE(alice->SendMove("g1", "alice", "5236"));
-    ASSERT_TRUE(alice->PostChatLine("alice", "CZE-1", "", "hello"));
+    ASSERT_FALSE(alice->Secure());
+    TOnlineProtocol& a = alice->Protocol();
+    TOnlineProtocol& b = bob->Protocol();
+    ASSERT_EQ(a.Login("alice", "alice-pw", "CZE-1", true), TOutcome::Done);
+    ASSERT_EQ(b.Login("bob", "bob-pw", "CZE-1", true), TOutcome::Done);
+    ASSERT_EQ(a.CreateGame("g1", true, ""), TOutcome::Done);
+    ASSERT_EQ(b.JoinGame("g1"), TOutcome::Done);
+    ASSERT_EQ(a.DeliverMove("g1", "5236", "ZACATEK"), TMoveDelivery::Written);
+    ASSERT_EQ(a.PostChat("CZE-1", "", "hello"), TOutcome::Done);
     Db->Run("UPDATE Players SET Remiz=3 WHERE Jmeno='bob'");
   }
   const std::string before = Rows();
@@ -64,13 +66,13 @@ TEST_F(ModeChangeTest, AnOpenInstallationTurnedSecureKeepsEverything) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hesla"), 2);
 
   auto alice = Client();
-  ASSERT_TRUE(alice->Secure);
-  EXPECT_FALSE(alice->Login("alice", "bob-pw", "CZE-1", false));
-  EXPECT_TRUE(alice->Login("alice", "alice-pw", "CZE-1", false));
-  EXPECT_TRUE(Client()->Login("bob", "bob-pw", "CZE-1", false));
-  std::array<QString, 5> counters;
-  ASSERT_TRUE(alice->ReadPlayerCounters("bob", counters));
-  EXPECT_EQ(counters[4], QStringLiteral("3"));
+  ASSERT_TRUE(alice->Secure());
+  EXPECT_EQ(alice->Protocol().Login("alice", "bob-pw", "CZE-1", false), TOutcome::Refused);
+  EXPECT_EQ(alice->Protocol().Login("alice", "alice-pw", "CZE-1", false), TOutcome::Done);
+  EXPECT_EQ(Client()->Protocol().Login("bob", "bob-pw", "CZE-1", false), TOutcome::Done);
+  const auto counters = alice->Protocol().Counters("bob");
+  ASSERT_TRUE(counters.Value);
+  EXPECT_EQ((*counters.Value)[4], "3");
 
   // Never back to open.
   const std::string secured = Rows();

@@ -49,10 +49,16 @@ QString TestMode() {
 bool SecureRun() { return TestMode() == QLatin1String("secure"); }
 
 void KillConnection(TTestDatabase& db, TForm2& link) {
-  link.RunSql("SELECT CONNECTION_ID();");
-  ASSERT_EQ(link.Query.Status, TSqlStatus::Ran);
-  db.Run("KILL CONNECTION " + link.Query.Rows.at(0).at(0));
+  const TSqlResult id = link.Run("SELECT CONNECTION_ID();");
+  ASSERT_EQ(id.Status, TSqlStatus::Ran);
+  db.Run("KILL CONNECTION " + id.Rows.at(0).at(0));
 }
+
+bool LogIn(TForm2& link, const QString& name, const QString& password, const QString& room, bool newAccount) {
+  return link.Protocol().Login(Utf8(name), Utf8(password), Utf8(room), newAccount) == TOutcome::Done;
+}
+
+bool LogOut(TForm2& link, bool white) { return link.Protocol().Logout(white) == TOutcome::Done; }
 
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
@@ -117,10 +123,10 @@ TConnectParams OnlineTest::GameParams() const {
 }
 
 void OnlineTest::RunHousekeeping() {
-  if (Link->Secure) {
+  if (Link->Secure()) {
     Db->Run("CALL q_housekeeping()");
   } else {
-    Link->Housekeeping();
+    Link->Protocol().KeepHouse();
   }
 }
 

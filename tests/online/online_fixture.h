@@ -65,6 +65,10 @@ void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to
 // next statement finds the connection lost.
 void KillConnection(TTestDatabase& db, TForm2& link);
 
+// The protocol's login and logout as the tests make them: true when done.
+bool LogIn(TForm2& link, const QString& name, const QString& password, const QString& room, bool newAccount);
+bool LogOut(TForm2& link, bool white);
+
 // The server of the test run (started by the ctest fixture).
 TServerInfo TestServer();
 

@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (mode == QLatin1String("button")) link.Button1->click();
   });
-  link.RunSql("SELECT 1;");
+  link.Run("SELECT 1;");
   return 0;  // the dialog did not end the process
 }

@@ -64,22 +64,20 @@ TEST_F(ReconnectTest, AStoppedServerIsWaitedForAndTheFailedStatementNotRepeated)
     windowDisabled = !Form->isEnabled();
     timerRunning = Link->Timer1->isActive() && Link->Timer1->interval() == 300000;
     // A statement asked for meanwhile is not run.
-    Link->RunSql(insert, {"while the dialog is up"});
-    whileUp = Link->Query.RowsAffected;
+    whileUp = Link->Run(insert, {"while the dialog is up"}).RowsAffected;
     RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port});
   });
-  Link->RunSql(insert, {"failed"});
+  const TSqlResult failed = Link->Run(insert, {"failed"});
   EXPECT_TRUE(dialogSeen);
   EXPECT_TRUE(windowDisabled);
   EXPECT_TRUE(timerRunning);
   EXPECT_EQ(whileUp, -1);
-  EXPECT_EQ(Link->Query.RowsAffected, -1);
+  EXPECT_EQ(failed.RowsAffected, -1);
   EXPECT_FALSE(Link->isVisible());
   EXPECT_TRUE(Form->isEnabled());
   EXPECT_FALSE(Link->Timer1->isActive());
 
-  Link->RunSql(insert, {"next"});
-  EXPECT_EQ(Link->Query.RowsAffected, 1);
+  EXPECT_EQ(Link->Run(insert, {"next"}).RowsAffected, 1);
   Db->Admin.Connect();  // the root's link was cut with the server
   const auto count = [&](const std::string& text) { return Lines(text); };
   EXPECT_EQ(count("failed"), 0);

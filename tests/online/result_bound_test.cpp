@@ -52,23 +52,23 @@ TEST_F(ResultBoundTest, AnEndlessAnswerStopsAtTheBoundAndTheNextStatementWorks) 
     Dialogs.Messages.clear();
     const long long before = PeakMemoryKb();
     const std::uint64_t unanswered = Link->Unanswered;
-    Link->RunSql(std::string("CALL ") + flood.Name + "();");
+    const TSqlResult flooded = Link->Run(std::string("CALL ") + flood.Name + "();");
     // The bound's own error: the effect of the call is unknown, the
     // connection was cut (and made again), the user is told.
-    EXPECT_EQ(Link->Query.Status, TSqlStatus::Lost);
-    EXPECT_EQ(Link->Query.ErrorCode, SqlResultTooLarge);
-    EXPECT_TRUE(Link->Query.Rows.empty());
+    EXPECT_EQ(flooded.Status, TSqlStatus::Lost);
+    EXPECT_EQ(flooded.ErrorCode, SqlResultTooLarge);
+    EXPECT_TRUE(flooded.Rows.empty());
     EXPECT_EQ(Link->Unanswered, unanswered + 1);
     EXPECT_LT(PeakMemoryKb() - before, 384 * 1024);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text,
-              Form->UiText(AnswerTooLargeSlot).arg(QString::fromStdString(Link->Query.ErrorText)));
+              Form->UiText(AnswerTooLargeSlot).arg(QString::fromStdString(flooded.ErrorText)));
     EXPECT_FALSE(Link->isVisible());
     EXPECT_TRUE(Form->isEnabled());
     // The same link goes on with the next statement.
-    Link->RunSql("SELECT 6 * 7;");
-    ASSERT_EQ(Link->Query.Status, TSqlStatus::Ran);
-    EXPECT_EQ(Link->Field(0, 0), QStringLiteral("42"));
+    const TSqlResult answer = Link->Run("SELECT 6 * 7 AS x;");
+    ASSERT_EQ(answer.Status, TSqlStatus::Ran);
+    EXPECT_EQ(answer.Value(0, "x"), "42");
   }
 }
 

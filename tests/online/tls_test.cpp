@@ -79,9 +79,9 @@ TEST_F(TlsTest, TheServersAuthorityGivesAnEncryptedConnectionAndPlainTextIsRefus
   Enter();
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_EQ(Link->ConnectParams().TlsCa, ServerCa.toStdString());
-  Link->RunSql("SHOW STATUS LIKE 'Ssl_cipher';");
-  ASSERT_EQ(Link->Query.Status, TSqlStatus::Ran);
-  EXPECT_NE(Link->Field(0, 1), QString());
+  const TSqlResult cipher = Link->Run("SHOW STATUS LIKE 'Ssl_cipher';");
+  ASSERT_EQ(cipher.Status, TSqlStatus::Ran);
+  EXPECT_NE(cipher.Value(0, "Value"), "");
   // The account itself requires encryption over the network: a client
   // that leaves it out (an older one, or a changed Gateway.dat) is refused.
   TSqlLink plain;
