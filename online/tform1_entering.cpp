@@ -97,8 +97,8 @@ void TForm1::ReadRankingOrder() {
 }
 
 void TForm1::ReadIconLimits() {
-  const TReply<std::optional<std::string>> read = Online().Variable("CenyIkonek");
-  const QString limits = read.Value ? QString::fromStdString(*read.Value) : QStringLiteral("5,15,30,50,75");
+  const TReply<std::optional<std::string>> stored = Online().Variable("CenyIkonek");
+  const QString limits = stored.Value ? QString::fromStdString(*stored.Value) : QStringLiteral("5,15,30,50,75");
   std::array<int, 5> read{};
   for (int i = 0; i < 5; ++i) {
     const QString field = GetField(limits, QStringLiteral(","), i + 1);

@@ -360,6 +360,10 @@ class TForm1 : public QWidget {
   // The refresh: the player stays seen, the lobby's lists are refilled, a
   // joined game is entered, the opponent's moves and the chat's lines come in.
   void TRefreshTimer();
+  // Reads the ladder's order ("Razeni") into RankingOrder; a missing value,
+  // or one that is not plain arithmetic over the counters
+  // (online/ranking_order.h), leaves RankingOrder as it was.
+  void ReadRankingOrder();
 
   // --- the chat (online/tform1_chat.cpp) -------------------------------------------
   // A key pressed in the chat's input; only Enter (13) does anything.
@@ -453,7 +457,6 @@ class TForm1 : public QWidget {
   // Tells the player that an action of online play did not happen: the
   // text of slot.
   void TellNotDone(int slot);
-  void ReadRankingOrder();
   // The server's time as one number, "" without an answer.
   QString ServerTimeText();
   void RefreshLobbyLists();

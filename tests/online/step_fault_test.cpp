@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <map>
 
 #include "kit/panel.h"
 #include "kit/paint_box.h"
@@ -51,6 +53,8 @@ struct TStep {
 class StepFaultTest : public OnlineTest,
                       public ::testing::WithParamInterface<std::tuple<const TStep*, TSqlFaultKind>> {
  public:
+  using OnlineTest::Db;
+
   StepFaultTest() {
     // Many registrations and chat lines from one host within the hour.
     Db->Run("UPDATE Promenne SET Hodnota='1000000' WHERE Nazev IN ('RegistraceZaHodinu','ZpravyZaMinutu')");
