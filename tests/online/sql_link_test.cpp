@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QTimer>
@@ -142,37 +143,52 @@ TEST_F(SqlLinkTest, RacingConnectionsChangeARowOnce) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 11);
 }
 
-TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
-  Db->Run(R"(INSERT INTO Players VALUES ("a","h","online","",0,0,0,0,0,0),("b","h","online","",0,0,0,0,0,0))");
-  Db->Run(R"(INSERT INTO Players SELECT CONCAT("x",seq),"h","online","",0,0,0,0,0,0 FROM seq_1_to_500)");
-  // Another client's transaction holds "b" and, having changed more, is not
-  // the one the server undoes.
+// Plays a deadlock against what client runs on a thread of its own, on
+// the rows "a" and "b" of Players: another client's transaction holds "b"
+// and, having changed more, is not the one the server undoes. Once client
+// holds "a" and waits for "b", the other transaction asks for "a". False
+// when client never came to wait (the other transaction then gives way).
+bool PlayDeadlock(TTestDatabase& db, const TConnectParams& params, const std::function<void()>& client) {
+  db.Run(R"(INSERT INTO Players VALUES ("a","h","online","",0,0,0,0,0,0),("b","h","online","",0,0,0,0,0,0))");
+  db.Run(R"(INSERT INTO Players SELECT CONCAT("x",seq),"h","online","",0,0,0,0,0,0 FROM seq_1_to_500)");
   TSqlLink other;
-  other.Params = GameParams();
+  other.Params = params;
   other.Connect();
   other.Execute("START TRANSACTION");
   other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno LIKE "x1%")");
   other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
+  std::thread thread(client);
+  // Asked seldom: reading the server's lock tables holds up the locking
+  // itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool waiting = false;
+  while (!(waiting = db.Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") > 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  if (waiting) {
+    other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
+    other.Execute("COMMIT");
+  } else {
+    other.Execute("ROLLBACK");
+  }
+  thread.join();
+  return waiting;
+}
+
+TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
   TSqlLink game;
   game.Params = GameParams();
   game.Connect();
   TSqlResult both;
-  std::thread client([&] {
+  const bool deadlocked = PlayDeadlock(*Db, GameParams(), [&] {
     try {
       both = game.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno IN ("a","b"))");
     } catch (const TSqlError&) {
       both.RowsAffected = -2;
     }
   });
-  // Once the client holds "a" and waits for "b", the other transaction asks
-  // for "a": a deadlock. (Asked seldom: reading the server's lock tables
-  // holds up the locking itself.)
-  while (Db->Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") == 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
-  other.Execute("COMMIT");
-  client.join();
+  ASSERT_TRUE(deadlocked) << "the statement never waited for the other transaction's lock within 30 s";
   EXPECT_EQ(both.RowsAffected, 2);
   EXPECT_EQ(game.DeadlockRetries, 1);
   EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
