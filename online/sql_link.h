@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +33,10 @@ enum class TSqlStatus {
 struct TSqlResult {
   // The rows of a reading statement, each field as text ("" for NULL).
   std::vector<std::vector<std::string>> Rows;
+  // The names of the columns of Rows as the server gives them (a column's
+  // alias when it has one); for a procedure's call, those of its first
+  // result set, the one kept in Rows. Empty for a writing statement.
+  std::vector<std::string> Columns;
   // Rows a writing statement actually changed; -1 when none was run.
   std::int64_t RowsAffected = -1;
   TSqlStatus Status = TSqlStatus::Skipped;
@@ -39,6 +45,17 @@ struct TSqlResult {
   std::string ErrorText;
 
   bool Ran() const { return Status == TSqlStatus::Ran; }
+
+  // The field of row `row` in the column named `column` (compared exactly,
+  // then ignoring ASCII case); "" when there is no such row or column.
+  const std::string& Value(std::size_t row, std::string_view column) const;
+  // Whether there is such a column.
+  bool Has(std::string_view column) const;
+
+ private:
+  // The index of the column named column, as Value finds it; none when
+  // there is no such column.
+  std::optional<std::size_t> ColumnIndex(std::string_view column) const;
 };
 
 class TSqlError : public std::runtime_error {

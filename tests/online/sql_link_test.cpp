@@ -194,6 +194,52 @@ TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
   EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
 }
 
+TEST_F(SqlLinkTest, FieldsAreFoundByTheirColumnNames) {
+  Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  const TSqlResult result = game.Execute(
+      R"(SELECT Jmeno, Stav AS State, 7 AS `Sedm`, NULL AS n, 1 AS dup, 2 AS DUP FROM Players WHERE Jmeno=?)", {"p"});
+  EXPECT_EQ(result.Columns, (std::vector<std::string>{"Jmeno", "State", "Sedm", "n", "dup", "DUP"}));
+  struct TCase {
+    std::size_t Row;
+    const char* Column;
+    bool Has;
+    const char* Value;
+  };
+  const std::vector<TCase> cases = {
+      {0, "Jmeno", true, "p"},
+      {0, "JMENO", true, "p"},
+      {0, "State", true, "online"},
+      {0, "state", true, "online"},
+      {0, "Stav", false, ""},  // the alias hides the column's own name
+      {0, "Sedm", true, "7"},
+      {0, "n", true, ""},  // NULL
+      {0, "Nothing", false, ""},
+      {0, "dup", true, "1"},
+      {0, "DUP", true, "2"},  // the exact name first
+      {0, "Dup", true, "1"},  // then the first alike
+      {1, "Jmeno", true, ""},  // no such row
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Column) + " of row " + std::to_string(c.Row));
+    EXPECT_EQ(result.Has(c.Column), c.Has);
+    EXPECT_EQ(result.Value(c.Row, c.Column), c.Value);
+  }
+  // A writing statement has no columns.
+  EXPECT_TRUE(game.Execute(R"(UPDATE Players SET Remiz=1 WHERE Jmeno=?)", {"p"}).Columns.empty());
+
+  // A procedure's call: the columns of its first result set, whose rows
+  // are kept.
+  Db->Run("CREATE PROCEDURE q_two_answers() BEGIN SELECT 1 AS First, 'x' AS `Second one`; SELECT 2 AS Other; END");
+  const TSqlResult called = Db->Run("CALL q_two_answers()");
+  EXPECT_EQ(called.Columns, (std::vector<std::string>{"First", "Second one"}));
+  ASSERT_EQ(called.Rows.size(), 1u);
+  EXPECT_EQ(called.Value(0, "second ONE"), "x");
+  EXPECT_FALSE(called.Has("Other"));
+}
+
 TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
   Link->UserDialogs = &Dialogs;
   struct TCase {
