@@ -382,16 +382,91 @@ void TSqlLink::Disconnect() {
 }
 
 TSqlResult TSqlLink::Execute(const std::string& sql, const TSqlParams& params) {
+  if (!Db && !InTx) Connect();
   // A statement on its own is a whole transaction, so the server undoes all
   // of a deadlocked one and running it again is safe. Many clients'
-  // housekeeping meets the players' own updates this way.
+  // housekeeping meets the players' own updates this way. Inside an
+  // explicit transaction the server undid the statements before it too:
+  // Transaction runs all of them again.
   for (int attempt = 1;; ++attempt) {
     try {
-      return ExecuteOnce(sql, params);
+      return ExecuteCounted(sql, params);
     } catch (const TSqlError& error) {
-      if (error.Code != SqlDeadlock || attempt >= SqlDeadlockTries) throw;
+      if (error.Code != SqlDeadlock || InTx || attempt >= SqlDeadlockTries) throw;
       ++DeadlockRetries;
     }
+  }
+}
+
+static_assert(SqlFaultLost == CR_SERVER_LOST);
+
+TSqlResult TSqlLink::ExecuteCounted(const std::string& sql, const TSqlParams& params) {
+  ++Sent;
+  if (!Fault || Fault->Statement != Sent) return ExecuteOnce(sql, params);
+  const TSqlFaultKind kind = Fault->Kind;
+  Fault.reset();
+  switch (kind) {
+    case TSqlFaultKind::Refused:
+      throw TSqlError(SqlFaultRefused, "the statement was refused (a fault armed for a test)");
+    case TSqlFaultKind::LostBefore:
+      Disconnect();
+      throw TSqlError(SqlFaultLost, "lost connection before the statement (a fault armed for a test)");
+    case TSqlFaultKind::LostAfter:
+      break;
+  }
+  // The statement's own failure, if it has one, is thrown as it came.
+  ExecuteOnce(sql, params);
+  Disconnect();
+  throw TSqlError(SqlFaultLost, "lost connection after the statement (a fault armed for a test)");
+}
+
+void TSqlLink::ArmFault(const TSqlFault& fault) {
+  Fault = fault;
+  Sent = 0;
+}
+
+void TSqlLink::DisarmFault() {
+  Fault.reset();
+  Sent = 0;
+}
+
+TSqlResult TSqlLink::Transaction(const std::function<TSqlResult(TSqlLink&)>& work) {
+  if (InTx) throw std::logic_error("a transaction inside a transaction");
+  for (int attempt = 1;; ++attempt) {
+    Execute("START TRANSACTION");
+    InTx = true;
+    try {
+      TSqlResult result = work(*this);
+      Execute("COMMIT");
+      InTx = false;
+      return result;
+    } catch (const TSqlError& error) {
+      InTx = false;
+      AbandonTransaction(error.Code);
+      // The server undid the whole transaction to end the deadlock (or, on
+      // a cluster, it lost its certification at COMMIT): nothing of it
+      // stays, so it may run again from its start.
+      if (error.Code != SqlDeadlock || attempt >= SqlDeadlockTries) throw;
+      ++DeadlockRetries;
+    } catch (...) {
+      InTx = false;
+      AbandonTransaction(0);
+      throw;
+    }
+  }
+}
+
+void TSqlLink::AbandonTransaction(unsigned code) {
+  if (!Db) return;
+  if (IsConnectionError(code)) {
+    // The server undoes an open transaction when its connection ends.
+    Disconnect();
+    return;
+  }
+  try {
+    Execute("ROLLBACK");
+  } catch (const TSqlError&) {
+    Disconnect();
   }
 }
 

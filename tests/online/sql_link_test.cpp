@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include <QTimer>
@@ -194,6 +196,34 @@ TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
   EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
 }
 
+TEST_F(SqlLinkTest, ATransactionUndoneToEndADeadlockRunsAgainFromItsStart) {
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  int runs = 0;
+  std::int64_t changed = -2;
+  const bool deadlocked = PlayDeadlock(*Db, GameParams(), [&] {
+    try {
+      changed = game.Transaction([&](TSqlLink& link) {
+                      ++runs;
+                      link.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
+                      return link.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
+                    })
+                    .RowsAffected;
+    } catch (const TSqlError&) {
+    }
+  });
+  ASSERT_TRUE(deadlocked) << "the transaction never waited for the other transaction's lock within 30 s";
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(game.DeadlockRetries, 1);
+  EXPECT_FALSE(game.InTransaction());
+  // Had only the deadlocked statement run again, "a" would lack the
+  // client's change, which the server undid with it.
+  EXPECT_EQ(Db->Count(R"(SELECT Remiz FROM Players WHERE Jmeno="a")"), 2);
+  EXPECT_EQ(Db->Count(R"(SELECT Remiz FROM Players WHERE Jmeno="b")"), 2);
+}
+
 TEST_F(SqlLinkTest, FieldsAreFoundByTheirColumnNames) {
   Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
   TSqlLink game;
@@ -238,6 +268,148 @@ TEST_F(SqlLinkTest, FieldsAreFoundByTheirColumnNames) {
   ASSERT_EQ(called.Rows.size(), 1u);
   EXPECT_EQ(called.Value(0, "second ONE"), "x");
   EXPECT_FALSE(called.Has("Other"));
+}
+
+// The lines of Chat written with a mark, as the server keeps them.
+long long Lines(TTestDatabase& db, const std::string& mark) {
+  return db.Count("SELECT COUNT(*) FROM Chat WHERE Co LIKE CONCAT(?, '%')", {mark});
+}
+
+TSqlResult WriteLine(TSqlLink& link, const std::string& text, const std::string& room = "r") {
+  return link.Execute(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"","k",?))", {room, text});
+}
+
+enum class TEnd { Committed, Refused, Lost, Thrown };
+
+TEnd EndOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const TSqlError& error) {
+    return IsConnectionError(error.Code) ? TEnd::Lost : TEnd::Refused;
+  } catch (const std::exception&) {
+    return TEnd::Thrown;
+  }
+  return TEnd::Committed;
+}
+
+TEST_F(SqlLinkTest, ATransactionKeepsAllOfItsWorkOrNone) {
+  // The work writes two lines, then does Last; the statements are
+  // 1 START TRANSACTION, 2 and 3 the lines, 4 COMMIT.
+  struct TCase {
+    const char* What;
+    std::optional<TSqlFault> Fault;
+    std::function<void(TSqlLink&)> Last;
+    TEnd End;
+    long long Lines;  // kept
+    bool Connected;   // afterwards
+    int Statements;   // sent, a ROLLBACK after a failure included
+  };
+  const auto nothing = [](TSqlLink&) {};
+  const std::vector<TCase> cases = {
+      {"committed", std::nullopt, nothing, TEnd::Committed, 2, true, 4},
+      {"a statement refused", std::nullopt, [](TSqlLink& link) { WriteLine(link, "x", std::string(300, 'r')); },
+       TEnd::Refused, 0, true, 5},
+      {"the work gives up", std::nullopt, [](TSqlLink&) { throw std::runtime_error("changed my mind"); },
+       TEnd::Thrown, 0, true, 4},
+      {"lost before the second line", TSqlFault{3, TSqlFaultKind::LostBefore}, nothing, TEnd::Lost, 0, false, 3},
+      {"the second line's answer lost", TSqlFault{3, TSqlFaultKind::LostAfter}, nothing, TEnd::Lost, 0, false, 3},
+      {"the second line refused", TSqlFault{3, TSqlFaultKind::Refused}, nothing, TEnd::Refused, 0, true, 4},
+      {"lost before COMMIT", TSqlFault{4, TSqlFaultKind::LostBefore}, nothing, TEnd::Lost, 0, false, 4},
+      {"COMMIT refused", TSqlFault{4, TSqlFaultKind::Refused}, nothing, TEnd::Refused, 0, true, 5},
+      // Committed; only the answer is gone.
+      {"COMMIT's answer lost", TSqlFault{4, TSqlFaultKind::LostAfter}, nothing, TEnd::Lost, 2, false, 4},
+  };
+  TSqlLink game;
+  game.Params = GameParams();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string mark = std::string(c.What) + ":";
+    if (c.Fault) {
+      game.ArmFault(*c.Fault);
+    } else {
+      game.DisarmFault();
+    }
+    bool inside = false;
+    const TEnd end = EndOf([&] {
+      game.Transaction([&](TSqlLink& link) {
+        inside = link.InTransaction();
+        WriteLine(link, mark + "1");
+        WriteLine(link, mark + "2");
+        c.Last(link);
+        return TSqlResult{};
+      });
+    });
+    EXPECT_EQ(end, c.End);
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(game.InTransaction());
+    EXPECT_EQ(game.Connected(), c.Connected);
+    EXPECT_EQ(Lines(*Db, mark), c.Lines);
+    EXPECT_EQ(game.StatementsSinceArmed(), c.Statements);
+    // The link goes on, on a new connection when the old one was closed.
+    EXPECT_EQ(game.Execute("SELECT 1").Value(0, "1"), "1");
+  }
+  // Nothing left open came through later either.
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 4);
+}
+
+TEST_F(SqlLinkTest, ATransactionReturnsItsWorksAnswer) {
+  TSqlLink game;
+  game.Params = GameParams();
+  game.DisarmFault();
+  const TSqlResult answer = game.Transaction([](TSqlLink& link) {
+    WriteLine(link, "answer");
+    return link.Execute("SELECT COUNT(*) AS Written FROM Chat");
+  });
+  EXPECT_EQ(answer.Value(0, "Written"), "1");
+  EXPECT_EQ(game.StatementsSinceArmed(), 4);
+}
+
+TEST_F(SqlLinkTest, AnArmedFaultCutsAStepBetweenItsStatements) {
+  // A step of two statements, outside any transaction.
+  const auto step = [](TSqlLink& link, const std::string& mark) {
+    WriteLine(link, mark + "1");
+    WriteLine(link, mark + "2");
+  };
+  TSqlLink game;
+  game.Params = GameParams();
+  step(game, "count:");
+  EXPECT_EQ(game.StatementsSinceArmed(), 2);
+  game.DisarmFault();
+  EXPECT_EQ(game.StatementsSinceArmed(), 0);
+
+  struct TCase {
+    const char* What;
+    TSqlFaultKind Kind;
+    TEnd End;
+    long long SecondLines;  // the second statement's lines kept
+    bool Connected;
+  };
+  const std::vector<TCase> cases = {
+      {"lost before", TSqlFaultKind::LostBefore, TEnd::Lost, 0, false},
+      {"lost after", TSqlFaultKind::LostAfter, TEnd::Lost, 1, false},
+      {"refused", TSqlFaultKind::Refused, TEnd::Refused, 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string mark = std::string(c.What) + ":";
+    game.ArmFault({2, c.Kind});
+    EXPECT_EQ(EndOf([&] { step(game, mark); }), c.End);
+    EXPECT_EQ(game.StatementsSinceArmed(), 2);
+    EXPECT_EQ(game.Connected(), c.Connected);
+    EXPECT_EQ(Lines(*Db, mark + "1"), 1);
+    EXPECT_EQ(Lines(*Db, mark + "2"), c.SecondLines);
+    // The fault has fired: the step runs whole, on a new connection when
+    // the old one was closed.
+    EXPECT_EQ(EndOf([&] { step(game, "again " + mark); }), TEnd::Committed);
+    EXPECT_TRUE(game.Connected());
+    EXPECT_EQ(Lines(*Db, "again " + mark), 2);
+    EXPECT_EQ(game.StatementsSinceArmed(), 4);
+  }
+  // A fault taken away never fires.
+  game.ArmFault({1, TSqlFaultKind::LostBefore});
+  game.DisarmFault();
+  EXPECT_EQ(EndOf([&] { step(game, "disarmed:"); }), TEnd::Committed);
+  EXPECT_EQ(Lines(*Db, "disarmed:"), 2);
 }
 
 TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
