@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvine {
 namespace {
@@ -85,6 +86,28 @@ class TAnswerBudget {
   std::size_t Rows = 0;
   std::size_t Bytes = 0;
 };
+
+// The names of the columns of the executed statement's current result set.
+std::vector<std::string> ColumnNames(MYSQL_STMT* statement) {
+  std::vector<std::string> names;
+  MYSQL_RES* metadata = mysql_stmt_result_metadata(statement);
+  if (!metadata) return names;
+  const unsigned count = mysql_num_fields(metadata);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+  names.reserve(count);
+  for (unsigned i = 0; i < count; ++i) names.emplace_back(fields[i].name, fields[i].name_length);
+  mysql_free_result(metadata);
+  return names;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
 
 // Reads the rows of an executed reading statement as text, one by one as
 // they arrive (nothing is stored by the library first); each row is counted
@@ -228,6 +251,25 @@ void DrainResults(MYSQL_STMT* statement, TAnswerBudget& budget) {
 
 }  // namespace
 
+std::optional<std::size_t> TSqlResult::ColumnIndex(std::string_view column) const {
+  for (std::size_t i = 0; i < Columns.size(); ++i) {
+    if (Columns[i] == column) return i;
+  }
+  for (std::size_t i = 0; i < Columns.size(); ++i) {
+    if (SameIgnoringAsciiCase(Columns[i], column)) return i;
+  }
+  return std::nullopt;
+}
+
+const std::string& TSqlResult::Value(std::size_t row, std::string_view column) const {
+  static const std::string none;
+  const std::optional<std::size_t> index = ColumnIndex(column);
+  if (!index || row >= Rows.size() || *index >= Rows[row].size()) return none;
+  return Rows[row][*index];
+}
+
+bool TSqlResult::Has(std::string_view column) const { return ColumnIndex(column).has_value(); }
+
 bool IsConnectionError(unsigned code) {
   // CR_* of the client library.
   if (code >= 2000 && code < 3000) return true;
@@ -340,16 +382,91 @@ void TSqlLink::Disconnect() {
 }
 
 TSqlResult TSqlLink::Execute(const std::string& sql, const TSqlParams& params) {
+  if (!Db && !InTx) Connect();
   // A statement on its own is a whole transaction, so the server undoes all
   // of a deadlocked one and running it again is safe. Many clients'
-  // housekeeping meets the players' own updates this way.
+  // housekeeping meets the players' own updates this way. Inside an
+  // explicit transaction the server undid the statements before it too:
+  // Transaction runs all of them again.
   for (int attempt = 1;; ++attempt) {
     try {
-      return ExecuteOnce(sql, params);
+      return ExecuteCounted(sql, params);
     } catch (const TSqlError& error) {
-      if (error.Code != SqlDeadlock || attempt >= SqlDeadlockTries) throw;
+      if (error.Code != SqlDeadlock || InTx || attempt >= SqlDeadlockTries) throw;
       ++DeadlockRetries;
     }
+  }
+}
+
+static_assert(SqlFaultLost == CR_SERVER_LOST);
+
+TSqlResult TSqlLink::ExecuteCounted(const std::string& sql, const TSqlParams& params) {
+  ++Sent;
+  if (!Fault || Fault->Statement != Sent) return ExecuteOnce(sql, params);
+  const TSqlFaultKind kind = Fault->Kind;
+  Fault.reset();
+  switch (kind) {
+    case TSqlFaultKind::Refused:
+      throw TSqlError(SqlFaultRefused, "the statement was refused (a fault armed for a test)");
+    case TSqlFaultKind::LostBefore:
+      Disconnect();
+      throw TSqlError(SqlFaultLost, "lost connection before the statement (a fault armed for a test)");
+    case TSqlFaultKind::LostAfter:
+      break;
+  }
+  // The statement's own failure, if it has one, is thrown as it came.
+  ExecuteOnce(sql, params);
+  Disconnect();
+  throw TSqlError(SqlFaultLost, "lost connection after the statement (a fault armed for a test)");
+}
+
+void TSqlLink::ArmFault(const TSqlFault& fault) {
+  Fault = fault;
+  Sent = 0;
+}
+
+void TSqlLink::DisarmFault() {
+  Fault.reset();
+  Sent = 0;
+}
+
+TSqlResult TSqlLink::Transaction(const std::function<TSqlResult(TSqlLink&)>& work) {
+  if (InTx) throw std::logic_error("a transaction inside a transaction");
+  for (int attempt = 1;; ++attempt) {
+    Execute("START TRANSACTION");
+    InTx = true;
+    try {
+      TSqlResult result = work(*this);
+      Execute("COMMIT");
+      InTx = false;
+      return result;
+    } catch (const TSqlError& error) {
+      InTx = false;
+      AbandonTransaction(error.Code);
+      // The server undid the whole transaction to end the deadlock (or, on
+      // a cluster, it lost its certification at COMMIT): nothing of it
+      // stays, so it may run again from its start.
+      if (error.Code != SqlDeadlock || attempt >= SqlDeadlockTries) throw;
+      ++DeadlockRetries;
+    } catch (...) {
+      InTx = false;
+      AbandonTransaction(0);
+      throw;
+    }
+  }
+}
+
+void TSqlLink::AbandonTransaction(unsigned code) {
+  if (!Db) return;
+  if (IsConnectionError(code)) {
+    // The server undoes an open transaction when its connection ends.
+    Disconnect();
+    return;
+  }
+  try {
+    Execute("ROLLBACK");
+  } catch (const TSqlError&) {
+    Disconnect();
   }
 }
 
@@ -368,6 +485,7 @@ TSqlResult TSqlLink::ExecuteOnce(const std::string& sql, const TSqlParams& param
     if (columns == 0) {
       result.RowsAffected = static_cast<std::int64_t>(mysql_stmt_affected_rows(statement.get()));
     } else {
+      result.Columns = ColumnNames(statement.get());
       ReadRows(statement.get(), columns, budget, &result.Rows);
     }
     DrainResults(statement.get(), budget);

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +34,10 @@ enum class TSqlStatus {
 struct TSqlResult {
   // The rows of a reading statement, each field as text ("" for NULL).
   std::vector<std::vector<std::string>> Rows;
+  // The names of the columns of Rows as the server gives them (a column's
+  // alias when it has one); for a procedure's call, those of its first
+  // result set, the one kept in Rows. Empty for a writing statement.
+  std::vector<std::string> Columns;
   // Rows a writing statement actually changed; -1 when none was run.
   std::int64_t RowsAffected = -1;
   TSqlStatus Status = TSqlStatus::Skipped;
@@ -39,6 +46,17 @@ struct TSqlResult {
   std::string ErrorText;
 
   bool Ran() const { return Status == TSqlStatus::Ran; }
+
+  // The field of row `row` in the column named `column` (compared exactly,
+  // then ignoring ASCII case); "" when there is no such row or column.
+  const std::string& Value(std::size_t row, std::string_view column) const;
+  // Whether there is such a column.
+  bool Has(std::string_view column) const;
+
+ private:
+  // The index of the column named column, as Value finds it; none when
+  // there is no such column.
+  std::optional<std::size_t> ColumnIndex(std::string_view column) const;
 };
 
 class TSqlError : public std::runtime_error {
@@ -57,7 +75,8 @@ inline constexpr unsigned SqlDeadlock = 1213;
 // A Galera node's answer to statements while it is not part of the
 // cluster's majority or still joining.
 inline constexpr unsigned SqlNodeNotReady = 1047;
-// Tries of one statement that keeps losing deadlocks.
+// Tries of one statement, or of one transaction, that keeps losing
+// deadlocks.
 inline constexpr int SqlDeadlockTries = 5;
 
 // The most a statement's answer may hold, over all its result sets: rows,
@@ -118,6 +137,31 @@ bool IsTlsError(unsigned code);
 // when none is given. A bare IPv6 address is a host without a port.
 void SplitHostPort(const std::string& entry, std::string& host, unsigned& port);
 
+// A fault the link makes itself, for tests of what the program does when a
+// step is cut off between two of its statements.
+enum class TSqlFaultKind {
+  // Statement K is never sent; the connection is closed and a connection
+  // error thrown.
+  LostBefore,
+  // Statement K runs and takes effect; then the connection is closed and a
+  // connection error thrown (the answer is lost).
+  LostAfter,
+  // Statement K is not sent; a refusal (a server error, the connection
+  // kept) is thrown.
+  Refused,
+};
+struct TSqlFault {
+  // K: counting every statement Execute sends from when the fault is
+  // armed, START TRANSACTION and COMMIT of Transaction included, from 1.
+  int Statement = 1;
+  TSqlFaultKind Kind = TSqlFaultKind::LostBefore;
+};
+// The connection error of a fault: the client library's "lost connection"
+// (CR_SERVER_LOST). A refusal is the server's answer to a procedure's
+// SIGNAL (ER_SIGNAL_EXCEPTION).
+inline constexpr unsigned SqlFaultLost = 2013;
+inline constexpr unsigned SqlFaultRefused = 1644;
+
 class TSqlLink {
  public:
   TSqlLink();
@@ -139,22 +183,64 @@ class TSqlLink {
   std::size_t HostInUse() const { return HostIndex; }
   void Disconnect();
   // Runs one statement with its parameters (one per '?'); throws TSqlError.
-  // A statement the server undid to end a deadlock changed nothing and is
-  // run again, up to SqlDeadlockTries times in all. (So every statement must
-  // be a transaction of its own, as all of the program's are: after a
-  // deadlock inside an explicit transaction the whole of it is undone.)
+  // Without a connection (none made yet, or closed after a failure) it
+  // connects first, except inside a transaction, whose connection is gone
+  // with it. A statement the server undid to end a deadlock changed nothing
+  // and is run again, up to SqlDeadlockTries times in all; inside a
+  // transaction the deadlock is thrown instead, as the server undid the
+  // whole of it (see Transaction).
   TSqlResult Execute(const std::string& sql, const TSqlParams& params = {});
 
-  // Statements run again after a deadlock, since the connection was made.
+  // Runs work as one transaction: START TRANSACTION, work (which runs its
+  // statements through Execute on this link), COMMIT. Inside it a deadlock
+  // is not retried statement by statement: the whole transaction is rolled
+  // back and work runs again from its start, up to SqlDeadlockTries times in
+  // all (a deadlock at COMMIT, a cluster's lost certification, is the same).
+  // An error of work (TSqlError) rolls back (when the connection is still
+  // there) and is thrown on; a failed COMMIT is thrown as it came (on a lost
+  // connection nobody knows whether it committed). Any other exception of
+  // work rolls back too and goes on, so work may throw to undo what it did.
+  // After a connection error the link closes the connection, so that
+  // nothing more runs in that transaction. work must let the link's errors
+  // through.
+  // work's return value is returned.
+  TSqlResult Transaction(const std::function<TSqlResult(TSqlLink&)>& work);
+  bool InTransaction() const { return InTx; }
+
+  // Arms a fault (replacing any armed one); it fires once, then is gone.
+  // The count of statements starts again from 0.
+  void ArmFault(const TSqlFault& fault);
+  // Takes the armed fault away, if any, and sets the count to 0.
+  void DisarmFault();
+  // Statements sent (or that would have been sent) since the fault was armed,
+  // also when none is armed: a test first runs a step with an unarmed count
+  // to learn how many statements it has. Every try counts: a statement run
+  // again after a deadlock, the whole of a transaction run again, and the
+  // ROLLBACK after a failure inside a transaction.
+  int StatementsSinceArmed() const { return Sent; }
+
+  // Statements run again after a deadlock, and transactions run again from
+  // their start, since the connection was made.
   std::int64_t DeadlockRetries = 0;
 
  private:
+  // One try of a statement, counted, with the armed fault when it is the
+  // one.
+  TSqlResult ExecuteCounted(const std::string& sql, const TSqlParams& params);
   TSqlResult ExecuteOnce(const std::string& sql, const TSqlParams& params);
   // Connects to one host; throws TSqlError.
   void ConnectTo(const std::string& entry);
 
+  // Ends a transaction that failed with error code (0: not the link's
+  // error): rolls it back, or closes the connection when it is lost or the
+  // rollback fails (the server then undoes it).
+  void AbandonTransaction(unsigned code);
+
   st_mysql* Db = nullptr;
   std::size_t HostIndex = 0;
+  bool InTx = false;
+  std::optional<TSqlFault> Fault;
+  int Sent = 0;
 };
 
 // The client library's start and end for this process; TSqlLink calls the

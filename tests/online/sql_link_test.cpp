@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include <QTimer>
@@ -142,40 +145,271 @@ TEST_F(SqlLinkTest, RacingConnectionsChangeARowOnce) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 11);
 }
 
-TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
-  Db->Run(R"(INSERT INTO Players VALUES ("a","h","online","",0,0,0,0,0,0),("b","h","online","",0,0,0,0,0,0))");
-  Db->Run(R"(INSERT INTO Players SELECT CONCAT("x",seq),"h","online","",0,0,0,0,0,0 FROM seq_1_to_500)");
-  // Another client's transaction holds "b" and, having changed more, is not
-  // the one the server undoes.
+// Plays a deadlock against what client runs on a thread of its own, on
+// the rows "a" and "b" of Players: another client's transaction holds "b"
+// and, having changed more, is not the one the server undoes. Once client
+// holds "a" and waits for "b", the other transaction asks for "a". False
+// when client never came to wait (the other transaction then gives way).
+bool PlayDeadlock(TTestDatabase& db, const TConnectParams& params, const std::function<void()>& client) {
+  db.Run(R"(INSERT INTO Players VALUES ("a","h","online","",0,0,0,0,0,0),("b","h","online","",0,0,0,0,0,0))");
+  db.Run(R"(INSERT INTO Players SELECT CONCAT("x",seq),"h","online","",0,0,0,0,0,0 FROM seq_1_to_500)");
   TSqlLink other;
-  other.Params = GameParams();
+  other.Params = params;
   other.Connect();
   other.Execute("START TRANSACTION");
   other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno LIKE "x1%")");
   other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
+  std::thread thread(client);
+  // Asked seldom: reading the server's lock tables holds up the locking
+  // itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool waiting = false;
+  while (!(waiting = db.Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") > 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  if (waiting) {
+    other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
+    other.Execute("COMMIT");
+  } else {
+    other.Execute("ROLLBACK");
+  }
+  thread.join();
+  return waiting;
+}
+
+TEST_F(SqlLinkTest, AStatementUndoneToEndADeadlockRunsAgain) {
   TSqlLink game;
   game.Params = GameParams();
   game.Connect();
   TSqlResult both;
-  std::thread client([&] {
+  const bool deadlocked = PlayDeadlock(*Db, GameParams(), [&] {
     try {
       both = game.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno IN ("a","b"))");
     } catch (const TSqlError&) {
       both.RowsAffected = -2;
     }
   });
-  // Once the client holds "a" and waits for "b", the other transaction asks
-  // for "a": a deadlock. (Asked seldom: reading the server's lock tables
-  // holds up the locking itself.)
-  while (Db->Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") == 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
-  other.Execute("COMMIT");
-  client.join();
+  ASSERT_TRUE(deadlocked) << "the statement never waited for the other transaction's lock within 30 s";
   EXPECT_EQ(both.RowsAffected, 2);
   EXPECT_EQ(game.DeadlockRetries, 1);
   EXPECT_EQ(Db->Count(R"(SELECT SUM(Remiz) FROM Players WHERE Jmeno IN ("a","b"))"), 4);
+}
+
+TEST_F(SqlLinkTest, ATransactionUndoneToEndADeadlockRunsAgainFromItsStart) {
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  int runs = 0;
+  std::int64_t changed = -2;
+  const bool deadlocked = PlayDeadlock(*Db, GameParams(), [&] {
+    try {
+      changed = game.Transaction([&](TSqlLink& link) {
+                      ++runs;
+                      link.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="a")");
+                      return link.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
+                    })
+                    .RowsAffected;
+    } catch (const TSqlError&) {
+    }
+  });
+  ASSERT_TRUE(deadlocked) << "the transaction never waited for the other transaction's lock within 30 s";
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(game.DeadlockRetries, 1);
+  EXPECT_FALSE(game.InTransaction());
+  // Had only the deadlocked statement run again, "a" would lack the
+  // client's change, which the server undid with it.
+  EXPECT_EQ(Db->Count(R"(SELECT Remiz FROM Players WHERE Jmeno="a")"), 2);
+  EXPECT_EQ(Db->Count(R"(SELECT Remiz FROM Players WHERE Jmeno="b")"), 2);
+}
+
+TEST_F(SqlLinkTest, FieldsAreFoundByTheirColumnNames) {
+  Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
+  TSqlLink game;
+  game.Params = GameParams();
+  game.Connect();
+  const TSqlResult result = game.Execute(
+      R"(SELECT Jmeno, Stav AS State, 7 AS `Sedm`, NULL AS n, 1 AS dup, 2 AS DUP FROM Players WHERE Jmeno=?)", {"p"});
+  EXPECT_EQ(result.Columns, (std::vector<std::string>{"Jmeno", "State", "Sedm", "n", "dup", "DUP"}));
+  struct TCase {
+    std::size_t Row;
+    const char* Column;
+    bool Has;
+    const char* Value;
+  };
+  const std::vector<TCase> cases = {
+      {0, "Jmeno", true, "p"},
+      {0, "JMENO", true, "p"},
+      {0, "State", true, "online"},
+      {0, "state", true, "online"},
+      {0, "Stav", false, ""},  // the alias hides the column's own name
+      {0, "Sedm", true, "7"},
+      {0, "n", true, ""},  // NULL
+      {0, "Nothing", false, ""},
+      {0, "dup", true, "1"},
+      {0, "DUP", true, "2"},  // the exact name first
+      {0, "Dup", true, "1"},  // then the first alike
+      {1, "Jmeno", true, ""},  // no such row
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Column) + " of row " + std::to_string(c.Row));
+    EXPECT_EQ(result.Has(c.Column), c.Has);
+    EXPECT_EQ(result.Value(c.Row, c.Column), c.Value);
+  }
+  // A writing statement has no columns.
+  EXPECT_TRUE(game.Execute(R"(UPDATE Players SET Remiz=1 WHERE Jmeno=?)", {"p"}).Columns.empty());
+
+  // A procedure's call: the columns of its first result set, whose rows
+  // are kept.
+  Db->Run("CREATE PROCEDURE q_two_answers() BEGIN SELECT 1 AS First, 'x' AS `Second one`; SELECT 2 AS Other; END");
+  const TSqlResult called = Db->Run("CALL q_two_answers()");
+  EXPECT_EQ(called.Columns, (std::vector<std::string>{"First", "Second one"}));
+  ASSERT_EQ(called.Rows.size(), 1u);
+  EXPECT_EQ(called.Value(0, "second ONE"), "x");
+  EXPECT_FALSE(called.Has("Other"));
+}
+
+// The lines of Chat written with a mark, as the server keeps them.
+long long Lines(TTestDatabase& db, const std::string& mark) {
+  return db.Count("SELECT COUNT(*) FROM Chat WHERE Co LIKE CONCAT(?, '%')", {mark});
+}
+
+TSqlResult WriteLine(TSqlLink& link, const std::string& text, const std::string& room = "r") {
+  return link.Execute(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"","k",?))", {room, text});
+}
+
+enum class TEnd { Committed, Refused, Lost, Thrown };
+
+TEnd EndOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const TSqlError& error) {
+    return IsConnectionError(error.Code) ? TEnd::Lost : TEnd::Refused;
+  } catch (const std::exception&) {
+    return TEnd::Thrown;
+  }
+  return TEnd::Committed;
+}
+
+TEST_F(SqlLinkTest, ATransactionKeepsAllOfItsWorkOrNone) {
+  // The work writes two lines, then does Last; the statements are
+  // 1 START TRANSACTION, 2 and 3 the lines, 4 COMMIT.
+  struct TCase {
+    const char* What;
+    std::optional<TSqlFault> Fault;
+    std::function<void(TSqlLink&)> Last;
+    TEnd End;
+    long long Lines;  // kept
+    bool Connected;   // afterwards
+    int Statements;   // sent, a ROLLBACK after a failure included
+  };
+  const auto nothing = [](TSqlLink&) {};
+  const std::vector<TCase> cases = {
+      {"committed", std::nullopt, nothing, TEnd::Committed, 2, true, 4},
+      {"a statement refused", std::nullopt, [](TSqlLink& link) { WriteLine(link, "x", std::string(300, 'r')); },
+       TEnd::Refused, 0, true, 5},
+      {"the work gives up", std::nullopt, [](TSqlLink&) { throw std::runtime_error("changed my mind"); },
+       TEnd::Thrown, 0, true, 4},
+      {"lost before the second line", TSqlFault{3, TSqlFaultKind::LostBefore}, nothing, TEnd::Lost, 0, false, 3},
+      {"the second line's answer lost", TSqlFault{3, TSqlFaultKind::LostAfter}, nothing, TEnd::Lost, 0, false, 3},
+      {"the second line refused", TSqlFault{3, TSqlFaultKind::Refused}, nothing, TEnd::Refused, 0, true, 4},
+      {"lost before COMMIT", TSqlFault{4, TSqlFaultKind::LostBefore}, nothing, TEnd::Lost, 0, false, 4},
+      {"COMMIT refused", TSqlFault{4, TSqlFaultKind::Refused}, nothing, TEnd::Refused, 0, true, 5},
+      // Committed; only the answer is gone.
+      {"COMMIT's answer lost", TSqlFault{4, TSqlFaultKind::LostAfter}, nothing, TEnd::Lost, 2, false, 4},
+  };
+  TSqlLink game;
+  game.Params = GameParams();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string mark = std::string(c.What) + ":";
+    if (c.Fault) {
+      game.ArmFault(*c.Fault);
+    } else {
+      game.DisarmFault();
+    }
+    bool inside = false;
+    const TEnd end = EndOf([&] {
+      game.Transaction([&](TSqlLink& link) {
+        inside = link.InTransaction();
+        WriteLine(link, mark + "1");
+        WriteLine(link, mark + "2");
+        c.Last(link);
+        return TSqlResult{};
+      });
+    });
+    EXPECT_EQ(end, c.End);
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(game.InTransaction());
+    EXPECT_EQ(game.Connected(), c.Connected);
+    EXPECT_EQ(Lines(*Db, mark), c.Lines);
+    EXPECT_EQ(game.StatementsSinceArmed(), c.Statements);
+    // The link goes on, on a new connection when the old one was closed.
+    EXPECT_EQ(game.Execute("SELECT 1").Value(0, "1"), "1");
+  }
+  // Nothing left open came through later either.
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 4);
+}
+
+TEST_F(SqlLinkTest, ATransactionReturnsItsWorksAnswer) {
+  TSqlLink game;
+  game.Params = GameParams();
+  game.DisarmFault();
+  const TSqlResult answer = game.Transaction([](TSqlLink& link) {
+    WriteLine(link, "answer");
+    return link.Execute("SELECT COUNT(*) AS Written FROM Chat");
+  });
+  EXPECT_EQ(answer.Value(0, "Written"), "1");
+  EXPECT_EQ(game.StatementsSinceArmed(), 4);
+}
+
+TEST_F(SqlLinkTest, AnArmedFaultCutsAStepBetweenItsStatements) {
+  // A step of two statements, outside any transaction.
+  const auto step = [](TSqlLink& link, const std::string& mark) {
+    WriteLine(link, mark + "1");
+    WriteLine(link, mark + "2");
+  };
+  TSqlLink game;
+  game.Params = GameParams();
+  step(game, "count:");
+  EXPECT_EQ(game.StatementsSinceArmed(), 2);
+  game.DisarmFault();
+  EXPECT_EQ(game.StatementsSinceArmed(), 0);
+
+  struct TCase {
+    const char* What;
+    TSqlFaultKind Kind;
+    TEnd End;
+    long long SecondLines;  // the second statement's lines kept
+    bool Connected;
+  };
+  const std::vector<TCase> cases = {
+      {"lost before", TSqlFaultKind::LostBefore, TEnd::Lost, 0, false},
+      {"lost after", TSqlFaultKind::LostAfter, TEnd::Lost, 1, false},
+      {"refused", TSqlFaultKind::Refused, TEnd::Refused, 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string mark = std::string(c.What) + ":";
+    game.ArmFault({2, c.Kind});
+    EXPECT_EQ(EndOf([&] { step(game, mark); }), c.End);
+    EXPECT_EQ(game.StatementsSinceArmed(), 2);
+    EXPECT_EQ(game.Connected(), c.Connected);
+    EXPECT_EQ(Lines(*Db, mark + "1"), 1);
+    EXPECT_EQ(Lines(*Db, mark + "2"), c.SecondLines);
+    // The fault has fired: the step runs whole, on a new connection when
+    // the old one was closed.
+    EXPECT_EQ(EndOf([&] { step(game, "again " + mark); }), TEnd::Committed);
+    EXPECT_TRUE(game.Connected());
+    EXPECT_EQ(Lines(*Db, "again " + mark), 2);
+    EXPECT_EQ(game.StatementsSinceArmed(), 4);
+  }
+  // A fault taken away never fires.
+  game.ArmFault({1, TSqlFaultKind::LostBefore});
+  game.DisarmFault();
+  EXPECT_EQ(EndOf([&] { step(game, "disarmed:"); }), TEnd::Committed);
+  EXPECT_EQ(Lines(*Db, "disarmed:"), 2);
 }
 
 TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
