@@ -33,13 +33,14 @@ TEST_F(SqlLinkTest, OddTextsGoThroughUnchanged) {
   Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 40));
-    Link->RunSql(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"",?,?);)", {text.substr(0, 40), "k", text});
-    EXPECT_EQ(Link->Query.RowsAffected, 1);
-    Link->RunSql("SELECT Mistnost,Co FROM Chat WHERE Co=?;", {text});
-    ASSERT_EQ(Link->Query.Rows.size(), 1u);
-    EXPECT_EQ(Link->Query.Rows[0][0], text.substr(0, 40));
-    EXPECT_EQ(Link->Query.Rows[0][1], text);
-    Link->RunSql("DELETE FROM Chat WHERE Co=?;", {text});
+    EXPECT_EQ(Link->Run(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"",?,?);)", {text.substr(0, 40), "k", text})
+                  .RowsAffected,
+              1);
+    const TSqlResult found = Link->Run("SELECT Mistnost,Co FROM Chat WHERE Co=?;", {text});
+    ASSERT_EQ(found.Rows.size(), 1u);
+    EXPECT_EQ(found.Value(0, "Mistnost"), text.substr(0, 40));
+    EXPECT_EQ(found.Value(0, "Co"), text);
+    Link->Run("DELETE FROM Chat WHERE Co=?;", {text});
   }
   // '%' and '_' are no wildcards in an equality.
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat"), 0);
@@ -48,13 +49,10 @@ TEST_F(SqlLinkTest, OddTextsGoThroughUnchanged) {
 TEST_F(SqlLinkTest, CountsOnlyRowsThatChange) {
   Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
   Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
-  Link->RunSql(R"(UPDATE Players SET Stav="online" WHERE Jmeno=?;)", {"p"});
-  EXPECT_EQ(Link->Query.RowsAffected, 0);
-  Link->RunSql(R"(UPDATE Players SET Stav="hraje" WHERE Jmeno=?;)", {"p"});
-  EXPECT_EQ(Link->Query.RowsAffected, 1);
+  EXPECT_EQ(Link->Run(R"(UPDATE Players SET Stav="online" WHERE Jmeno=?;)", {"p"}).RowsAffected, 0);
+  EXPECT_EQ(Link->Run(R"(UPDATE Players SET Stav="hraje" WHERE Jmeno=?;)", {"p"}).RowsAffected, 1);
   // A second row with the same key changes nothing and keeps the link.
-  Link->RunSql(R"(INSERT INTO Players VALUES (?,"h","online","r",0,0,0,0,0,0);)", {"p"});
-  EXPECT_EQ(Link->Query.RowsAffected, 0);
+  EXPECT_EQ(Link->Run(R"(INSERT INTO Players VALUES (?,"h","online","r",0,0,0,0,0,0);)", {"p"}).RowsAffected, 0);
   EXPECT_FALSE(Link->isVisible());
 }
 
@@ -437,10 +435,10 @@ TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TAnswerWatch watch(*Link);
-    Link->RunSql(c.Sql, c.Params);
-    EXPECT_EQ(Link->Query.Status, c.Status);
-    EXPECT_EQ(Link->Query.Rows.size(), c.Rows);
-    EXPECT_EQ(Link->Query.RowsAffected, c.Changed);
+    const TSqlResult result = Link->Run(c.Sql, c.Params);
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(result.Rows.size(), c.Rows);
+    EXPECT_EQ(result.RowsAffected, c.Changed);
     EXPECT_EQ(watch.AllAnswered(), c.Status == TSqlStatus::Ran);
     EXPECT_FALSE(Link->isVisible());  // no reconnect dialog for any of them
     if (c.Status != TSqlStatus::Ran) ++unanswered;
@@ -453,10 +451,10 @@ TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
   // While the link is busy nothing is sent.
   Link->Busy = true;
   TAnswerWatch watch(*Link);
-  Link->RunSql(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","k","skipped");)");
+  const TSqlResult skipped = Link->Run(R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","k","skipped");)");
   Link->Busy = false;
-  EXPECT_EQ(Link->Query.Status, TSqlStatus::Skipped);
-  EXPECT_EQ(Link->Query.RowsAffected, -1);
+  EXPECT_EQ(skipped.Status, TSqlStatus::Skipped);
+  EXPECT_EQ(skipped.RowsAffected, -1);
   EXPECT_FALSE(watch.AllAnswered());
   EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Chat WHERE Co="skipped")"), 0);
 }
@@ -465,7 +463,7 @@ TEST_F(SqlLinkTest, AStatementWithoutAnAnswerLeavesTheWindowLiveAndTheDialogTake
   Db->Run(R"(INSERT INTO Players VALUES ("p","h","online","r",0,0,0,0,0,0))");
   Link->MainWindow = Form.get();
   Link->AnswerWaitMs = 600;
-  Link->RunSql("SELECT 1;");  // connected
+  Link->Run("SELECT 1;");  // connected
   // Another connection holds the row, so the statement waits for it.
   Db->Run("START TRANSACTION");
   Db->Run(R"(SELECT * FROM Players WHERE Jmeno="p" FOR UPDATE)");
@@ -480,14 +478,14 @@ TEST_F(SqlLinkTest, AStatementWithoutAnAnswerLeavesTheWindowLiveAndTheDialogTake
     windowDisabled = !Form->isEnabled();
     Db->Run("COMMIT");
   });
-  Link->RunSql(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno=?;)", {"p"});
+  const TSqlResult counted = Link->Run(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno=?;)", {"p"});
   EXPECT_GE(ticks, 15);  // the event loop ran all the while
   EXPECT_FALSE(dialogEarly);
   EXPECT_TRUE(dialogLater);
   EXPECT_TRUE(windowDisabled);
   // The answer came: it counts, nothing is lost, the dialog goes.
-  EXPECT_EQ(Link->Query.Status, TSqlStatus::Ran);
-  EXPECT_EQ(Link->Query.RowsAffected, 1);
+  EXPECT_EQ(counted.Status, TSqlStatus::Ran);
+  EXPECT_EQ(counted.RowsAffected, 1);
   EXPECT_FALSE(Link->isVisible());
   EXPECT_TRUE(Form->isEnabled());
   EXPECT_FALSE(Link->Timer1->isActive());
