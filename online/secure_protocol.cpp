@@ -103,6 +103,13 @@ void TSecureProtocol::DropSession() {
   Channel.UseGatewayAccount();
 }
 
+void TSecureProtocol::AdoptSession(const TSession& session) {
+  Forget(Key);
+  Key = session.Key;
+  Name = session.Name;
+  Channel.UseSessionAccount(session.Account, Key, session.Role);
+}
+
 TSqlStatus TSecureProtocol::LastSeen() { return Channel.Run(secure::LastSeen, {Key}).Status; }
 
 // --- chat and rooms ----------------------------------------------------------------
