@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "online/chat_statements.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 #include "online/tform2.h"
 
@@ -105,7 +106,7 @@ bool TForm2::FetchNotices(QStringList& lines, QString& position) {
 bool TForm2::PostChatLine(const QString& sender, const QString& room, const QString& addressee,
                           const QString& text) {
   if (Secure) {
-    RunSql(sql::secure::PostChat, {SessionKey, Utf8(room), Utf8(addressee), Utf8(text)});
+    RunSql(sql::secure::PostChat, {SessionKey, Utf8(room), Utf8(addressee), Utf8(text), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::PostChatLine, {Utf8(room), Utf8(addressee), Utf8(sender), Utf8(text)});
@@ -120,7 +121,7 @@ QString TForm2::GetPlayerRoom(const QString& name) {
 bool TForm2::AnswerWhere(const QString& asker, const QString& name, const QString& room) {
   // A secure server writes its own answers; nobody else may send as "SYSTEM".
   if (Secure) {
-    RunSql(sql::secure::Where, {SessionKey, Utf8(name), Utf8(room)});
+    RunSql(sql::secure::Where, {SessionKey, Utf8(name), Utf8(room), NewRequestId()});
     return Done() == 1;
   }
   const QString where = GetPlayerRoom(name);
@@ -134,7 +135,7 @@ QString TForm2::ServerTime() {
 
 bool TForm2::SetPlayerRoom(const QString& name, const QString& room) {
   if (Secure) {
-    RunSql(sql::secure::SetRoom, {SessionKey, Utf8(room)});
+    RunSql(sql::secure::SetRoom, {SessionKey, Utf8(room), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::SetPlayerRoom, {Utf8(room), Utf8(name)});

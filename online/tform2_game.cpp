@@ -2,6 +2,7 @@
 // states, the end of a game and the results, and the draw offer.
 #include "online/game_statements.h"
 #include "online/move_code.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 #include "online/server_names.h"
 #include "online/tform2.h"
@@ -10,7 +11,7 @@ namespace quorvine {
 
 bool TForm2::SendMove(const QString& game, const QString& sender, const QString& moveText) {
   if (Secure) {
-    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText)});
+    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::RunningGameTurn, {Utf8(game)});
@@ -43,7 +44,7 @@ TMoveDelivery TForm2::DeliverMove(const QString& game, const QString& sender, co
   // Nobody else writes the row on the sender's turn.
   const std::int64_t next = turn == QLatin1String("1") ? 0 : 1;
   if (Secure) {
-    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText)});
+    RunSql(sql::secure::SendMove, {SessionKey, Utf8(game), Utf8(moveText), NewRequestId()});
     if (!Query.Ran()) return TMoveDelivery::Unknown;
     return Done() == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
   }
@@ -108,7 +109,7 @@ bool TForm2::AddResult(bool white, int result, const QString& name) {
 
 bool TForm2::SetPlayerBackOnline(const QString& name) {
   if (Secure) {
-    RunSql(sql::secure::BackOnline, {SessionKey});
+    RunSql(sql::secure::BackOnline, {SessionKey, NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::PlayerBackOnline, {Utf8(name)});
@@ -117,7 +118,7 @@ bool TForm2::SetPlayerBackOnline(const QString& name) {
 
 bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString& opponent) {
   if (Secure) {
-    RunSql(sql::secure::OfferDraw, {SessionKey, Utf8(game)});
+    RunSql(sql::secure::OfferDraw, {SessionKey, Utf8(game), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::PostDrawOffer, {Utf8(game), Utf8(opponent), Utf8(sender), std::string(DrawOfferText)});
@@ -127,7 +128,7 @@ bool TForm2::OfferDraw(const QString& game, const QString& sender, const QString
 bool TForm2::TakeDrawOffer(const QString& game, const QString& name, const QString& opponent,
                            const QString& since) {
   if (Secure) {
-    RunSql(sql::secure::TakeDrawOffer, {SessionKey, Utf8(game)});
+    RunSql(sql::secure::TakeDrawOffer, {SessionKey, Utf8(game), NewRequestId()});
     return Done() > 0;
   }
   RunSql(sql::TakeDrawOffers, {Utf8(game), Utf8(name), Utf8(opponent), std::string(DrawOfferText),

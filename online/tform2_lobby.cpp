@@ -1,6 +1,7 @@
 // The lobby's operations: creating and joining games, whose turn it is, and
 // the lists of players and open games.
 #include "online/game_statements.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 #include "online/server_names.h"
 #include "online/tform2.h"
@@ -10,7 +11,7 @@ namespace quorvine {
 bool TForm2::CreateGame(const QString& game, const QString& creator, bool white, const QString& opponent) {
   const std::int64_t colour = white ? 1 : 0;
   if (Secure) {
-    RunSql(sql::secure::CreateGame, {SessionKey, Utf8(game), colour, Utf8(opponent)});
+    RunSql(sql::secure::CreateGame, {SessionKey, Utf8(game), colour, Utf8(opponent), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::GameByName, {Utf8(game), Utf8(creator)});
@@ -30,7 +31,7 @@ bool TForm2::CreateGame(const QString& game, const QString& creator, bool white,
 
 bool TForm2::JoinGame(const QString& game, const QString& joiner) {
   if (Secure) {
-    RunSql(sql::secure::JoinGame, {SessionKey, Utf8(game)});
+    RunSql(sql::secure::JoinGame, {SessionKey, Utf8(game), NewRequestId()});
     return Done() == 1;
   }
   RunSql(sql::GameSides, {Utf8(game)});

@@ -7,6 +7,7 @@
 
 #include "online/chat_statements.h"
 #include "online/password_key.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 #include "online/tform2.h"
 
@@ -39,9 +40,9 @@ bool TForm2::SecureLogin(const QString& name, const QString& password, const QSt
   std::string key = DerivePasswordKey(params, Utf8(password));
   if (key.empty()) return false;
   if (known) {
-    RunSql(sql::secure::Login, {user, key, Utf8(room)});
+    RunSql(sql::secure::Login, {user, key, Utf8(room), NewRequestId()});
   } else {
-    RunSql(sql::secure::Register, {user, params, key, Utf8(room)});
+    RunSql(sql::secure::Register, {user, params, key, Utf8(room), NewRequestId()});
   }
   Forget(key);
   if (Query.Rows.empty() || Query.Rows[0].size() < 3 || Query.Rows[0][0].empty()) return false;
@@ -53,7 +54,7 @@ bool TForm2::SecureLogin(const QString& name, const QString& password, const QSt
 }
 
 bool TForm2::SecureLogout(bool white) {
-  RunSql(sql::secure::Logout, {SessionKey, std::int64_t{white ? 1 : 0}});
+  RunSql(sql::secure::Logout, {SessionKey, std::int64_t{white ? 1 : 0}, NewRequestId()});
   const bool done = Done() == 1;
   // Whatever the answer, the session is over for this program; an account
   // the server did not drop now goes with its housekeeping.
