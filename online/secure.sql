@@ -1188,11 +1188,56 @@ END//
 -- own; a rule that loses a deadlock waits for the next run.
 -- ---------------------------------------------------------------------------
 
+-- A running game that one of its players left without logging out (their
+-- program died, or lost the server, and has not been seen for 10 minutes)
+-- while the other still plays it is lost by the one who left, as a logout
+-- would count it: once, by the colour they had at its start (nothing for a
+-- game of an older installation whose colours are not known). The game goes,
+-- so that the other's next refresh finds it gone. When neither has been seen
+-- for 10 minutes (the server itself was out of their reach) nothing is
+-- counted, and the game goes 11 minutes after its last move. One transaction;
+-- one that loses a deadlock waits for the next run.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_abandoned_games()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE stale TIMESTAMP DEFAULT CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE game VARCHAR(20);
+  DECLARE gone VARCHAR(20);
+  DECLARE goneWhite TINYINT;
+  DECLARE running INT;
+  DECLARE games CURSOR FOR
+    SELECT h.JmenoHry, IF(a.PoslCas <= stale, h.AJmeno, h.BJmeno), IF(a.PoslCas <= stale, p.ABily, 1 - p.ABily)
+      FROM Hry h JOIN Players a ON a.Jmeno = h.AJmeno JOIN Players b ON b.Jmeno = h.BJmeno
+      LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.Stav = 'hraje'
+        AND ((a.PoslCas <= stale AND b.PoslCas > stale AND b.Stav = 'hraje' AND b.Kde = h.JmenoHry)
+          OR (b.PoslCas <= stale AND a.PoslCas > stale AND a.Stav = 'hraje' AND a.Kde = h.JmenoHry));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  DECLARE EXIT HANDLER FOR 1205, 1213 ROLLBACK;
+  START TRANSACTION;
+  OPEN games;
+  ending: LOOP
+    FETCH games INTO game, gone, goneWhite;
+    IF done THEN LEAVE ending; END IF;
+    SELECT COUNT(*) INTO running FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' FOR UPDATE;
+    IF running = 1 THEN
+      INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+      UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
+      IF ROW_COUNT() = 1 AND goneWhite IS NOT NULL THEN CALL q_count_result(gone, goneWhite, -1, 1); END IF;
+      DELETE FROM Hry WHERE JmenoHry = game;
+    END IF;
+  END LOOP;
+  CLOSE games;
+  COMMIT;
+END//
+
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_housekeeping()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE CONTINUE HANDLER FOR 1205, 1213 ROLLBACK;
   COMMIT;
+  CALL q_end_abandoned_games();
   UPDATE Players SET Stav = 'offline'
     WHERE Stav IN ('online', 'hraje') AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
   -- Sessions end with their answers.

@@ -7,6 +7,7 @@
 // account, as the program does.
 #include <atomic>
 #include <functional>
+#include <iterator>
 
 #include "online/password_key.h"
 #include "online/secure_statements.h"
@@ -451,6 +452,66 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   // The dead session is refused; the password works again.
   EXPECT_THROW(Alice.Connect(), TSqlError);
   EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+}
+
+// A player whose program died in the middle of a game (not seen for 10
+// minutes) while the opponent plays on loses it, as a logout would count it:
+// once, by the colour of the game's start. The game goes with that player's
+// session, so the opponent's next refresh finds it gone and the player
+// offline. When both are gone, nobody is counted anything. The housekeeping
+// runs by its event, under its own definer.
+TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
+  const struct {
+    const char* What;
+    bool AliceLeaves, BobLeaves;
+    int AliceLosses, BobLosses;  // Alice plays white, Bob black
+  } cases[] = {
+      {"Bob left", false, true, 0, 1},
+      {"Alice left", true, false, 1, 0},
+      {"both left", true, true, 0, 0},
+  };
+  const auto losses = [&](const char* name, const char* column) {
+    return Db->Count(std::string("SELECT ") + column + " FROM Players WHERE Jmeno=?", {std::string(name)});
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& leaving = cases[i];
+    SCOPED_TRACE(leaving.What);
+    const std::string game = i == 0 ? "g1" : "a" + std::to_string(i);
+    if (i > 0) {
+      ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    }
+    const long long aliceLost = losses("alice", "BilProher"), bobLost = losses("bob", "CerProher");
+    std::vector<std::string> gone;
+    if (leaving.AliceLeaves) gone.push_back("alice");
+    if (leaving.BobLeaves) gone.push_back("bob");
+    for (const std::string& name : gone) {
+      Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {name});
+    }
+    // (When both left, the game goes 11 minutes after its last move.)
+    if (gone.size() == 2) Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE");
+    ASSERT_TRUE(KeepHouseUntil([&] {
+      for (const std::string& name : gone) {
+        if (Db->Value("SELECT Stav FROM Players WHERE Jmeno=?", {name}) != "offline") return false;
+      }
+      return Db->Count("SELECT COUNT(*) FROM Hry") == 0;
+    }));
+    EXPECT_EQ(losses("alice", "BilProher"), aliceLost + leaving.AliceLosses);
+    EXPECT_EQ(losses("bob", "CerProher"), bobLost + leaving.BobLosses);
+    EXPECT_EQ(Db->Count("SELECT SUM(BilVyher+CerVyher+Remiz) FROM Players"), 0);
+    // The one who stayed finds the game gone and the other offline, and goes
+    // back to the lobby; the one who left logs in again.
+    if (gone.size() == 1) {
+      TPlayer& stayed = leaving.AliceLeaves ? Bob : Alice;
+      const TPlayer& left = leaving.AliceLeaves ? Alice : Bob;
+      EXPECT_TRUE(stayed.Call(sql::secure::GamePlayers, {game}).Rows.empty());
+      EXPECT_EQ(stayed.Call(sql::secure::PlayerState, {gone[0]}).Rows.at(0).at(0), "offline");
+      EXPECT_EQ(Done(stayed.Call(sql::secure::BackOnline, {stayed.Key, Id()})), 1);
+      EXPECT_THROW(left.Connect(), TSqlError);
+    }
+    if (leaving.AliceLeaves) Alice = LogIn(Gateway, "alice", "alice-pw");
+    if (leaving.BobLeaves) Bob = LogIn(Gateway, "bob", "bob-pw");
+    ASSERT_FALSE(Alice.Key.empty() || Bob.Key.empty());
+  }
 }
 
 }  // namespace
