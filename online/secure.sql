@@ -28,9 +28,26 @@
 -- runs it again).
 --
 -- Every procedure answers with exactly one result: the rows read, or one row
--- with the count of what it did (0 when it refused). It never raises an error
--- for a refusal, NULL or over-long values included, so a hostile or mistaken
--- call does not look like a lost connection to the program.
+-- with the count of what it did (Pocet, 0 when it refused). It never raises an
+-- error for a refusal, NULL or over-long values included, so a hostile or
+-- mistaken call does not look like a lost connection to the program. Every
+-- column of every answer has a name of its own (online/secure_statements.h
+-- lists them), which the program reads the answers by.
+--
+-- Every call that writes carries, last, a request id: 32 lowercase hex digits
+-- (128 random bits) that the program draws for one action and sends again
+-- when it repeats that action, because the answer of the first try was lost
+-- (the connection failed, or the server answered past the read timeout).
+-- Whether the first try was done is then not known, so the server makes the
+-- repeat safe: a session's writing calls keep their answers in Vyrizene, in
+-- the same transaction as their work, and a call whose id the session has
+-- used answers what the first one did and does nothing else. Refusals are
+-- kept too (a repeat is refused again, not judged anew), except those of a
+-- call that could not run at all: its arguments alone are wrong (a wrong or
+-- missing key, NULL or over-long values, a malformed id). Nothing is kept for
+-- those, as a repeat of them, with the same arguments, is refused alike. A
+-- malformed id is such a refusal. Logging in and registering have no session
+-- yet: the session they make remembers their id (see q_enter).
 --
 -- Loading this again changes nothing that is already there, and turns an
 -- open installation into a secure one: its password hashes move into Hesla
@@ -42,10 +59,27 @@ CREATE TABLE IF NOT EXISTS Relace (
   Jmeno VARCHAR(20) NOT NULL,
   Otisk BINARY(32) NOT NULL,                  -- SHA-256 of the key the player holds
   Konto VARCHAR(32) NOT NULL DEFAULT '',      -- the session's database account (its user name)
+  Pozadavek BINARY(32) NULL,                  -- SHA-256 of the request id of the login that made it
   PRIMARY KEY (Jmeno),
   UNIQUE KEY SessionByKey (Otisk)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 ALTER TABLE Relace ADD COLUMN IF NOT EXISTS Konto VARCHAR(32) NOT NULL DEFAULT '' AFTER Otisk;
+ALTER TABLE Relace ADD COLUMN IF NOT EXISTS Pozadavek BINARY(32) NULL AFTER Konto;
+
+-- The answers of a session's writing calls by their request ids: the newest
+-- 200 of each session, for 30 minutes at most; they go with the session
+-- (but for the answer of its logout, which a repeated logout gets).
+CREATE TABLE IF NOT EXISTS Vyrizene (
+  Poradi BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,  -- order of arrival
+  Konto VARCHAR(32) NOT NULL,                 -- the session's database account
+  Pozadavek BINARY(16) NOT NULL,              -- the request id
+  Odpoved INT NULL,                           -- the answer (Pocet); NULL only within the call
+  Cas TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (Poradi),
+  UNIQUE KEY RequestOfSession (Konto, Pozadavek),
+  KEY NewestOfSession (Konto, Poradi),
+  KEY RequestsByAge (Cas)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- Every session account made and not yet dropped: a crash between ending a
 -- session and dropping its account leaves a row here for housekeeping.
@@ -130,6 +164,14 @@ BEGIN
   RETURN UNHEX(SHA2(UNHEX(k), 256));
 END//
 
+-- A request id as 16 bytes: NULL for anything that is not 32 lowercase hex digits.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_request(id LONGTEXT) RETURNS BINARY(16)
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  IF id IS NULL OR CHAR_LENGTH(id) <> 32 OR CAST(id AS BINARY) NOT REGEXP '^[0-9a-f]{32}$' THEN RETURN NULL; END IF;
+  RETURN UNHEX(id);
+END//
+
 -- The account and the host the caller logged in with (not the definer's).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_caller_account() RETURNS VARCHAR(255)
   NOT DETERMINISTIC SQL SECURITY DEFINER
@@ -153,6 +195,53 @@ BEGIN
   IF digest IS NULL THEN RETURN NULL; END IF;
   SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = q_caller_account();
   RETURN who;
+END//
+
+-- The answer the caller's session gave to a request, NULL when there is none.
+-- The session is its database account, which only the holder of its key can
+-- connect as: no other session reads or replays these answers.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_answered(request BINARY(16)) RETURNS INT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE seen INT DEFAULT NULL;
+  IF request IS NULL THEN RETURN NULL; END IF;
+  SELECT Odpoved INTO seen FROM Vyrizene WHERE Konto = q_caller_account() AND Pozadavek = request;
+  RETURN seen;
+END//
+
+-- Claims a request for the caller's session within the call's transaction,
+-- before its work: seen stays NULL when this call is the first with the id.
+-- A twin of the call still running (the first try, which the program gave up
+-- on) holds the row: this waits for it, and seen is then its answer. The
+-- session keeps its newest 200 requests.
+--
+-- Every writing call of a session goes the same way: a request the session
+-- has answered gets that answer (q_answered) and nothing else happens; then
+-- the key and the arguments are checked (a refusal there is not kept); then
+-- the request is claimed here, the work is done or refused, and q_remember
+-- keeps the answer in the same transaction.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_claim(IN request BINARY(16), OUT seen INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE account VARCHAR(32) DEFAULT q_caller_account();
+  DECLARE oldest BIGINT UNSIGNED DEFAULT NULL;
+  DECLARE taken TINYINT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1062 SET taken = 1;
+  SET seen = NULL;
+  INSERT INTO Vyrizene (Konto, Pozadavek) VALUES (account, request);
+  IF taken THEN
+    SELECT COALESCE(Odpoved, 0) INTO seen FROM Vyrizene WHERE Konto = account AND Pozadavek = request;
+  ELSE
+    SELECT Poradi INTO oldest FROM Vyrizene WHERE Konto = account ORDER BY Poradi DESC LIMIT 1 OFFSET 200;
+    IF oldest IS NOT NULL THEN DELETE FROM Vyrizene WHERE Konto = account AND Poradi <= oldest; END IF;
+  END IF;
+END//
+
+-- The answer of a claimed request, kept with the work of its call.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_remember(IN request BINARY(16), IN answer INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  UPDATE Vyrizene SET Odpoved = answer WHERE Konto = q_caller_account() AND Pozadavek = request;
 END//
 
 -- A server variable of Promenne as a number, fallback when missing or no number.
@@ -183,14 +272,18 @@ BEGIN
 END//
 
 -- A new session for the player (within the caller's transaction): its key,
--- kept by the server as a digest only, and the name of its database account.
+-- kept by the server as a digest only, the name of its database account,
+-- and the digest of the request id of the login that makes it. A session of
+-- the player before it ends, and the answers it kept go.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_new_session(IN who VARCHAR(20),
-    IN host VARCHAR(255), OUT k CHAR(64), OUT account VARCHAR(32))
+    IN host VARCHAR(255), IN request BINARY(16), OUT k CHAR(64), OUT account VARCHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   SET k = LOWER(HEX(RANDOM_BYTES(32)));
   SET account = CONCAT('q', LOWER(HEX(RANDOM_BYTES(12))));
-  REPLACE INTO Relace (Jmeno, Otisk, Konto) VALUES (who, UNHEX(SHA2(UNHEX(k), 256)), account);
+  DELETE v FROM Vyrizene v JOIN Relace r ON r.Konto = v.Konto WHERE r.Jmeno = who;
+  REPLACE INTO Relace (Jmeno, Otisk, Konto, Pozadavek)
+    VALUES (who, UNHEX(SHA2(UNHEX(k), 256)), account, UNHEX(SHA2(request, 256)));
   INSERT INTO Konta (Konto, Hostitel) VALUES (account, host);
 END//
 
@@ -341,103 +434,156 @@ BEGIN
   SELECT params AS Parametry FROM DUAL WHERE params IS NOT NULL;
 END//
 
--- Logs in with the key derived from the password: answers the session key,
--- its database account and the account's role, or "" when the name, the key
--- or the moment is wrong. Wrong passwords are counted per name and client
--- host: after 5 in a row, attempts for that name from that host are refused
--- unheard (and not counted) until 30 s after the last wrong one, doubling
--- with every further wrong one heard, at most an hour; the right password
--- resets them, and a day without a wrong one forgets them. The right password
--- from another host is always heard.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_login(IN who LONGTEXT, IN passkey LONGTEXT, IN room LONGTEXT)
+-- Lets the player in with the key derived from the password, within the
+-- caller's transaction: k and account are the new session's key and
+-- database account, '' when refused; again is 1 when the new session ended
+-- one of before. Wrong passwords are counted per name and client host: after
+-- 5 in a row, attempts for that name from that host are refused unheard (and
+-- not counted) until 30 s after the last wrong one, doubling with every
+-- further wrong one heard, at most an hour; the right password resets them,
+-- and a day without a wrong one forgets them. The right password from another
+-- host is always heard.
+--
+-- A player who is online already gets in only with the request id of the
+-- login that made their session: that is its repeat, whose first answer was
+-- lost, so nobody holds that session's key. It ends (its account is dropped
+-- after the commit) and a fresh session takes its place, remembering the
+-- same id in case this answer is lost too. Nothing is counted: the player's
+-- row, games and room stay as they are.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_enter(IN who VARCHAR(20), IN passkey LONGTEXT,
+    IN room VARCHAR(40), IN request BINARY(16), IN host VARCHAR(255), OUT k CHAR(64), OUT account VARCHAR(32),
+    OUT again TINYINT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE digest BINARY(32);
   DECLARE wrong INT DEFAULT 0;
   DECLARE lastWrong TIMESTAMP;
-  DECLARE host VARCHAR(255) DEFAULT q_caller_host();
-  DECLARE answer CHAR(64) DEFAULT '';
-  DECLARE account VARCHAR(32) DEFAULT '';
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL q_begin();
-  work: BEGIN
-    IF NOT q_fits(who, 20) OR NOT q_fits(room, 40) OR NOT q_fits(passkey, 64) OR NOT q_fits(host, 255)
-       OR host NOT REGEXP '^[A-Za-z0-9.:-]+$' THEN
-      LEAVE work;
-    END IF;
+  SET k = '', account = '', again = 0;
+  entering: BEGIN
     SELECT Otisk INTO digest FROM Hesla WHERE Jmeno = who FOR UPDATE;
-    IF digest IS NULL THEN LEAVE work; END IF;
+    IF digest IS NULL THEN LEAVE entering; END IF;
     SELECT Chyby, PosledniChyba INTO wrong, lastWrong FROM Pokusy WHERE Jmeno = who AND Hostitel = host FOR UPDATE;
     IF lastWrong < CURRENT_TIMESTAMP - INTERVAL 1 DAY THEN SET wrong = 0; END IF;
     IF wrong >= 5 AND lastWrong > CURRENT_TIMESTAMP - INTERVAL LEAST(30 * POW(2, LEAST(wrong - 5, 7)), 3600) SECOND THEN
-      LEAVE work;
+      LEAVE entering;
     END IF;
     IF q_key_digest(passkey) IS NULL OR q_key_digest(passkey) <> digest THEN
       INSERT INTO Pokusy (Jmeno, Hostitel, Chyby, PosledniChyba) VALUES (who, host, wrong + 1, CURRENT_TIMESTAMP)
         ON DUPLICATE KEY UPDATE Chyby = wrong + 1, PosledniChyba = CURRENT_TIMESTAMP;
-      LEAVE work;
+      LEAVE entering;
     END IF;
     DELETE FROM Pokusy WHERE Jmeno = who AND Hostitel = host;
     UPDATE Players SET Stav = 'online', Kde = room, PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who AND Stav = 'offline';
-    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
-    CALL q_new_session(who, host, answer, account);
-  END work;
+    IF ROW_COUNT() <> 1 THEN
+      IF NOT EXISTS (SELECT 1 FROM Relace WHERE Jmeno = who AND Pozadavek = UNHEX(SHA2(request, 256))) THEN
+        LEAVE entering;
+      END IF;
+      UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
+      SET again = 1;
+    END IF;
+    CALL q_new_session(who, host, request, k, account);
+  END entering;
+END//
+
+-- Logs in (q_enter): answers the session key, its database account and the
+-- account's role, or "" when the name, the key or the moment is wrong.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_login(IN who LONGTEXT, IN passkey LONGTEXT,
+    IN room LONGTEXT, IN id LONGTEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE host VARCHAR(255) DEFAULT q_caller_host();
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE answer CHAR(64) DEFAULT '';
+  DECLARE account VARCHAR(32) DEFAULT '';
+  DECLARE again TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  IF q_fits(who, 20) AND q_fits(room, 40) AND q_fits(passkey, 64) AND request IS NOT NULL AND q_fits(host, 255)
+     AND host REGEXP '^[A-Za-z0-9.:-]+$' THEN
+    CALL q_enter(who, passkey, room, request, host, answer, account, again);
+  END IF;
   CALL q_end();
   IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
-  SELECT answer AS klic, account AS konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS role;
+  IF again THEN CALL q_close_accounts(); END IF;
+  SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
 -- A new account, logged in at once: answers as q_login, or "" when the name
 -- is taken, not allowed (q_name_refused: look-alikes, control characters,
 -- spaces, ": "), the host has registered enough accounts this hour, or the
--- password is no derived key of allowed limits.
+-- password is no derived key of allowed limits. A taken name whose account
+-- has these very salt and limits is this registration again (its answer was
+-- lost, and the program sends the same ones): the account exists, and the
+-- key logs in as q_login does, the same request id included. A registration
+-- of a taken name with salt and limits of its own is refused unheard.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_register(IN who LONGTEXT, IN params LONGTEXT,
-    IN passkey LONGTEXT, IN room LONGTEXT)
+    IN passkey LONGTEXT, IN room LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE host VARCHAR(255) DEFAULT q_caller_host();
+  DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE answer CHAR(64) DEFAULT '';
   DECLARE account VARCHAR(32) DEFAULT '';
+  DECLARE again TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
     IF NOT q_fits(who, 20) OR who = '' OR NOT q_fits(room, 40) OR NOT q_params_allowed(params)
-       OR q_key_digest(passkey) IS NULL OR NOT q_fits(host, 255) OR host NOT REGEXP '^[A-Za-z0-9.:-]+$' THEN
+       OR q_key_digest(passkey) IS NULL OR request IS NULL OR NOT q_fits(host, 255)
+       OR host NOT REGEXP '^[A-Za-z0-9.:-]+$' THEN
       LEAVE work;
     END IF;
-    IF q_name_refused(who) THEN LEAVE work; END IF;
-    IF (SELECT COUNT(*) FROM Registrace WHERE Hostitel = host AND Cas > CURRENT_TIMESTAMP - INTERVAL 1 HOUR)
-       >= q_setting('RegistraceZaHodinu', 10) THEN
-      LEAVE work;
+    IF NOT EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who) THEN
+      IF NOT q_name_refused(who)
+         AND (SELECT COUNT(*) FROM Registrace WHERE Hostitel = host AND Cas > CURRENT_TIMESTAMP - INTERVAL 1 HOUR)
+             < q_setting('RegistraceZaHodinu', 10) THEN
+        INSERT IGNORE INTO Players VALUES (who, '', 'online', room, CURRENT_TIMESTAMP, 0, 0, 0, 0, 0);
+        IF ROW_COUNT() = 1 THEN
+          REPLACE INTO Hesla (Jmeno, Parametry, Otisk) VALUES (who, params, q_key_digest(passkey));
+          INSERT INTO Registrace (Hostitel) VALUES (host);
+          CALL q_note_name(who);
+          CALL q_new_session(who, host, request, answer, account);
+          LEAVE work;
+        END IF;
+      END IF;
     END IF;
-    INSERT IGNORE INTO Players VALUES (who, '', 'online', room, CURRENT_TIMESTAMP, 0, 0, 0, 0, 0);
-    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
-    REPLACE INTO Hesla (Jmeno, Parametry, Otisk) VALUES (who, params, q_key_digest(passkey));
-    INSERT INTO Registrace (Hostitel) VALUES (host);
-    CALL q_note_name(who);
-    CALL q_new_session(who, host, answer, account);
+    -- Taken (perhaps by the first try of this registration, committed while
+    -- this one waited).
+    IF EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who AND Parametry = params) THEN
+      CALL q_enter(who, passkey, room, request, host, answer, account, again);
+    END IF;
   END work;
   CALL q_end();
   IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
-  SELECT answer AS klic, account AS konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS role;
+  IF again THEN CALL q_close_accounts(); END IF;
+  SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
 -- Logs out: the player's row goes offline, their games go, each running one
 -- not yet counted counts as a loss with the colour the player had in it
 -- (once: the games' facts are locked, and counted only while uncounted), the
 -- session ends and its account is dropped.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_logout(IN k LONGTEXT, IN white BIGINT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_logout(IN k LONGTEXT, IN white BIGINT,
+    IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE whiteGames INT DEFAULT 0;
   DECLARE blackGames INT DEFAULT 0;
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL THEN LEAVE work; END IF;
+    IF who IS NULL OR request IS NULL THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
     -- Every running game gets its facts row, locked with the game, so that an
     -- end of the game racing this logout waits and then finds it counted.
     INSERT IGNORE INTO Partie (JmenoHry)
@@ -460,11 +606,14 @@ BEGIN
     CALL q_count_result(who, 1, -1, whiteGames);
     CALL q_count_result(who, 0, -1, blackGames);
     DELETE FROM Relace WHERE Jmeno = who;
+    -- The session's answers go with it, but for this one's.
+    DELETE FROM Vyrizene WHERE Konto = q_caller_account() AND Pozadavek <> request;
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  IF answer = 1 THEN CALL q_close_accounts(); END IF;
-  SELECT answer AS hotovo;
+  IF claimed AND answer = 1 THEN CALL q_close_accounts(); END IF;
+  SELECT answer AS Pocet;
 END//
 
 -- (The player is found once: a function in a row's condition would run for every row.)
@@ -479,22 +628,34 @@ BEGIN
   UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
   SET answer = ROW_COUNT();
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- The player's row back to "online" after their game vanished.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_back_online(IN k LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_back_online(IN k LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
-  SET who = q_player(k);
-  UPDATE Players SET Stav = 'online' WHERE Jmeno = who AND Stav = 'hraje';
-  SET answer = ROW_COUNT();
+  work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET who = q_player(k);
+    IF who IS NULL OR request IS NULL THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    UPDATE Players SET Stav = 'online' WHERE Jmeno = who AND Stav = 'hraje';
+    SET answer = ROW_COUNT();
+  END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_state(IN who LONGTEXT)
@@ -510,21 +671,31 @@ END//
 -- Chat and rooms
 -- ---------------------------------------------------------------------------
 
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_set_room(IN k LONGTEXT, IN room LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_set_room(IN k LONGTEXT, IN room LONGTEXT,
+    IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(room, 40) THEN LEAVE work; END IF;
+    IF who IS NULL OR request IS NULL OR NOT q_fits(room, 40) THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
     UPDATE Players SET Kde = room WHERE Jmeno = who;
     SET answer = ROW_COUNT();
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_player_room(IN who LONGTEXT)
@@ -548,47 +719,68 @@ END//
 
 -- One line from the player whose key it is; addressee "" for the room.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_post_chat(IN k LONGTEXT, IN room LONGTEXT,
-    IN addressee LONGTEXT, IN line LONGTEXT)
+    IN addressee LONGTEXT, IN line LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(addressee, 20) OR NOT q_fits(line, 1000)
-       OR room = 'SYSTEM' OR NOT q_may_write(who) THEN
+    IF who IS NULL OR request IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(addressee, 20)
+       OR NOT q_fits(line, 1000) OR room = 'SYSTEM' THEN
       LEAVE work;
     END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    IF NOT q_may_write(who) THEN LEAVE work; END IF;
     INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, addressee, who, line);
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- The answer to "/where(": a private line from "SYSTEM" to the asker alone,
 -- written here.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_where(IN k LONGTEXT, IN asked LONGTEXT, IN room LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_where(IN k LONGTEXT, IN asked LONGTEXT,
+    IN room LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE place VARCHAR(40) DEFAULT '';
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(asked, 20) OR room = 'SYSTEM' OR NOT q_may_write(who) THEN
+    IF who IS NULL OR request IS NULL OR NOT q_fits(room, 40) OR NOT q_fits(asked, 20) OR room = 'SYSTEM' THEN
       LEAVE work;
     END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    IF NOT q_may_write(who) THEN LEAVE work; END IF;
     SELECT Kde INTO place FROM Players WHERE Jmeno = asked;
     INSERT INTO Chat VALUES (CURRENT_TIMESTAMP, room, who, 'SYSTEM', CONCAT(asked, ': ', COALESCE(place, '')));
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- The lines of a room since a moment, with the private lines to and from
@@ -600,7 +792,7 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   SET who = COALESCE(q_player(k), '');
-  SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
+  SELECT Kdo, Co, Cas + 0 AS Kdy FROM Chat
     WHERE Cas >= since AND ((Mistnost = room AND Opt = '') OR (who <> '' AND (Opt = who OR Kdo = who)))
     ORDER BY Cas, Id LIMIT 1000;
   CALL q_end();
@@ -614,7 +806,7 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_notices(IN si
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
-  SELECT Kdo, Co, Cas + 0 AS kdy FROM Chat
+  SELECT Kdo, Co, Cas + 0 AS Kdy FROM Chat
     WHERE Cas >= since AND Mistnost = 'SYSTEM' AND Opt = ''
     ORDER BY Cas, Id LIMIT 1000;
   CALL q_end();
@@ -646,18 +838,28 @@ END//
 
 -- A new open game of the player whose key it is (their earlier games go).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_create_game(IN k LONGTEXT, IN game LONGTEXT,
-    IN white BIGINT, IN opponent LONGTEXT)
+    IN white BIGINT, IN opponent LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(game, 20) OR game = '' OR NOT q_fits(opponent, 20) OR white IS NULL
-       OR opponent = who
-       OR EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND AJmeno <> who)
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) OR game = '' OR NOT q_fits(opponent, 20)
+       OR white IS NULL OR opponent = who THEN
+      LEAVE work;
+    END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    IF EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND AJmeno <> who)
        OR NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = who AND Stav = 'online')
        OR (opponent <> '' AND NOT EXISTS (SELECT 1 FROM Players WHERE Jmeno = opponent AND Stav = 'online')) THEN
       LEAVE work;
@@ -668,29 +870,40 @@ BEGIN
     INSERT INTO Partie (JmenoHry, ABily) VALUES (game, IF(white <> 0, 1, 0));
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- The player whose key it is joins an open game meant for them or anybody.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_join_game(IN k LONGTEXT, IN game LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_join_game(IN k LONGTEXT, IN game LONGTEXT,
+    IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE creator VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(game, 20) THEN LEAVE work; END IF;
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
     SELECT AJmeno INTO creator FROM Hry
       WHERE JmenoHry = game AND Stav = 'hleda' AND (BJmeno = '' OR BJmeno = who) FOR UPDATE;
     IF creator IS NULL OR creator = who THEN LEAVE work; END IF;
+    SAVEPOINT joining;
     UPDATE Players SET Stav = 'hraje', Kde = game WHERE (Jmeno = who OR Jmeno = creator) AND Stav = 'online';
     IF ROW_COUNT() <> 2 THEN
-      -- Undo the one row that changed: the transaction is the caller's no more.
-      ROLLBACK;
+      -- Undo the one row that changed.
+      ROLLBACK TO SAVEPOINT joining;
       LEAVE work;
     END IF;
     UPDATE Hry SET Stav = 'hraje', BJmeno = who WHERE JmenoHry = game;
@@ -698,8 +911,9 @@ BEGIN
     DO q_delete_games(who, game, 1);
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- Whose turn: the creator, the turn value and the opponent of a running game.
@@ -747,7 +961,8 @@ END//
 
 -- A move (or "Vzdat", or "Remiza" to take the opponent's draw offer) by the
 -- player whose key it is, on their turn in a running game not yet counted.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_send_move(IN k LONGTEXT, IN game LONGTEXT, IN movetext LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_send_move(IN k LONGTEXT, IN game LONGTEXT,
+    IN movetext LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
@@ -757,11 +972,21 @@ BEGIN
   DECLARE offerBy VARCHAR(20);
   DECLARE counted TINYINT;
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(game, 20) OR NOT q_fits(movetext, 10) OR movetext = '' THEN LEAVE work; END IF;
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) OR NOT q_fits(movetext, 10) OR movetext = '' THEN
+      LEAVE work;
+    END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
     SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.NabidkaOd, COALESCE(p.Zapocteno, 0)
       INTO creator, other, turn, offerBy, counted
       FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
@@ -776,8 +1001,9 @@ BEGIN
     UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- The end of a game, told by one of its players. With closing set the
@@ -788,7 +1014,7 @@ END//
 -- of Zapocteno from 0 to 1 decides who counts; both players go back to
 -- "online".
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_game(IN k LONGTEXT, IN game LONGTEXT,
-    IN result BIGINT, IN white BIGINT, IN closing BIGINT)
+    IN result BIGINT, IN white BIGINT, IN closing BIGINT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
@@ -800,13 +1026,22 @@ BEGIN
   DECLARE creatorWhite TINYINT;
   DECLARE whoWhite TINYINT;
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(game, 20) OR result IS NULL OR white IS NULL OR closing IS NULL THEN
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) OR result IS NULL OR white IS NULL
+       OR closing IS NULL THEN
       LEAVE work;
     END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
     SELECT h.AJmeno, h.BJmeno, h.ANaTahu, h.Tah, h.Stav = 'hraje', p.ABily
       INTO creator, other, turn, lastMove, running, creatorWhite
       FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
@@ -834,48 +1069,72 @@ BEGIN
     CALL q_count_result(other, 1 - whoWhite, -result, 1);
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- A draw offer of the player whose key it is, in their running game.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_offer_draw(IN k LONGTEXT, IN game LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_offer_draw(IN k LONGTEXT, IN game LONGTEXT,
+    IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
-    IF who IS NULL OR NOT q_fits(game, 20)
-       OR NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' AND (AJmeno = who OR BJmeno = who)) THEN
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    IF NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' AND (AJmeno = who OR BJmeno = who)) THEN
       LEAVE work;
     END IF;
     INSERT INTO Partie (JmenoHry, NabidkaOd) VALUES (game, who)
       ON DUPLICATE KEY UPDATE NabidkaVidena = IF(NabidkaOd <=> who, NabidkaVidena, 0), NabidkaOd = who;
     SET answer = 1;
   END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- 1 when the opponent offers a draw that this player has not been shown yet.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_take_draw_offer(IN k LONGTEXT, IN game LONGTEXT)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_take_draw_offer(IN k LONGTEXT, IN game LONGTEXT,
+    IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
   DECLARE answer INT DEFAULT 0;
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE seen INT DEFAULT NULL;
+  DECLARE claimed TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
-  SET who = q_player(k);
-  UPDATE Partie p JOIN Hry h ON h.JmenoHry = p.JmenoHry
-    SET p.NabidkaVidena = 1
-    WHERE p.JmenoHry = game AND p.NabidkaVidena = 0 AND h.Stav = 'hraje'
-      AND ((h.AJmeno = who AND p.NabidkaOd = h.BJmeno) OR (h.BJmeno = who AND p.NabidkaOd = h.AJmeno));
-  SET answer = ROW_COUNT();
+  work: BEGIN
+    SET seen = q_answered(request);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET who = q_player(k);
+    IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) THEN LEAVE work; END IF;
+    CALL q_claim(request, seen);
+    IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
+    SET claimed = 1;
+    UPDATE Partie p JOIN Hry h ON h.JmenoHry = p.JmenoHry
+      SET p.NabidkaVidena = 1
+      WHERE p.JmenoHry = game AND p.NabidkaVidena = 0 AND h.Stav = 'hraje'
+        AND ((h.AJmeno = who AND p.NabidkaOd = h.BJmeno) OR (h.BJmeno = who AND p.NabidkaOd = h.AJmeno));
+    SET answer = ROW_COUNT();
+  END work;
+  IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  SELECT answer AS hotovo;
+  SELECT answer AS Pocet;
 END//
 
 -- ---------------------------------------------------------------------------
@@ -904,7 +1163,7 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   SELECT Hodnota INTO ordering FROM Promenne WHERE Nazev = 'Razeni';
-  SET @q_statement = CONCAT('SELECT COUNT(*)+1 AS poradi FROM Players WHERE (', ordering,
+  SET @q_statement = CONCAT('SELECT COUNT(*)+1 AS Poradi FROM Players WHERE (', ordering,
                             ') > (SELECT (', ordering, ') FROM Players WHERE Jmeno=?)');
   SET @q_who = who;
   PREPARE rank FROM @q_statement;
@@ -929,20 +1188,71 @@ END//
 -- own; a rule that loses a deadlock waits for the next run.
 -- ---------------------------------------------------------------------------
 
+-- A running game that one of its players left without logging out (their
+-- program died, or lost the server, and has not been seen for 10 minutes)
+-- while the other still plays it is lost by the one who left, as a logout
+-- would count it: once, by the colour they had at its start (nothing for a
+-- game of an older installation whose colours are not known). The game goes,
+-- so that the other's next refresh finds it gone. When neither has been seen
+-- for 10 minutes (the server itself was out of their reach) nothing is
+-- counted, and the game goes 11 minutes after its last move. One transaction;
+-- one that loses a deadlock waits for the next run.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_abandoned_games()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE stale TIMESTAMP DEFAULT CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE game VARCHAR(20);
+  DECLARE gone VARCHAR(20);
+  DECLARE goneWhite TINYINT;
+  DECLARE running INT;
+  DECLARE games CURSOR FOR
+    SELECT h.JmenoHry, IF(a.PoslCas <= stale, h.AJmeno, h.BJmeno), IF(a.PoslCas <= stale, p.ABily, 1 - p.ABily)
+      FROM Hry h JOIN Players a ON a.Jmeno = h.AJmeno JOIN Players b ON b.Jmeno = h.BJmeno
+      LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.Stav = 'hraje'
+        AND ((a.PoslCas <= stale AND b.PoslCas > stale AND b.Stav = 'hraje' AND b.Kde = h.JmenoHry)
+          OR (b.PoslCas <= stale AND a.PoslCas > stale AND a.Stav = 'hraje' AND a.Kde = h.JmenoHry));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  DECLARE EXIT HANDLER FOR 1205, 1213 ROLLBACK;
+  START TRANSACTION;
+  OPEN games;
+  ending: LOOP
+    FETCH games INTO game, gone, goneWhite;
+    IF done THEN LEAVE ending; END IF;
+    SELECT COUNT(*) INTO running FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' FOR UPDATE;
+    IF running = 1 THEN
+      INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+      UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
+      IF ROW_COUNT() = 1 AND goneWhite IS NOT NULL THEN CALL q_count_result(gone, goneWhite, -1, 1); END IF;
+      DELETE FROM Hry WHERE JmenoHry = game;
+    END IF;
+  END LOOP;
+  CLOSE games;
+  COMMIT;
+END//
+
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_housekeeping()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE CONTINUE HANDLER FOR 1205, 1213 ROLLBACK;
   COMMIT;
+  CALL q_end_abandoned_games();
   UPDATE Players SET Stav = 'offline'
     WHERE Stav IN ('online', 'hraje') AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
-  DELETE r FROM Relace r JOIN Players p ON p.Jmeno = r.Jmeno WHERE p.Stav = 'offline';
+  -- Sessions end with their answers.
+  DELETE r, v FROM Relace r JOIN Players p ON p.Jmeno = r.Jmeno LEFT JOIN Vyrizene v ON v.Konto = r.Konto
+    WHERE p.Stav = 'offline';
   DELETE FROM Chat WHERE Cas <= CURRENT_TIMESTAMP - INTERVAL 24 HOUR AND Mistnost <> 'SYSTEM';
   DELETE FROM Hry WHERE PoslCas <= CURRENT_TIMESTAMP - INTERVAL 11 MINUTE;
   DELETE FROM Players WHERE BilVyher = 0 AND BilProher = 0 AND CerVyher = 0 AND CerProher = 0 AND Remiz = 0
     AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 30 HOUR;
   DELETE h FROM Hesla h LEFT JOIN Players p ON p.Jmeno = h.Jmeno WHERE p.Jmeno IS NULL;
-  DELETE r FROM Relace r LEFT JOIN Players p ON p.Jmeno = r.Jmeno WHERE p.Jmeno IS NULL;
+  DELETE r, v FROM Relace r LEFT JOIN Players p ON p.Jmeno = r.Jmeno LEFT JOIN Vyrizene v ON v.Konto = r.Konto
+    WHERE p.Jmeno IS NULL;
+  -- A repeat comes within minutes of its first try, while the program
+  -- reconnects; older answers are of no use.
+  DELETE FROM Vyrizene WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 30 MINUTE;
   DELETE FROM Pokusy WHERE PosledniChyba < CURRENT_TIMESTAMP - INTERVAL 1 DAY;
   DELETE FROM Registrace WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 1 HOUR;
   CALL q_forget_names();

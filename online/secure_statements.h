@@ -3,73 +3,92 @@
 // the server refused). "key" is the session key that logging in gave. The
 // first four of the accounts' calls and Notices are the game's account's
 // (Gateway.dat); every other call runs on the session's own account.
+//
+// Each call's answer columns are named after the arrow ("→"); the names are
+// part of the calls, so an answer may be read by name.
+//
+// Every call that writes ends with a request id ("id"): 32 lowercase hex
+// digits (NewRequestId, online/request_id.h), one per action. Repeating an
+// action whose answer was lost with the same id gets the first try's answer,
+// and the server does nothing twice. An id of any other form is refused.
 #pragma once
 
 namespace quorvine::sql::secure {
 
 // The server's mode: the row "Rezim" of Promenne, readable in both modes.
+// → Hodnota
 inline constexpr const char* ServerMode = R"(SELECT Hodnota FROM Promenne WHERE Nazev="Rezim";)";
 inline constexpr const char* SecureMode = "secure";
 
 // --- accounts and presence ---------------------------------------------------
-// name: the account's salt and limits; no row for an unknown name
+// name → Parametry: the account's salt and limits; no row for an unknown name
 inline constexpr const char* PasswordParams = "CALL q_password_params(?);";
-// name, derived key, room: the session key, the session's database account
-// and its role (the key is the account's password), "" when refused
-inline constexpr const char* Login = "CALL q_login(?,?,?);";
-// name, salt and limits, derived key, room: as Login
-inline constexpr const char* Register = "CALL q_register(?,?,?,?);";
-// key, white
-inline constexpr const char* Logout = "CALL q_logout(?,?);";
-// key
+// name, derived key, room, id → Klic, Konto, Role: the session key, the
+// session's database account and its role (the key is the account's
+// password), all "" when refused. Repeated with the same id and key while
+// the session it made lives (its answer was lost), it ends that session and
+// answers a fresh one.
+inline constexpr const char* Login = "CALL q_login(?,?,?,?);";
+// name, salt and limits, derived key, room, id → Klic, Konto, Role: as
+// Login. Repeated with the same salt and limits, key and id after it took
+// effect, it logs in as Login does.
+inline constexpr const char* Register = "CALL q_register(?,?,?,?,?);";
+// key, white, id → Pocet
+inline constexpr const char* Logout = "CALL q_logout(?,?,?);";
+// key → Pocet (no id: seeing the player again is harmless)
 inline constexpr const char* LastSeen = "CALL q_last_seen(?);";
-inline constexpr const char* BackOnline = "CALL q_back_online(?);";
-// name
+// key, id → Pocet
+inline constexpr const char* BackOnline = "CALL q_back_online(?,?);";
+// name → Stav
 inline constexpr const char* PlayerState = "CALL q_player_state(?);";
 
 // --- chat and rooms ------------------------------------------------------------
-// key, room
-inline constexpr const char* SetRoom = "CALL q_set_room(?,?);";
-// name
+// key, room, id → Pocet
+inline constexpr const char* SetRoom = "CALL q_set_room(?,?,?);";
+// name → Kde
 inline constexpr const char* PlayerRoom = "CALL q_player_room(?);";
-// key, room, addressee, text
-inline constexpr const char* PostChat = "CALL q_post_chat(?,?,?,?);";
-// key, asked name, room: the server answers "/where(" itself
-inline constexpr const char* Where = "CALL q_where(?,?,?);";
-// key, position, room
+// key, room, addressee, text, id → Pocet
+inline constexpr const char* PostChat = "CALL q_post_chat(?,?,?,?,?);";
+// key, asked name, room, id → Pocet: the server answers "/where(" itself
+inline constexpr const char* Where = "CALL q_where(?,?,?,?);";
+// key, position, room → Kdo, Co, Kdy (the line's time as a position)
 inline constexpr const char* ChatSince = "CALL q_chat_since(?,?,?);";
-// position: the notices and the server's answers
+// position → Kdo, Co, Kdy: the notices and the server's answers
 inline constexpr const char* Notices = "CALL q_notices(?);";
 
 // --- the lobby -------------------------------------------------------------------
-// room
+// room → Jmeno
 inline constexpr const char* PlayersInRoom = "CALL q_players_in_room(?);";
-// name
+// name → JmenoHry, AJmeno, ANaTahu
 inline constexpr const char* OpenGames = "CALL q_open_games(?);";
-// key, game, white, opponent
-inline constexpr const char* CreateGame = "CALL q_create_game(?,?,?,?);";
-// key, game
-inline constexpr const char* JoinGame = "CALL q_join_game(?,?);";
-// game
+// key, game, white, opponent, id → Pocet
+inline constexpr const char* CreateGame = "CALL q_create_game(?,?,?,?,?);";
+// key, game, id → Pocet
+inline constexpr const char* JoinGame = "CALL q_join_game(?,?,?);";
+// game → AJmeno, ANaTahu, BJmeno
 inline constexpr const char* GameTurn = "CALL q_game_turn(?);";
+// game → AJmeno, ANaTahu, BJmeno, Tah
 inline constexpr const char* GameTurnAndMove = "CALL q_game_turn_move(?);";
+// game → AJmeno, BJmeno
 inline constexpr const char* GamePlayers = "CALL q_game_players(?);";
 
 // --- the game ----------------------------------------------------------------------
-// game
+// game → Tah
 inline constexpr const char* ReadMove = "CALL q_read_move(?);";
-// key, game, move text
-inline constexpr const char* SendMove = "CALL q_send_move(?,?,?);";
-// key, game, result (1, 0, -1), white, closing
-inline constexpr const char* EndGame = "CALL q_end_game(?,?,?,?,?);";
-// key, game
-inline constexpr const char* OfferDraw = "CALL q_offer_draw(?,?);";
-inline constexpr const char* TakeDrawOffer = "CALL q_take_draw_offer(?,?);";
+// key, game, move text, id → Pocet
+inline constexpr const char* SendMove = "CALL q_send_move(?,?,?,?);";
+// key, game, result (1, 0, -1), white, closing, id → Pocet
+inline constexpr const char* EndGame = "CALL q_end_game(?,?,?,?,?,?);";
+// key, game, id → Pocet
+inline constexpr const char* OfferDraw = "CALL q_offer_draw(?,?,?);";
+inline constexpr const char* TakeDrawOffer = "CALL q_take_draw_offer(?,?,?);";
 
 // --- the ladder ------------------------------------------------------------------------
+// → Jmeno, BilVyher, CerVyher, BilProher, CerProher, Remiz
 inline constexpr const char* Ladder = "CALL q_ladder();";
-// name
+// name → Poradi
 inline constexpr const char* Rank = "CALL q_rank(?);";
+// name → BilVyher, CerVyher, BilProher, CerProher, Remiz
 inline constexpr const char* Counters = "CALL q_counters(?);";
 
 }  // namespace quorvine::sql::secure

@@ -7,135 +7,16 @@
 // account, as the program does.
 #include <atomic>
 #include <functional>
-#include <thread>
+#include <iterator>
 
-#include "online/gateway_file.h"
 #include "online/password_key.h"
 #include "online/secure_statements.h"
-#include "tests/online/online_fixture.h"
+#include "tests/online/secure_players.h"
 
 namespace quorvine::testing {
 namespace {
 
-constexpr const char* Tables[] = {"Players", "Hry", "Chat", "Promenne", "Hesla", "Relace", "Partie"};
-constexpr std::int64_t One = 1, Zero = 0;
-
-// A logged-in player: the session key and the connection of the session's
-// own database account.
-struct TPlayer {
-  std::string Key;
-  TConnectParams Account;
-  std::unique_ptr<TSqlLink> Link;
-
-  TSqlResult Call(const std::string& sql, const TSqlParams& params = {}) { return Link->Execute(sql, params); }
-  // A further connection of the same account.
-  std::unique_ptr<TSqlLink> Connect() const {
-    auto link = std::make_unique<TSqlLink>();
-    link->Params = Account;
-    link->Connect();
-    return link;
-  }
-};
-
-long long Done(const TSqlResult& answer) {
-  return answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty() ? 0
-                                                                                    : std::stoll(answer.Rows[0][0]);
-}
-
-// The count a call answered on a thread of a race: an error (a deadlock lost
-// five times) counts as nothing done and fails the test.
-long long Call(TSqlLink& link, const std::string& sql, const TSqlParams& params) {
-  try {
-    return Done(link.Execute(sql, params));
-  } catch (const TSqlError& error) {
-    ADD_FAILURE() << error.what();
-    return 0;
-  }
-}
-
-class HostileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!SecureRun()) GTEST_SKIP() << "runs with the secure databases";
-    Db = std::make_unique<TTestDatabase>(TestServer(), Folder.FilePath(QStringLiteral("Gateway.dat")),
-                                         QStringLiteral("secure"));
-    const auto lines = DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
-    Params = {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
-    Gateway.Params = Params;
-    Gateway.Connect();
-    Alice = Enter("alice", "alice-pw");
-    Bob = Enter("bob", "bob-pw");
-    Mallory = Enter("mallory", "mallory-pw");
-    ASSERT_NO_FATAL_FAILURE(StartGame("g1"));
-    ASSERT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "hello"})), 1);
-  }
-
-  // Alice creates the game as white, Bob joins and Alice moves.
-  void StartGame(const std::string& game) {
-    ASSERT_EQ(Done(Alice.Call(sql::secure::CreateGame, {Alice.Key, game, One, "bob"})), 1);
-    ASSERT_EQ(Done(Bob.Call(sql::secure::JoinGame, {Bob.Key, game})), 1);
-    ASSERT_EQ(Done(Alice.Call(sql::secure::SendMove, {Alice.Key, game, "5236"})), 1);
-  }
-
-  // The player of a login's or a registration's answer on via, connected
-  // the same way (the session's account is for the host it came from).
-  TPlayer Connected(const TSqlLink& via, const TSqlResult& answer) const {
-    TPlayer player;
-    if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return player;
-    player.Key = answer.Rows[0][0];
-    player.Account = via.Params;
-    player.Account.User = answer.Rows[0][1];
-    player.Account.Password = player.Key;
-    player.Account.Role = answer.Rows[0][2];
-    player.Link = player.Connect();
-    return player;
-  }
-
-  // Registers a player through the game's account on link.
-  TPlayer Enter(const std::string& name, const std::string& password) { return Enter(Gateway, name, password); }
-  TPlayer Enter(TSqlLink& link, const std::string& name, const std::string& password) {
-    const std::string params = NewPasswordParams();
-    TPlayer player = Connected(link,
-        link.Execute(sql::secure::Register, {name, params, DerivePasswordKey(params, password), "CZE-1"}));
-    EXPECT_FALSE(player.Key.empty()) << name;
-    return player;
-  }
-  TPlayer LogIn(TSqlLink& link, const std::string& name, const std::string& password) {
-    const std::string params = link.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0);
-    return Connected(link, link.Execute(sql::secure::Login, {name, DerivePasswordKey(params, password), "CZE-1"}));
-  }
-  // A connection of the game's account through the server's socket: a client
-  // on another host ("localhost").
-  std::unique_ptr<TSqlLink> FromAnotherHost() {
-    auto link = std::make_unique<TSqlLink>();
-    link->Params = Params;
-    link->Params.Host = "localhost";
-    link->Params.Socket = TestServer().Socket.toStdString();
-    link->Connect();
-    return link;
-  }
-
-  // Every row of every table, as root sees them.
-  std::string Snapshot() {
-    std::string all;
-    for (const char* table : Tables) {
-      for (const auto& row : Db->Run(std::string("SELECT * FROM ") + table + " ORDER BY 1,2").Rows) {
-        for (const std::string& field : row) all += field + '|';
-        all += '\n';
-      }
-    }
-    return all;
-  }
-  std::vector<std::string> Counters(const std::string& name) {
-    return Db->Run("SELECT BilVyher,CerVyher,BilProher,CerProher,Remiz FROM Players WHERE Jmeno=?", {name}).Rows.at(0);
-  }
-
-  TProgramFolder Folder;
-  std::unique_ptr<TTestDatabase> Db;
-  TConnectParams Params;
-  TSqlLink Gateway;  // Mallory's connection of the game's account
-  TPlayer Alice, Bob, Mallory;
-};
+class HostileTest : public SecurePlayersTest {};
 
 struct TAttempt {
   const char* What;
@@ -184,9 +65,8 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
     }
   }
   // The game's account calls nothing that acts for a player.
-  for (const char* call : {sql::secure::LastSeen, sql::secure::BackOnline}) {
-    EXPECT_THROW(Gateway.Execute(call, {Alice.Key}), TSqlError) << call;
-  }
+  EXPECT_THROW(Gateway.Execute(sql::secure::LastSeen, {Alice.Key}), TSqlError);
+  EXPECT_THROW(Gateway.Execute(sql::secure::BackOnline, {Alice.Key, Id()}), TSqlError);
   EXPECT_THROW(Gateway.Execute(sql::secure::Ladder), TSqlError);
   EXPECT_EQ(Snapshot(), before);
   // information_schema shows the one table and the callable procedures, no text of them.
@@ -209,42 +89,44 @@ TEST_F(HostileTest, EveryProcedureActsOnlyForTheHolderOfTheKey) {
   const std::string wrong(64, 'a');
   TPlayer old = std::move(Mallory);
   // Mallory logs out and in again: her first key and account are old now.
-  ASSERT_EQ(Done(old.Call(sql::secure::Logout, {old.Key, One})), 1);
+  ASSERT_EQ(Done(old.Call(sql::secure::Logout, {old.Key, One, Id()})), 1);
   Mallory = LogIn(Gateway, "mallory", "mallory-pw");
   ASSERT_FALSE(Mallory.Key.empty());
   const std::string params = Gateway.Execute(sql::secure::PasswordParams, {"mallory"}).Rows.at(0).at(0);
   const std::vector<TAttempt> attempts = {
-      {"log Alice out with a wrong key", sql::secure::Logout, {wrong, One}},
-      {"log Alice out with her own key", sql::secure::Logout, {Alice.Key, One}},
-      {"log out with an old key", sql::secure::Logout, {old.Key, One}},
-      {"log out with no key", sql::secure::Logout, {"", One}},
-      {"post with an old key", sql::secure::PostChat, {old.Key, "CZE-1", "", "x"}},
-      {"post with Alice's key", sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x"}},
-      {"post as SYSTEM into its room", sql::secure::PostChat, {Mallory.Key, "SYSTEM", "", "forged notice"}},
-      {"a /where( answer with a wrong key", sql::secure::Where, {wrong, "alice", "CZE-1"}},
-      {"move in someone else's game", sql::secure::SendMove, {Mallory.Key, "g1", "1228"}},
-      {"move for Bob with his key", sql::secure::SendMove, {Bob.Key, "g1", "1228"}},
-      {"accept a draw for Bob nobody offered", sql::secure::SendMove, {Bob.Key, "g1", "Remiza"}},
-      {"forge a draw offer in someone else's game", sql::secure::OfferDraw, {Mallory.Key, "g1"}},
-      {"take someone else's draw offer", sql::secure::TakeDrawOffer, {Mallory.Key, "g1"}},
-      {"end someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", One, One, Zero}},
-      {"delete someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", Zero, One, One}},
-      {"claim Alice's win with her key", sql::secure::EndGame, {Alice.Key, "g1", One, One, Zero}},
-      {"end a game with a wrong key", sql::secure::EndGame, {wrong, "g1", One, One, One}},
-      {"join a running game", sql::secure::JoinGame, {Mallory.Key, "g1"}},
-      {"take over a game's name", sql::secure::CreateGame, {Mallory.Key, "g1", One, ""}},
-      {"Alice's room with a wrong key", sql::secure::SetRoom, {wrong, "X"}},
+      {"log Alice out with a wrong key", sql::secure::Logout, {wrong, One, Id()}},
+      {"log Alice out with her own key", sql::secure::Logout, {Alice.Key, One, Id()}},
+      {"log out with an old key", sql::secure::Logout, {old.Key, One, Id()}},
+      {"log out with no key", sql::secure::Logout, {"", One, Id()}},
+      {"post with an old key", sql::secure::PostChat, {old.Key, "CZE-1", "", "x", Id()}},
+      {"post with Alice's key", sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x", Id()}},
+      {"post as SYSTEM into its room", sql::secure::PostChat, {Mallory.Key, "SYSTEM", "", "forged notice", Id()}},
+      {"a /where( answer with a wrong key", sql::secure::Where, {wrong, "alice", "CZE-1", Id()}},
+      {"move in someone else's game", sql::secure::SendMove, {Mallory.Key, "g1", "1228", Id()}},
+      {"move for Bob with his key", sql::secure::SendMove, {Bob.Key, "g1", "1228", Id()}},
+      {"accept a draw for Bob nobody offered", sql::secure::SendMove, {Bob.Key, "g1", "Remiza", Id()}},
+      {"forge a draw offer in someone else's game", sql::secure::OfferDraw, {Mallory.Key, "g1", Id()}},
+      {"take someone else's draw offer", sql::secure::TakeDrawOffer, {Mallory.Key, "g1", Id()}},
+      {"end someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", One, One, Zero, Id()}},
+      {"delete someone else's game", sql::secure::EndGame, {Mallory.Key, "g1", Zero, One, One, Id()}},
+      {"claim Alice's win with her key", sql::secure::EndGame, {Alice.Key, "g1", One, One, Zero, Id()}},
+      {"end a game with a wrong key", sql::secure::EndGame, {wrong, "g1", One, One, One, Id()}},
+      {"join a running game", sql::secure::JoinGame, {Mallory.Key, "g1", Id()}},
+      {"take over a game's name", sql::secure::CreateGame, {Mallory.Key, "g1", One, "", Id()}},
+      {"Alice's room with a wrong key", sql::secure::SetRoom, {wrong, "X", Id()}},
       {"Alice seen with a wrong key", sql::secure::LastSeen, {wrong}},
-      {"back online with a wrong key", sql::secure::BackOnline, {"'; DELETE FROM Players; --"}},
+      {"back online with a wrong key", sql::secure::BackOnline, {"'; DELETE FROM Players; --", Id()}},
   };
   const std::vector<TAttempt> atTheGateway = {
-      {"register as SYSTEM", sql::secure::Register, {"SYSTEM", NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
-      {"register Alice again", sql::secure::Register, {"alice", NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
+      {"register as SYSTEM", sql::secure::Register,
+       {"SYSTEM", NewPasswordParams(), std::string(64, 'b'), "CZE-1", Id()}},
+      {"register Alice again", sql::secure::Register,
+       {"alice", NewPasswordParams(), std::string(64, 'b'), "CZE-1", Id()}},
       {"register with limits below the floor", sql::secure::Register,
-       {"eve", "$argon2id$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA", std::string(64, 'b'), "CZE-1"}},
+       {"eve", "$argon2id$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA", std::string(64, 'b'), "CZE-1", Id()}},
       {"log in as Alice with Mallory's key", sql::secure::Login,
-       {"alice", DerivePasswordKey(params, "mallory-pw"), "CZE-1"}},
-      {"log in as Alice with no key", sql::secure::Login, {"alice", "", "CZE-1"}},
+       {"alice", DerivePasswordKey(params, "mallory-pw"), "CZE-1", Id()}},
+      {"log in as Alice with no key", sql::secure::Login, {"alice", "", "CZE-1", Id()}},
   };
   const std::string before = Snapshot();
   const auto refused = [](TSqlLink& link, const TAttempt& attempt) {
@@ -267,31 +149,31 @@ TEST_F(HostileTest, NullOrHugeValuesGetTheRefusal) {
   const std::string huge(200000, 'x');
   const std::string key = Mallory.Key;
   const std::vector<TAttempt> asPlayer = {
-      {"a line into no room", "CALL q_post_chat(?, NULL, '', 'x')", {key}},
-      {"no line", "CALL q_post_chat(?, 'CZE-1', NULL, NULL)", {key}},
-      {"a huge line", sql::secure::PostChat, {key, "CZE-1", "", huge}},
-      {"a huge room", sql::secure::SetRoom, {key, huge}},
-      {"no room", "CALL q_set_room(?, NULL)", {key}},
-      {"a game of no name", "CALL q_create_game(?, NULL, 1, '')", {key}},
-      {"a game of no colour", "CALL q_create_game(?, 'm1', NULL, '')", {key}},
-      {"a game against nobody", "CALL q_create_game(?, 'm1', 1, NULL)", {key}},
-      {"a huge game", sql::secure::CreateGame, {key, huge, One, ""}},
-      {"colour beyond any integer column", sql::secure::CreateGame, {key, "m1", std::int64_t{1} << 62, huge}},
-      {"no move", "CALL q_send_move(?, 'g1', NULL)", {key}},
-      {"a huge move", sql::secure::SendMove, {key, "g1", huge}},
-      {"no result", "CALL q_end_game(?, 'g1', NULL, 1, 0)", {key}},
-      {"a result beyond any integer column", sql::secure::EndGame, {key, "g1", std::int64_t{1} << 62, One, Zero}},
-      {"no game to end", "CALL q_end_game(?, NULL, 1, 1, NULL)", {key}},
-      {"where is nobody", "CALL q_where(?, NULL, 'CZE-1')", {key}},
-      {"no key at all", "CALL q_logout(NULL, NULL)", {}},
+      {"a line into no room", "CALL q_post_chat(?, NULL, '', 'x', ?)", {key, Id()}},
+      {"no line", "CALL q_post_chat(?, 'CZE-1', NULL, NULL, ?)", {key, Id()}},
+      {"a huge line", sql::secure::PostChat, {key, "CZE-1", "", huge, Id()}},
+      {"a huge room", sql::secure::SetRoom, {key, huge, Id()}},
+      {"no room", "CALL q_set_room(?, NULL, ?)", {key, Id()}},
+      {"a game of no name", "CALL q_create_game(?, NULL, 1, '', ?)", {key, Id()}},
+      {"a game of no colour", "CALL q_create_game(?, 'm1', NULL, '', ?)", {key, Id()}},
+      {"a game against nobody", "CALL q_create_game(?, 'm1', 1, NULL, ?)", {key, Id()}},
+      {"a huge game", sql::secure::CreateGame, {key, huge, One, "", Id()}},
+      {"colour beyond any integer column", sql::secure::CreateGame, {key, "m1", std::int64_t{1} << 62, huge, Id()}},
+      {"no move", "CALL q_send_move(?, 'g1', NULL, ?)", {key, Id()}},
+      {"a huge move", sql::secure::SendMove, {key, "g1", huge, Id()}},
+      {"no result", "CALL q_end_game(?, 'g1', NULL, 1, 0, ?)", {key, Id()}},
+      {"a result beyond any integer column", sql::secure::EndGame, {key, "g1", std::int64_t{1} << 62, One, Zero, Id()}},
+      {"no game to end", "CALL q_end_game(?, NULL, 1, 1, NULL, ?)", {key, Id()}},
+      {"where is nobody", "CALL q_where(?, NULL, 'CZE-1', ?)", {key, Id()}},
+      {"no key at all", "CALL q_logout(NULL, NULL, ?)", {Id()}},
       {"a huge key", sql::secure::LastSeen, {huge}},
   };
   const std::vector<TAttempt> atTheGateway = {
-      {"log in as nobody", "CALL q_login(NULL, NULL, NULL)", {}},
-      {"log in into no room", "CALL q_login('alice', ?, NULL)", {std::string(64, 'c')}},
-      {"a huge name", sql::secure::Register, {huge, NewPasswordParams(), std::string(64, 'b'), "CZE-1"}},
-      {"no name", "CALL q_register(NULL, NULL, NULL, NULL)", {}},
-      {"no room", "CALL q_register('eve', ?, ?, NULL)", {NewPasswordParams(), std::string(64, 'b')}},
+      {"log in as nobody", "CALL q_login(NULL, NULL, NULL, ?)", {Id()}},
+      {"log in into no room", "CALL q_login('alice', ?, NULL, ?)", {std::string(64, 'c'), Id()}},
+      {"a huge name", sql::secure::Register, {huge, NewPasswordParams(), std::string(64, 'b'), "CZE-1", Id()}},
+      {"no name", "CALL q_register(NULL, NULL, NULL, NULL, ?)", {Id()}},
+      {"no room", "CALL q_register('eve', ?, ?, NULL, ?)", {NewPasswordParams(), std::string(64, 'b'), Id()}},
   };
   const std::string before = Snapshot();
   for (auto [link, list] : {std::pair{Mallory.Link.get(), &asPlayer}, std::pair{&Gateway, &atTheGateway}}) {
@@ -312,17 +194,17 @@ TEST_F(HostileTest, NullOrHugeValuesGetTheRefusal) {
 // its start, and only by the player who made the last move.
 TEST_F(HostileTest, AResultIsCountedOnceByTheServer) {
   // Alice claims a win after her move (a mate the server cannot judge).
-  ASSERT_EQ(Done(Alice.Call(sql::secure::EndGame, {Alice.Key, "g1", One, Zero, Zero})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::EndGame, {Alice.Key, "g1", One, Zero, Zero, Id()})), 1);
   EXPECT_EQ(Counters("alice"), (std::vector<std::string>{"1", "0", "0", "0", "0"}));
   EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", "1", "0"}));
   const std::string before = Snapshot();
   for (TPlayer* player : {&Alice, &Bob, &Mallory}) {
-    EXPECT_EQ(Done(player->Call(sql::secure::EndGame, {player->Key, "g1", One, One, Zero})), 0);
+    EXPECT_EQ(Done(player->Call(sql::secure::EndGame, {player->Key, "g1", One, One, Zero, Id()})), 0);
   }
-  EXPECT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "1228"})), 0);  // no moves after the end
+  EXPECT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "1228", Id()})), 0);  // no moves after the end
   EXPECT_EQ(Snapshot(), before);
   // Bob's board reaches the end too and removes the game.
-  EXPECT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", Zero, Zero, One})), 1);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", Zero, Zero, One, Id()})), 1);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Partie"), 0);
 }
 
@@ -335,29 +217,18 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
   Db->Run("ALTER USER '" + Alice.Account.User + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS 20");
   std::vector<std::unique_ptr<TSqlLink>> links;
   for (int i = 0; i < Racers; ++i) links.push_back(Alice.Connect());
-  const auto race = [&](const std::vector<std::function<void()>>& calls) {
-    std::atomic<bool> go = false;
-    std::vector<std::thread> threads;
-    for (const auto& call : calls) {
-      threads.emplace_back([&go, call] {
-        while (!go) std::this_thread::yield();
-        call();
-      });
-    }
-    go = true;
-    for (std::thread& thread : threads) thread.join();
-  };
   for (int round = 0; round < 5; ++round) {
     const std::string game = round == 0 ? "g1" : "r" + std::to_string(round);
     if (round > 0) ASSERT_NO_FATAL_FAILURE(StartGame(game));
     std::atomic<int> counted = 0;
     std::vector<std::function<void()>> calls;
     for (int i = 0; i < Racers; ++i) {
-      calls.push_back([&, i] { counted += Call(*links[i], sql::secure::EndGame, {Alice.Key, game, One, One, Zero}); });
+      calls.push_back(
+          [&, i] { counted += Call(*links[i], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()}); });
     }
-    race(calls);
+    Race(calls);
     EXPECT_EQ(counted, 1) << game;
-    ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, game, Zero, Zero, One})), 1);
+    ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, game, Zero, Zero, One, Id()})), 1);
   }
   EXPECT_EQ(Counters("alice"), (std::vector<std::string>{"5", "0", "0", "0", "0"}));
   EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", "5", "0"}));
@@ -366,14 +237,14 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
     const std::string game = "l" + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(StartGame(game));
     const int winsBefore = std::stoi(Counters("alice")[0]);
-    race({[&] { Call(*links[0], sql::secure::EndGame, {Alice.Key, game, One, One, Zero}); },
-          [&] { Call(*Bob.Link, sql::secure::Logout, {Bob.Key, Zero}); }});
+    Race({[&] { Call(*links[0], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()}); },
+          [&] { Call(*Bob.Link, sql::secure::Logout, {Bob.Key, Zero, Id()}); }});
     // Bob lost once more, as black; Alice's win counts only when her claim came first.
     EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", std::to_string(6 + round), "0"})) << game;
     const int wins = std::stoi(Counters("alice")[0]);
     EXPECT_TRUE(wins == winsBefore || wins == winsBefore + 1) << game;
     // Alice's program, finding the game gone, goes back online.
-    Alice.Call(sql::secure::BackOnline, {Alice.Key});
+    Alice.Call(sql::secure::BackOnline, {Alice.Key, Id()});
     Bob = LogIn(Gateway, "bob", "bob-pw");
     ASSERT_FALSE(Bob.Key.empty());
   }
@@ -382,12 +253,12 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
 // A draw offer is the game's: made by one player, taken only by the other,
 // declined by the other's move.
 TEST_F(HostileTest, DrawOffersAreFactsOfTheGame) {
-  ASSERT_EQ(Done(Alice.Call(sql::secure::OfferDraw, {Alice.Key, "g1"})), 1);
-  EXPECT_EQ(Done(Alice.Call(sql::secure::TakeDrawOffer, {Alice.Key, "g1"})), 0);  // not one's own
-  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1"})), 1);
-  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1"})), 0);  // shown once
-  ASSERT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "Remiza"})), 1);
-  ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", One, Zero, Zero})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::OfferDraw, {Alice.Key, "g1", Id()})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::TakeDrawOffer, {Alice.Key, "g1", Id()})), 0);  // not one's own
+  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1", Id()})), 1);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::TakeDrawOffer, {Bob.Key, "g1", Id()})), 0);  // shown once
+  ASSERT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, "g1", "Remiza", Id()})), 1);
+  ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, "g1", One, Zero, Zero, Id()})), 1);
   EXPECT_EQ(Db->Count("SELECT SUM(Remiz) FROM Players"), 2);
   EXPECT_EQ(Db->Count("SELECT SUM(BilVyher+CerVyher) FROM Players"), 0);  // the claim of a win is not heard
 }
@@ -397,18 +268,18 @@ TEST_F(HostileTest, DrawOffersAreFactsOfTheGame) {
 // from another host gets in at once, from the same host 30 s after the last
 // wrong one heard.
 TEST_F(HostileTest, WrongPasswordsLockOutOnlyTheirOwnHost) {
-  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One, Id()})), 1);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1"}).Rows[0][0], "");
+    EXPECT_EQ(Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1", Id()}).Rows[0][0], "");
   }
   EXPECT_TRUE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
-  for (int i = 0; i < 20; ++i) Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1"});
+  for (int i = 0; i < 20; ++i) Gateway.Execute(sql::secure::Login, {"alice", std::string(64, 'c'), "CZE-1", Id()});
   EXPECT_EQ(Db->Value("SELECT Chyby FROM Pokusy WHERE Jmeno='alice'"), "5");
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   const auto elsewhere = FromAnotherHost();
   Alice = LogIn(*elsewhere, "alice", "alice-pw");
   EXPECT_FALSE(Alice.Key.empty());
-  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One, Id()})), 1);
   Db->Run("UPDATE Pokusy SET PosledniChyba = CURRENT_TIMESTAMP - INTERVAL 31 SECOND WHERE Jmeno='alice'");
   EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);
@@ -429,14 +300,14 @@ TEST_F(HostileTest, NoLockOutlivesACall) {
       {"an open transaction", true, {"START TRANSACTION"}, sql::secure::PasswordParams, {"alice"}},
       {"autocommit off", true, {"SET autocommit=0"}, sql::secure::PasswordParams, {"bob"}},
       {"a wrong login in a transaction", true, {"START TRANSACTION"}, sql::secure::Login,
-       {"alice", std::string(64, 'c'), "CZE-1"}},
+       {"alice", std::string(64, 'c'), "CZE-1", Id()}},
       {"serializable reads", false,
        {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION"}, sql::secure::Ladder, {}},
       {"serializable without autocommit", false,
        {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SET autocommit=0"}, sql::secure::JoinGame,
-       {Mallory.Key, "g1"}},
+       {Mallory.Key, "g1", Id()}},
       {"chained commits", false, {"SET SESSION completion_type='CHAIN'", "SET autocommit=0"},
-       sql::secure::SendMove, {Mallory.Key, "g1", "1"}},
+       sql::secure::SendMove, {Mallory.Key, "g1", "1", Id()}},
       {"a read of the game in a transaction", false, {"START TRANSACTION"}, sql::secure::GameTurnAndMove, {"g1"}},
   };
   for (TPlayer* victim : {&Alice, &Bob}) victim->Call("SET SESSION innodb_lock_wait_timeout = 2");
@@ -448,7 +319,7 @@ TEST_F(HostileTest, NoLockOutlivesACall) {
     // The attacker's transaction stays as the attacker left it; the others go on.
     // (Seen in the same second changes no row: the call's answer may be 0.)
     EXPECT_NO_THROW(Alice.Call(sql::secure::LastSeen, {Alice.Key})) << setUp.What;
-    EXPECT_NO_THROW(EXPECT_EQ(Done(Bob.Call(sql::secure::OfferDraw, {Bob.Key, "g1"})), 1)) << setUp.What;
+    EXPECT_NO_THROW(EXPECT_EQ(Done(Bob.Call(sql::secure::OfferDraw, {Bob.Key, "g1", Id()})), 1)) << setUp.What;
     EXPECT_NO_THROW(Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP")) << setUp.What;
     EXPECT_NO_THROW(Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP")) << setUp.What;
     EXPECT_NO_THROW(Db->Run("UPDATE Hesla SET Parametry = Parametry")) << setUp.What;
@@ -474,7 +345,7 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
       EXPECT_THROW(link->Execute(kill + alice), TSqlError) << kill;
     }
   }
-  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "not killed"})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "not killed", Id()})), 1);
 
   // The game's account holds at most its limit of connections (100 by
   // default; 3 here); the players' own accounts connect and go on.
@@ -491,8 +362,8 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   }
   EXPECT_EQ(flood.size(), 2u);  // beside the Gateway connection of the fixture
   auto bobAgain = Bob.Connect();
-  EXPECT_EQ(Done(bobAgain->Execute(sql::secure::SetRoom, {Bob.Key, "Elsewhere"})), 1);
-  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here"})), 1);
+  EXPECT_EQ(Done(bobAgain->Execute(sql::secure::SetRoom, {Bob.Key, "Elsewhere", Id()})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here", Id()})), 1);
   // A session's account holds at most two connections.
   auto second = Mallory.Connect();
   EXPECT_THROW(Mallory.Connect(), TSqlError);
@@ -504,21 +375,23 @@ TEST_F(HostileTest, FloodsOfAccountsAndLinesAreLimited) {
   // Three accounts came from this host already; the limit is 10 an hour.
   for (int i = 0; i < 7; ++i) EXPECT_FALSE(Enter("puppet" + std::to_string(i), "pw").Key.empty()) << i;
   const std::string params = NewPasswordParams();
-  EXPECT_EQ(Gateway.Execute(sql::secure::Register, {"puppet7", params, DerivePasswordKey(params, "pw"), "CZE-1"})
+  EXPECT_EQ(Gateway.Execute(sql::secure::Register, {"puppet7", params, DerivePasswordKey(params, "pw"), "CZE-1", Id()})
                 .Rows[0][0],
             "");
   const auto elsewhere = FromAnotherHost();
   EXPECT_FALSE(Enter(*elsewhere, "neighbour", "pw").Key.empty());
 
   // Alice wrote one line; twenty a minute.
-  for (int i = 1; i < 20; ++i) EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x"})), 1);
-  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "one too many"})), 0);
-  EXPECT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1"})), 0);
-  EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "mine goes"})), 1);
+  for (int i = 1; i < 20; ++i) {
+    EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "x", Id()})), 1);
+  }
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "one too many", Id()})), 0);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1", Id()})), 0);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "mine goes", Id()})), 1);
   Db->Run("UPDATE Chat SET Cas = Cas - INTERVAL 61 SECOND WHERE Kdo='alice'");
-  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "a minute later"})), 1);
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "a minute later", Id()})), 1);
   Db->Run("UPDATE Promenne SET Hodnota='1' WHERE Nazev='ZpravyZaMinutu'");
-  EXPECT_EQ(Done(Bob.Call(sql::secure::Where, {Bob.Key, "alice", "CZE-1"})), 0);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::Where, {Bob.Key, "alice", "CZE-1", Id()})), 0);
 }
 
 // Names that read as a chat line, or look like another account or like
@@ -527,7 +400,7 @@ TEST_F(HostileTest, NamesThatPassForOthersAreRefused) {
   const std::string params = NewPasswordParams();
   const std::string key = DerivePasswordKey(params, "pw");
   const auto registers = [&](const std::string& name) {
-    return !Gateway.Execute(sql::secure::Register, {name, params, key, "CZE-1"}).Rows.at(0).at(0).empty();
+    return !Gateway.Execute(sql::secure::Register, {name, params, key, "CZE-1", Id()}).Rows.at(0).at(0).empty();
   };
   for (const std::string name : {"alice: I resign", "SYSTEM\t", "SYSTEM\xE2\x80\x8B", "\xD0\xB0lice", " bob",
                                  "bob ", "bo  b", "a\xE2\x80\xAElice", "SYSTEM"}) {
@@ -539,7 +412,7 @@ TEST_F(HostileTest, NamesThatPassForOthersAreRefused) {
 // The answer to "/where(" reaches its asker only, never another player's
 // chat or the news box.
 TEST_F(HostileTest, WhereAnswersReachOnlyTheAsker) {
-  ASSERT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1"})), 1);
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Where, {Alice.Key, "bob", "CZE-1", Id()})), 1);
   const auto has = [](const TSqlResult& lines) {
     for (const auto& row : lines.Rows) {
       if (row.at(0) == "SYSTEM") return true;
@@ -560,13 +433,9 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(Db->Value("SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA=DATABASE()"),
             "quorvine_keeper@localhost");
   // Alice's program was killed 11 minutes ago; the event runs every second here.
-  Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
   Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
   Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (Db->Count("SELECT COUNT(*) FROM Konta") > 2 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  KeepHouseUntil([&] { return Db->Count("SELECT COUNT(*) FROM Konta") <= 2; });
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
@@ -583,6 +452,66 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   // The dead session is refused; the password works again.
   EXPECT_THROW(Alice.Connect(), TSqlError);
   EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+}
+
+// A player whose program died in the middle of a game (not seen for 10
+// minutes) while the opponent plays on loses it, as a logout would count it:
+// once, by the colour of the game's start. The game goes with that player's
+// session, so the opponent's next refresh finds it gone and the player
+// offline. When both are gone, nobody is counted anything. The housekeeping
+// runs by its event, under its own definer.
+TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
+  const struct {
+    const char* What;
+    bool AliceLeaves, BobLeaves;
+    int AliceLosses, BobLosses;  // Alice plays white, Bob black
+  } cases[] = {
+      {"Bob left", false, true, 0, 1},
+      {"Alice left", true, false, 1, 0},
+      {"both left", true, true, 0, 0},
+  };
+  const auto losses = [&](const char* name, const char* column) {
+    return Db->Count(std::string("SELECT ") + column + " FROM Players WHERE Jmeno=?", {std::string(name)});
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& leaving = cases[i];
+    SCOPED_TRACE(leaving.What);
+    const std::string game = i == 0 ? "g1" : "a" + std::to_string(i);
+    if (i > 0) {
+      ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    }
+    const long long aliceLost = losses("alice", "BilProher"), bobLost = losses("bob", "CerProher");
+    std::vector<std::string> gone;
+    if (leaving.AliceLeaves) gone.push_back("alice");
+    if (leaving.BobLeaves) gone.push_back("bob");
+    for (const std::string& name : gone) {
+      Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {name});
+    }
+    // (When both left, the game goes 11 minutes after its last move.)
+    if (gone.size() == 2) Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE");
+    ASSERT_TRUE(KeepHouseUntil([&] {
+      for (const std::string& name : gone) {
+        if (Db->Value("SELECT Stav FROM Players WHERE Jmeno=?", {name}) != "offline") return false;
+      }
+      return Db->Count("SELECT COUNT(*) FROM Hry") == 0;
+    }));
+    EXPECT_EQ(losses("alice", "BilProher"), aliceLost + leaving.AliceLosses);
+    EXPECT_EQ(losses("bob", "CerProher"), bobLost + leaving.BobLosses);
+    EXPECT_EQ(Db->Count("SELECT SUM(BilVyher+CerVyher+Remiz) FROM Players"), 0);
+    // The one who stayed finds the game gone and the other offline, and goes
+    // back to the lobby; the one who left logs in again.
+    if (gone.size() == 1) {
+      TPlayer& stayed = leaving.AliceLeaves ? Bob : Alice;
+      const TPlayer& left = leaving.AliceLeaves ? Alice : Bob;
+      EXPECT_TRUE(stayed.Call(sql::secure::GamePlayers, {game}).Rows.empty());
+      EXPECT_EQ(stayed.Call(sql::secure::PlayerState, {gone[0]}).Rows.at(0).at(0), "offline");
+      EXPECT_EQ(Done(stayed.Call(sql::secure::BackOnline, {stayed.Key, Id()})), 1);
+      EXPECT_THROW(left.Connect(), TSqlError);
+    }
+    if (leaving.AliceLeaves) Alice = LogIn(Gateway, "alice", "alice-pw");
+    if (leaving.BobLeaves) Bob = LogIn(Gateway, "bob", "bob-pw");
+    ASSERT_FALSE(Alice.Key.empty() || Bob.Key.empty());
+  }
 }
 
 }  // namespace

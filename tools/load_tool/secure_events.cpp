@@ -1,6 +1,7 @@
 #include "tools/load_tool/secure_events.h"
 
 #include "online/chat_statements.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 
 namespace quorvine::load {
@@ -21,7 +22,7 @@ void RefreshGame(TStatementRunner& runner, TSimClient& client, bool& moveCame) {
   }
   runner.Run(secure::GamePlayers, {plan.Game});
   runner.Run(secure::PlayerState, {plan.Other});
-  if (client.MyTurn) runner.Run(secure::TakeDrawOffer, {client.Key, plan.Game});
+  if (client.MyTurn) runner.Run(secure::TakeDrawOffer, {client.Key, plan.Game, NewRequestId()});
 }
 
 }  // namespace
@@ -47,14 +48,14 @@ void RunSecureMove(TStatementRunner& runner, TSimClient& client, std::mt19937& r
   if (!TurnOf(turn, plan.Name)) return;
   std::uniform_int_distribution<int> square(0, 63);
   const std::string text = std::to_string(square(random)) + std::to_string(square(random));
-  runner.Run(secure::SendMove, {client.Key, plan.Game, text});
+  runner.Run(secure::SendMove, {client.Key, plan.Game, text, NewRequestId()});
 }
 
 void RunSecureChatLine(TStatementRunner& runner, TSimClient& client, int clients, std::mt19937& random) {
   static const std::string Words = "kdo si da partii? pekna hra, diky za hru, dobry tah, jeste jednu? ";
   std::uniform_int_distribution<int> percent(0, 99), length(5, 60), other(0, clients - 1);
   const std::string to = percent(random) < 5 ? AccountName(other(random)) : std::string();
-  runner.Run(secure::PostChat, {client.Key, client.Plan.Room, to, Words.substr(0, length(random))});
+  runner.Run(secure::PostChat, {client.Key, client.Plan.Room, to, Words.substr(0, length(random)), NewRequestId()});
 }
 
 }  // namespace quorvine::load

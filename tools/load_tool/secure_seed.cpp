@@ -1,6 +1,7 @@
 #include "tools/load_tool/secure_seed.h"
 
 #include "online/password_key.h"
+#include "online/request_id.h"
 #include "online/secure_statements.h"
 #include "tools/load_tool/options.h"
 #include "tools/load_tool/seed.h"
@@ -27,7 +28,7 @@ std::string ForgetSessions(TSqlLink& root, const std::vector<TClientPlan>& plans
 }
 
 TSecureSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) {
-  const TSqlResult answer = link.Execute(sql::secure::Login, {plan.Name, key, plan.Room});
+  const TSqlResult answer = link.Execute(sql::secure::Login, {plan.Name, key, plan.Room, NewRequestId()});
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) {
     throw TUsageError("the server refused the login of " + plan.Name);
   }

@@ -1,0 +1,76 @@
+// Players of a secure server as a client that holds Gateway.dat sees them:
+// each logged in through the game's account and calling through the
+// connection of their own session's account, as the program does. Alice
+// (white, the creator) and Bob play the game "g1", in which Alice has moved;
+// Mallory is online in the lobby. Root only prepares and inspects rows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/online/online_fixture.h"
+
+namespace quorvine::testing {
+
+inline constexpr std::int64_t One = 1, Zero = 0;
+
+// A logged-in player: the session key and the connection of the session's
+// own database account.
+struct TPlayer {
+  std::string Key;
+  TConnectParams Account;
+  std::unique_ptr<TSqlLink> Link;
+
+  TSqlResult Call(const std::string& sql, const TSqlParams& params = {}) { return Link->Execute(sql, params); }
+  // A further connection of the same account.
+  std::unique_ptr<TSqlLink> Connect() const;
+};
+
+// The count a procedure answered (0 for no row).
+long long Done(const TSqlResult& answer);
+// The same on a thread of a race: an error (a deadlock lost five times)
+// counts as nothing done and fails the test.
+long long Call(TSqlLink& link, const std::string& sql, const TSqlParams& params);
+// A fresh request id.
+std::string Id();
+// Runs the calls on threads of their own, all let go at once.
+void Race(const std::vector<std::function<void()>>& calls);
+
+class SecurePlayersTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Alice creates the game as white, Bob joins and Alice moves.
+  void StartGame(const std::string& game);
+  // The player of a login's or a registration's answer on via, connected
+  // the same way (the session's account is for the host it came from); no
+  // key when it was refused.
+  TPlayer Connected(const TSqlLink& via, const TSqlResult& answer) const;
+  // Registers a player through the game's account on link.
+  TPlayer Enter(const std::string& name, const std::string& password) { return Enter(Gateway, name, password); }
+  TPlayer Enter(TSqlLink& link, const std::string& name, const std::string& password);
+  TPlayer LogIn(TSqlLink& link, const std::string& name, const std::string& password);
+  // The key derived from a password with the account's salt and limits.
+  std::string KeyOf(TSqlLink& link, const std::string& name, const std::string& password);
+  // A connection of the game's account through the server's socket: a client
+  // on another host ("localhost").
+  std::unique_ptr<TSqlLink> FromAnotherHost();
+
+  // Lets the server's housekeeping event run every second (as its definer)
+  // until done() holds or 30 s have passed; answers done().
+  bool KeepHouseUntil(const std::function<bool()>& done);
+
+  // Every row of the tables of the game, as root sees them.
+  std::string Snapshot();
+  std::vector<std::string> Counters(const std::string& name);
+
+  TProgramFolder Folder;
+  std::unique_ptr<TTestDatabase> Db;
+  TConnectParams Params;
+  TSqlLink Gateway;  // Mallory's connection of the game's account
+  TPlayer Alice, Bob, Mallory;
+};
+
+}  // namespace quorvine::testing
