@@ -74,6 +74,17 @@ struct TLadderRow {
   std::array<std::string, 5> Counters;
 };
 
+// A session that was opened without the protocol object, as Login keeps
+// it: the player, the key (the session key on a secure server, the stored
+// hash of the account's password on an open one) and, on a secure server,
+// the session's own database account and its role.
+struct TSession {
+  std::string Name;
+  std::string Key;
+  std::string Account = {};
+  std::string Role = {};
+};
+
 // Names as the server compares them: trailing spaces count for nothing.
 bool SameServerName(const std::string& a, const std::string& b);
 
@@ -110,6 +121,12 @@ class TOnlineProtocol {
   // Forgets the session without a word to the server (its housekeeping
   // ends it): for a program that must end at once.
   virtual void DropSession() = 0;
+  // Goes on with a session that was opened elsewhere, as if Login had
+  // opened it here, the channel included: the load tool logs thousands of
+  // players in ahead of its run, with one key derivation for them all.
+  // Nothing is asked of the server; a wrong key gets every later call
+  // refused, as it would anybody's.
+  virtual void AdoptSession(const TSession& session) = 0;
   virtual TSqlStatus LastSeen() = 0;
   // The clients' share of the housekeeping (nothing on a secure server).
   virtual TSqlStatus KeepHouse() = 0;

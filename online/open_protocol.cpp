@@ -173,6 +173,13 @@ void TOpenProtocol::DropSession() {
   Hash.clear();
 }
 
+// An open server keeps no session: the player is whoever the statements
+// name, and the logout names the stored hash.
+void TOpenProtocol::AdoptSession(const TSession& session) {
+  Name = session.Name;
+  Hash = session.Key;
+}
+
 TSqlStatus TOpenProtocol::LastSeen() { return Channel.Run(sql::UpdateLastSeen, {Name}).Status; }
 
 TSqlStatus TOpenProtocol::KeepHouse() {

@@ -19,6 +19,7 @@ class TOpenProtocol : public TOnlineProtocol {
                  bool newAccount) override;
   TOutcome Logout(bool white) override;
   void DropSession() override;
+  void AdoptSession(const TSession& session) override;
   TSqlStatus LastSeen() override;
   TSqlStatus KeepHouse() override;
 

@@ -110,6 +110,13 @@ void TSecureProtocol::DropSession() {
   Channel.UseGatewayAccount();
 }
 
+void TSecureProtocol::AdoptSession(const TSession& session) {
+  Forget(Key);
+  Key = session.Key;
+  Name = session.Name;
+  Channel.UseSessionAccount(session.Account, Key, session.Role);
+}
+
 TSqlStatus TSecureProtocol::LastSeen() {
   const TSqlResult result = Channel.Run(secure::LastSeen, {Key});
   if (result.ErrorCode == SqlSessionEnded) Ended = true;

@@ -21,6 +21,7 @@ class TSecureProtocol : public TOnlineProtocol {
                  bool newAccount) override;
   TOutcome Logout(bool white) override;
   void DropSession() override;
+  void AdoptSession(const TSession& session) override;
   TSqlStatus LastSeen() override;
   TSqlStatus KeepHouse() override { return TSqlStatus::Ran; }  // the server's event does it
 

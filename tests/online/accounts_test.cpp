@@ -2,6 +2,9 @@
 #include <sodium.h>
 
 #include "online/password_hash.h"
+#include "online/password_key.h"
+#include "online/request_id.h"
+#include "online/secure_statements.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -179,6 +182,39 @@ TEST_F(AccountsTest, ANewAccountHasItsLastSeenTimeAtOnce) {
   Link->Protocol().LastSeen();
   RunHousekeeping();
   EXPECT_EQ(State("new"), "online");
+}
+
+// A session opened without the protocol object, as the load tool opens
+// thousands of them with one key derivation: the protocol that adopts it
+// acts as its player (on a secure server with the session's key, on the
+// session's own account) until it logs the player out.
+TEST_F(AccountsTest, AnAdoptedSessionActsForItsPlayerUntilItsLogout) {
+  AddPlayer("fay", "offline", 0);
+  TSession session{"fay", Db->Value(R"(SELECT Heslo FROM Players WHERE Jmeno="fay")")};
+  if (Link->Secure()) {
+    // Logged in the way the program does, by hand.
+    TSqlLink game;
+    game.Params = GameParams();
+    game.Connect();
+    const TSqlResult params = game.Execute(sql::secure::PasswordParams, {std::string("fay")});
+    ASSERT_EQ(params.Rows.size(), 1u);
+    const std::string key = DerivePasswordKey(params.Rows[0][0], "pw");
+    const TSqlResult login = game.Execute(sql::secure::Login, {std::string("fay"), key, "CZE-1", NewRequestId()});
+    ASSERT_EQ(login.Rows.size(), 1u);
+    ASSERT_GE(login.Rows[0].size(), 3u);
+    session = {"fay", login.Rows[0][0], login.Rows[0][1], login.Rows[0][2]};
+  } else {
+    Db->Run(R"(UPDATE Players SET Stav="online" WHERE Jmeno="fay")");
+  }
+  ASSERT_EQ(State("fay"), "online");
+  TOnlineProtocol& online = Link->Protocol();
+  online.AdoptSession(session);
+  EXPECT_EQ(online.Player(), "fay");
+  EXPECT_EQ(online.PostChat("CZE-1", "", "adopted"), TOutcome::Done);
+  EXPECT_EQ(Db->Value(R"(SELECT Kdo FROM Chat WHERE Co="adopted")"), "fay");
+  EXPECT_EQ(online.Logout(true), TOutcome::Done);
+  EXPECT_EQ(State("fay"), "offline");
+  EXPECT_EQ(online.Player(), "");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 //
 // --seed fills an empty database (10 000 accounts, a day of chat). Every
 // run then logs the first N accounts in, puts 40 % of them into running
-// games and 5 % behind open games, and runs each client's statements on
-// the program's schedule for the given time. The summary gives statements
+// games and 5 % behind open games, and runs each client on the program's
+// schedule for the given time. Every client speaks through the program's
+// own protocol (online/online_protocol.h, the form of the server's mode),
+// calling it as the window does. The summary gives statements
 // per second, the time of one refresh cycle (p50/p95/p99) and of the other
 // events, and the CPU time of the server process.
 //
@@ -16,11 +18,12 @@
 // CPU time is then that of all nodes together.
 //
 // On a secure server (--mode secure, or the server's own mode, the row
-// "Rezim" of Promenne) the clients call its procedures: each logs in
-// through q_login, keeps its session key and, as the program does, holds a
-// connection of its session's own account, on which all its statements run
-// (so the server's max_connections must exceed the clients). The seed and
-// the placing of the clients then run as the server's root through --socket.
+// "Rezim" of Promenne) the protocol calls its procedures: each client is
+// logged in through q_login (one key derivation for all), its protocol
+// adopts the session and, as the program does, holds a connection of its
+// session's own account, on which all its statements run (so the server's
+// max_connections must exceed the clients). The seed and the placing of
+// the clients then run as the server's root through --socket.
 //
 // Bounded: at most 5000 clients, 600 seconds, and --rate statements per
 // second; only a server on this machine (127.0.0.1, localhost or a socket).
@@ -36,7 +39,6 @@
 #include <thread>
 #include <vector>
 
-#include "online/chat_statements.h"
 #include "online/secure_statements.h"
 #include "online/sql_link.h"
 #include "tools/load_tool/options.h"
@@ -90,31 +92,6 @@ std::optional<double> CpuSeconds(const std::vector<int>& pids) {
   return sum;
 }
 
-// Milliseconds of one statement.
-double Timed(TSqlLink& link, const char* sql, const TSqlParams& params) {
-  const auto start = std::chrono::steady_clock::now();
-  link.Execute(sql, params);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// What entering online play and the first fetch of a room cost once: the
-// chat lines from the beginning, of the room "SYSTEM" for the news box and
-// of a room for the chat view.
-void PrintEnteringCost(TSqlLink& link, const TClientPlan& client, const TSecureSession* session) {
-  if (session) {
-    const double news = Timed(link, sql::secure::Notices, {std::int64_t{0}});
-    TSqlLink own;
-    own.Params = session->Account;
-    own.Connect();
-    const double room = Timed(own, sql::secure::ChatSince, {session->Key, std::int64_t{0}, client.Room});
-    std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
-    return;
-  }
-  const double news = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, "SYSTEM", "SYSTEM", "SYSTEM"});
-  const double room = Timed(link, sql::ChatLinesSince, {std::int64_t{0}, client.Room, client.Name, client.Name});
-  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", news, room);
-}
-
 bool SecureServer(TSqlLink& link, const TLoadOptions& options) {
   if (!options.Mode.empty()) return options.Mode == sql::secure::SecureMode;
   return FirstValue(link, sql::secure::ServerMode) == sql::secure::SecureMode;
@@ -125,14 +102,6 @@ void ConnectRoot(TSqlLink& root, const TConnectParams& params) {
   if (params.Socket.empty()) throw TUsageError("a secure server needs --socket: the tool seeds it as root");
   root.Params = {"localhost", params.Database, "root", "", params.Socket};
   root.Connect();
-}
-
-// The ladder's statement; "" to leave it out.
-std::string LadderOf(TSqlLink& link, bool secure) {
-  if (secure) return sql::secure::Ladder;
-  const std::string ladder = LadderStatement(FirstValue(link, R"(SELECT Hodnota FROM Promenne WHERE Nazev="Razeni";)"));
-  if (ladder.empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
-  return ladder;
 }
 
 double ToolCpuSeconds() {
@@ -159,19 +128,21 @@ int Main(const std::vector<std::string>& arguments) {
     Seed(seeding, options);
   }
   const std::vector<TClientPlan> plans = PlanClients(options.Clients);
-  std::vector<TSecureSession> sessions;
+  std::vector<TSession> sessions;
   if (secure) {
     sessions = PlaceSecureClients(*root, link, plans);
   } else {
     PlaceClients(link, plans);
+    for (const TClientPlan& plan : plans) sessions.push_back({plan.Name, SeededHash});
   }
   std::cout << (secure ? "secure server: the clients call its procedures\n" : "open server\n");
-  const std::string ladder = LadderOf(link, secure);
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
   const std::vector<int> pids = ServerPids(params, options.ServerPid);
-  PrintEnteringCost(link, plans.back(), sessions.empty() ? nullptr : &sessions.back());
 
-  TSimulation simulation(options, params, plans, position, ladder, sessions);
+  TSimulation simulation(options, params, plans, position, secure, sessions);
+  if (simulation.LadderOrder().empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
+  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n",
+              simulation.Entering().NewsMilliseconds, simulation.Entering().RoomMilliseconds);
   const std::optional<double> serverBefore = CpuSeconds(pids);
   const double toolBefore = ToolCpuSeconds();
   const auto start = std::chrono::steady_clock::now();

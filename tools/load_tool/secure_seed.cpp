@@ -27,16 +27,13 @@ std::string ForgetSessions(TSqlLink& root, const std::vector<TClientPlan>& plans
   return key;
 }
 
-TSecureSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) {
+// What the protocol's Login does, with the key derived once for all.
+TSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) {
   const TSqlResult answer = link.Execute(sql::secure::Login, {plan.Name, key, plan.Room, NewRequestId()});
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) {
     throw TUsageError("the server refused the login of " + plan.Name);
   }
-  TSecureSession session{answer.Rows[0][0], link.Params};
-  session.Account.User = answer.Rows[0][1];
-  session.Account.Password = session.Key;
-  session.Account.Role = answer.Rows[0][2];
-  return session;
+  return {plan.Name, answer.Rows[0][0], answer.Rows[0][1], answer.Rows[0][2]};
 }
 
 void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
@@ -56,10 +53,10 @@ void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
 
 }  // namespace
 
-std::vector<TSecureSession> PlaceSecureClients(TSqlLink& root, TSqlLink& link, const std::vector<TClientPlan>& plans) {
+std::vector<TSession> PlaceSecureClients(TSqlLink& root, TSqlLink& link, const std::vector<TClientPlan>& plans) {
   CheckPlaceable(root, plans);
   const std::string key = ForgetSessions(root, plans);
-  std::vector<TSecureSession> sessions;
+  std::vector<TSession> sessions;
   for (const TClientPlan& plan : plans) sessions.push_back(LogIn(link, plan, key));
   MakeGames(root, plans);
   return sessions;

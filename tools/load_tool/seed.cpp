@@ -48,7 +48,7 @@ void SeedAccounts(TSqlLink& link, int accounts, std::mt19937& random) {
                const int whiteLosses = static_cast<int>(total * 0.25 * share(random));
                const int draws = static_cast<int>(total * 0.1 * share(random));
                const int blackLosses = total - whiteWins - blackWins - whiteLosses - draws;
-               params.insert(params.end(), {AccountName(i), std::string("seeded, no password"),
+               params.insert(params.end(), {AccountName(i), std::string(SeededHash),
                                             std::string(Rooms[i % std::size(Rooms)]),
                                             std::int64_t{played ? month(random) : recent(random)},
                                             std::int64_t{whiteWins}, std::int64_t{blackWins},

@@ -12,6 +12,11 @@
 
 namespace quorvine::load {
 
+// The password hash of every seeded account: no password gives it, so
+// nobody logs in with one. A client's protocol takes it as its session's
+// key (the logout names it).
+inline constexpr const char* SeededHash = "seeded, no password";
+
 // Fills an empty database: options.Accounts accounts (a fifth of them
 // without a finished game), options.ChatLines chat lines spread over the
 // last 24 hours in the rooms, the games' rooms and privately, and a few

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "tools/load_tool/secure_events.h"
+#include "online/ranking_order.h"
 
 namespace quorvine::load {
 namespace {
@@ -11,26 +11,50 @@ double Milliseconds(TClock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// Milliseconds that call takes.
+template <class F>
+double Timed(F&& call) {
+  const TClock::time_point start = TClock::now();
+  call();
+  return Milliseconds(TClock::now() - start);
+}
+
 }  // namespace
 
 TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& params,
-                         const std::vector<TClientPlan>& plans, std::int64_t position, std::string ladder,
-                         const std::vector<TSecureSession>& sessions)
-    : Options(options), Params(params), Ladder(std::move(ladder)), Secure(!sessions.empty()), Limit(options.Rate) {
+                         const std::vector<TClientPlan>& plans, std::int64_t position, bool secure,
+                         const std::vector<TSession>& sessions)
+    : Options(options), Params(params), Secure(secure), Limit(options.Rate) {
   for (std::size_t i = 0; i < plans.size(); ++i) {
-    const TClientPlan& plan = plans[i];
-    TSimClient& client = Clients.emplace_back();
-    client.Plan = plan;
-    if (Secure) {
-      // Every client holds a connection of its own, as the program does.
-      client.Key = sessions[i].Key;
-      client.Session = std::make_unique<TSqlLink>();
-      client.Session->Params = BeginningWithHost(sessions[i].Account, static_cast<int>(i));
-      client.Session->Connect();
-    }
+    // Client i's connections begin with node i of a cluster.
+    TSimClient& client = Clients.emplace_back(plans[i], BeginningWithHost(params, static_cast<int>(i)), secure);
     client.Position = position;
-    client.MyTurn = plan.MyTurn;
+    client.GameStart = position;
   }
+  Enter(sessions);
+}
+
+// As entering online play does: the ladder's order and the news box before
+// the login, the first fetch of the room's chat after it. Not counted in
+// the run's figures.
+void TSimulation::Enter(const std::vector<TSession>& sessions) {
+  TStats uncounted;
+  TStatementRunner runner(Params, Limit, uncounted);
+  TSimClient& last = Clients.back();
+  last.Channel.RunOn(&runner);
+  // A value that is not plain arithmetic over the counters counts as
+  // missing (TForm1::ReadRankingOrder).
+  const TReply<std::optional<std::string>> order = last.Protocol->Variable("Razeni");
+  if (order.Answered() && order.Value && IsArithmeticOrder(*order.Value)) Order = *order.Value;
+  EnteringCost.NewsMilliseconds = Timed([&] { last.Protocol->Notices(0); });
+  for (std::size_t i = 0; i < Clients.size(); ++i) {
+    Clients[i].Protocol->AdoptSession(sessions.at(i));
+    // Every client holds its session's connection from the start, as the
+    // program does.
+    Clients[i].Channel.Connect();
+  }
+  EnteringCost.RoomMilliseconds = Timed([&] { last.Protocol->ChatLines(last.Plan.Room, 0); });
+  last.Channel.RunOn(nullptr);
 }
 
 TClock::duration TSimulation::RandomWait(int meanSeconds, std::mt19937& random) const {
@@ -56,7 +80,7 @@ void TSimulation::ScheduleStart(TClock::time_point start) {
     // A secure server keeps house by itself.
     if (!Secure) Queue.push({start + housekeeping * i / count, i, TEventKind::Housekeeping});
     Queue.push({start + RandomWait(Options.ChatEvery, random), i, TEventKind::ChatLine});
-    if (!Ladder.empty()) Queue.push({start + RandomWait(Options.LadderEvery, random), i, TEventKind::Ladder});
+    if (!Order.empty()) Queue.push({start + RandomWait(Options.LadderEvery, random), i, TEventKind::Ladder});
     if (Clients[i].MyTurn) Queue.push({start + RandomWait(Options.ThinkSeconds, random), i, TEventKind::Move});
   }
 }
@@ -77,38 +101,38 @@ bool TSimulation::NextEvent(TEvent& event) {
 void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random) {
   TSimClient& client = Clients[event.Client];
   std::lock_guard guard(client.Lock);
-  runner.Use(client.Session.get());
+  client.Channel.RunOn(&runner);
   const TClock::time_point started = TClock::now();
   TEvent next = event;
   bool again = true;
   switch (event.Kind) {
     case TEventKind::Refresh:
-      if (Secure ? RunSecureRefresh(runner, client) : RunRefresh(runner, client)) {
+      if (RunRefresh(client)) {
         Schedule({started + RandomWait(Options.ThinkSeconds, random), event.Client, TEventKind::Move});
       }
       next.Due += RefreshPeriod;
       break;
     case TEventKind::Housekeeping:
-      RunHousekeeping(runner);
+      RunHousekeeping(client);
       next.Due += HousekeepingPeriod;
       break;
     case TEventKind::Move:
-      Secure ? RunSecureMove(runner, client, random) : RunMove(runner, client, random);
+      RunMove(client, random);
       again = false;
       break;
     case TEventKind::ChatLine:
-      (Secure ? RunSecureChatLine : RunChatLine)(runner, client, static_cast<int>(Clients.size()), random);
+      RunChatLine(client, static_cast<int>(Clients.size()), random);
       next.Due = started + RandomWait(Options.ChatEvery, random);
       break;
     case TEventKind::Ladder:
-      runner.Run(Ladder);
+      RunLadder(client, Order);
       next.Due = started + RandomWait(Options.LadderEvery, random);
       break;
   }
   const TClock::time_point finished = TClock::now();
   stats.Milliseconds[static_cast<int>(event.Kind)].push_back(Milliseconds(finished - started));
   stats.LateMilliseconds.push_back(Milliseconds(started - event.Due));
-  runner.Use(nullptr);
+  client.Channel.RunOn(nullptr);
   if (again) Schedule(next);
 }
 
@@ -133,10 +157,8 @@ TStats TSimulation::Run() {
     workers.emplace_back([this, &runners, &stats, i] { Work(runners[i], stats[i], 1000u + i); });
   }
   for (std::thread& worker : workers) worker.join();
-  for (int i = 0; i < threads; ++i) stats[i].DeadlockRetries = runners[i].DeadlockRetries();
-  for (const TSimClient& client : Clients) {
-    if (client.Session) stats[0].DeadlockRetries += client.Session->DeadlockRetries;
-  }
+  for (int i = 0; i < threads; ++i) stats[i].DeadlockRetries = runners[i].OwnLink().DeadlockRetries;
+  for (const TSimClient& client : Clients) stats[0].DeadlockRetries += client.Channel.DeadlockRetries();
   TStats all;
   for (const TStats& one : stats) all.Merge(one);
   return all;

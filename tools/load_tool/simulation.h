@@ -1,7 +1,9 @@
 // The run: the simulated clients on the real schedule (each client's
 // refresh every 10 s and housekeeping every 30 s, spread evenly over the
 // period; moves, chat lines and ladder openings at random times), served by
-// a pool of worker threads that each hold one connection.
+// a pool of worker threads that each hold one connection. Each client
+// speaks through a protocol object of its own (online/online_protocol.h),
+// the one the program makes for the server's mode.
 #pragma once
 
 #include <chrono>
@@ -11,24 +13,37 @@
 #include <queue>
 #include <vector>
 
-#include "tools/load_tool/client_events.h"
 #include "tools/load_tool/options.h"
-#include "tools/load_tool/secure_seed.h"
+#include "tools/load_tool/sim_client.h"
 
 namespace quorvine::load {
 
 inline constexpr std::chrono::seconds RefreshPeriod{10};
 inline constexpr std::chrono::seconds HousekeepingPeriod{30};
 
+// What entering online play costs once: the news box from position 0 and
+// the first fetch of a room's chat from position 0.
+struct TEnteringCost {
+  double NewsMilliseconds = 0;
+  double RoomMilliseconds = 0;
+};
+
 class TSimulation {
  public:
-  // position: the server's time, the clients' first chat position.
-  // ladder: the ladder's statement, "" to leave the ladder out.
-  // sessions: on a secure server the clients' sessions, in the order of
-  // plans: each client connects with its session's account and calls the
-  // procedures there; none on an open one.
+  // params: the game's account of Gateway.dat. position: the server's
+  // time, when the clients' games began and their first chat position.
+  // secure: the server's mode. sessions: the clients' sessions, in the
+  // order of plans, which their protocols adopt; on a secure server each
+  // client then holds a connection of its session's own account, made
+  // here. Reads the ladder's order and measures the cost of entering, on
+  // connections of their own. Throws TSqlError when a connection cannot
+  // be made.
   TSimulation(const TLoadOptions& options, const TConnectParams& params, const std::vector<TClientPlan>& plans,
-              std::int64_t position, std::string ladder, const std::vector<TSecureSession>& sessions = {});
+              std::int64_t position, bool secure, const std::vector<TSession>& sessions);
+  // The ladder's order ("Razeni") as the window reads it; "" when the
+  // server has no usable one: the ladder is then left out.
+  const std::string& LadderOrder() const { return Order; }
+  const TEnteringCost& Entering() const { return EnteringCost; }
   // Runs for options.Seconds on options.Threads connections; throws TSqlError when a worker cannot connect.
   TStats Run();
 
@@ -48,11 +63,15 @@ class TSimulation {
   void Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random);
   TClock::duration RandomWait(int meanSeconds, std::mt19937& random) const;
   void ScheduleStart(TClock::time_point start);
+  // The ladder's order and the cost of entering, through the clients'
+  // protocols on a connection of its own; then the clients' sessions.
+  void Enter(const std::vector<TSession>& sessions);
 
   const TLoadOptions Options;
   const TConnectParams Params;
-  const std::string Ladder;
   const bool Secure;
+  std::string Order;
+  TEnteringCost EnteringCost;
   std::deque<TSimClient> Clients;
   TRateLimit Limit;
   TClock::time_point End;
