@@ -98,6 +98,9 @@ class TOnlineProtocol {
   virtual bool Secure() const = 0;
   // The player logged in through this protocol; "" when nobody is.
   const std::string& Player() const { return Name; }
+  // Whether the server has ended the session (SqlSessionEnded): the player
+  // must log in again.
+  bool SessionEnded() const { return Ended; }
 
   // --- the server's variables (both forms) ---------------------------------------
   // The value of a row of Promenne; none when there is no such row.
@@ -199,6 +202,7 @@ class TOnlineProtocol {
 
   TSqlChannel& Channel;
   std::string Name;
+  bool Ended = false;
 };
 
 // The protocol of a server in its mode ("secure", or open for anything else).

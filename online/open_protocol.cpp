@@ -168,6 +168,7 @@ TOutcome TOpenProtocol::Logout(bool white) {
 }
 
 void TOpenProtocol::DropSession() {
+  Ended = false;
   Name.clear();
   Hash.clear();
 }

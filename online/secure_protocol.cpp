@@ -50,6 +50,10 @@ TSqlResult TSecureProtocol::Write(const std::string& call, TSqlParams params) {
   for (int attempt = 0; attempt < WriteTries; ++attempt) {
     result = Channel.Run(call, params);
     if (result.Status != TSqlStatus::Lost) break;
+    if (result.ErrorCode == SqlSessionEnded) {
+      Ended = true;
+      break;
+    }
   }
   return result;
 }
@@ -91,7 +95,9 @@ TOutcome TSecureProtocol::Logout(bool white) {
   if (Key.empty()) return TOutcome::Done;
   const TSqlResult result = Write(secure::Logout, {Key, std::int64_t{white ? 1 : 0}});
   const TOutcome outcome = OutcomeOf(result);
-  if (outcome == TOutcome::Unknown) return outcome;
+  // The session's account refused after a lost answer: this logout (or the
+  // housekeeping) ended the session.
+  if (outcome == TOutcome::Unknown && result.ErrorCode != SqlSessionEnded) return outcome;
   // Refused: the server had already ended the session (its housekeeping).
   DropSession();
   return TOutcome::Done;
@@ -99,6 +105,7 @@ TOutcome TSecureProtocol::Logout(bool white) {
 
 void TSecureProtocol::DropSession() {
   Forget(Key);
+  Ended = false;
   Name.clear();
   Channel.UseGatewayAccount();
 }
@@ -110,7 +117,11 @@ void TSecureProtocol::AdoptSession(const TSession& session) {
   Channel.UseSessionAccount(session.Account, Key, session.Role);
 }
 
-TSqlStatus TSecureProtocol::LastSeen() { return Channel.Run(secure::LastSeen, {Key}).Status; }
+TSqlStatus TSecureProtocol::LastSeen() {
+  const TSqlResult result = Channel.Run(secure::LastSeen, {Key});
+  if (result.ErrorCode == SqlSessionEnded) Ended = true;
+  return result.Status;
+}
 
 // --- chat and rooms ----------------------------------------------------------------
 

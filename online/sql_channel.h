@@ -15,6 +15,13 @@ namespace quorvine {
 // transaction (TSqlLink::Transaction) and answer one result.
 using TSqlWork = std::function<TSqlResult(TSqlLink&)>;
 
+// The channel's own error when the session's database account is refused
+// on connecting: the server has ended the session (a logout, or its
+// housekeeping), and nothing more can be done in it. The statement was not
+// run (or, when its answer was lost before, was the one that ended it).
+// The number lies outside the server's and the client library's numbers.
+inline constexpr unsigned SqlSessionEnded = 19002;
+
 class TSqlChannel {
  public:
   virtual ~TSqlChannel() = default;

@@ -66,6 +66,8 @@ class TSqlError : public std::runtime_error {
   const unsigned Code;
 };
 
+// The server's answer to an account it does not know, or a wrong password.
+inline constexpr unsigned SqlAccessDenied = 1045;
 // The server's answer to a row whose unique key is taken.
 inline constexpr unsigned SqlDuplicateKey = 1062;
 // The server's answer to a statement it chose to undo to end a deadlock; a

@@ -115,6 +115,16 @@ void TForm1::BOdhlClick() {
     // The program ends: the server's housekeeping ends the session.
     Online().DropSession();
   }
+  LeaveOnlineSession();
+}
+
+void TForm1::EndEndedSession() {
+  Online().DropSession();
+  UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(SessionEndedSlot));
+  LeaveOnlineSession();
+}
+
+void TForm1::LeaveOnlineSession() {
   UserName.clear();
   GameName.clear();
   ForgetOnlineGame();

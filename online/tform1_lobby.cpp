@@ -137,6 +137,7 @@ void TForm1::TRefreshTimer() {
     ~Done() { Flag = false; }
   } done{Refreshing};
   Online().LastSeen();
+  if (Online().SessionEnded()) return EndEndedSession();
   if (!GameName.isEmpty()) RefreshGame();
   if (POnline->isVisible()) RefreshLobbyLists();
   RefreshChat();

@@ -59,7 +59,8 @@ class TForm2 : public QDialog, public TSqlChannel {
   // --- state ----------------------------------------------------------------
   bool Busy = false;                           // a statement is being run
   std::atomic<bool> QuitRequested = false;     // the quit button was pressed
-  std::atomic<bool> Reconnected = false;       // ReconnectThread has connected
+  std::atomic<bool> Reconnected = false;       // ReconnectThread has connected (or given up)
+  std::atomic<bool> SessionRefused = false;    // ReconnectThread gave up: the session's account is refused
   QWidget* MainWindow = nullptr;               // disabled while the dialog shows
   Dialogs* UserDialogs = nullptr;              // tells the user of a statement the server refused
   // The message of a refused statement; %1 the server's words.

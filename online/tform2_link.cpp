@@ -63,8 +63,15 @@ TSqlResult TForm2::RunWaiting(const std::function<TSqlResult()>& call) {
       true);
   if (result.Status == TSqlStatus::Lost) {
     ReconnectProcedure();
+    if (SessionRefused) result.ErrorCode = SqlSessionEnded;
+    SessionRefused = false;
   } else if (dialogShown) {
     HideDialog();
+  }
+  // A session's account that the server no longer knows: the session is over.
+  if (result.ErrorCode == SqlAccessDenied && GatewayAccount) {
+    result.Status = TSqlStatus::Lost;
+    result.ErrorCode = SqlSessionEnded;
   }
   Busy = false;
   Timer1->stop();
@@ -158,7 +165,13 @@ void TForm2::StartReconnectThread() {
       Link.Disconnect();
       try {
         Link.Connect();
-      } catch (const TSqlError&) {
+      } catch (const TSqlError& error) {
+        // The session's own account refused: the server ended the session,
+        // and waiting will not bring it back.
+        if (error.Code == SqlAccessDenied && GatewayAccount) {
+          SessionRefused = true;
+          break;
+        }
       }
       if (Link.Connected()) break;
       std::this_thread::sleep_for(ReconnectPause);

@@ -457,6 +457,12 @@ class TForm1 : public QWidget {
   // Tells the player that an action of online play did not happen: the
   // text of slot.
   void TellNotDone(int slot);
+  // The server ended the session (its housekeeping let the player go): the
+  // player is told and the window leaves online play as after a logout.
+  void EndEndedSession();
+  // The window's side of a logout: back to the menu, the session's state
+  // forgotten.
+  void LeaveOnlineSession();
   // The server's time as one number, "" without an answer.
   QString ServerTimeText();
   void RefreshLobbyLists();

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot past 66, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 26> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<int, const char*>, 26> BuiltInTexts = {{
     {ChatNotSentSlot, "The message was not sent. Press Enter to try again."},
     {DrawOfferNotSentSlot, "The draw offer was not sent. Please try again."},
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
+    {SessionEndedSlot, "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");

@@ -44,10 +44,11 @@ enum TUiTextSlot : int {
   ChatNotSentSlot = 90,       // a chat line that was not stored (it stays in the input)
   DrawOfferNotSentSlot = 91,  // a draw offer that did not reach the server
   LogoutNotDoneSlot = 92,     // a logout the server did not confirm: still logged in
+  SessionEndedSlot = 93,      // the server ended the session (no sign of life for too long)
 };
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = 93;
+inline constexpr int AllUiTextSlots = 94;
 
 // The built-in text of slot, for the slots past 66; nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);

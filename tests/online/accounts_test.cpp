@@ -136,7 +136,7 @@ TEST_F(AccountsTest, CreatingAndJoiningRemoveThePlayersOtherGames) {
   AddGame("g4", "hleda", "bob", "ann");
   // A new game of ann's takes the place of all the games she created;
   // joining one removes the rest of her games, also as opponent.
-  AddPlayer("ann", "online", 0);
+  AddPlayer("ann", "offline", 0);
   AddPlayer("bob", "online", 0);
   ASSERT_TRUE(LogIn(*Link, "ann", "pw", "CZE-1", false));
   ASSERT_EQ(Link->Protocol().CreateGame("new", true, ""), TOutcome::Done);

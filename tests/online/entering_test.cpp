@@ -152,7 +152,9 @@ TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   EXPECT_TRUE(Form->UserName.isEmpty());
   EXPECT_TRUE(LoginShown());
   EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
-  EXPECT_TRUE(Dialogs.Messages.empty());
+  // The player is told; nothing else shows.
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(LoginRefusedSlot));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,15 +65,20 @@ class ServerLossTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR "-") + QString::fromLatin1(test->name()).left(10);  // a short socket path
+    // A short socket path of its own for each test (and each mode of one).
+    const QString whole = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
+    ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR "-") + QString::fromLatin1(test->name()).left(10) + u'-' +
+                QString::number(qHash(whole) % 10000);
     ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir}), 0);
     Server = ReadServerInfo(ServerDir);
     // Read by the client library when it starts, before the first link.
     qputenv("MYSQL_TCP_PORT", Server.Port.toUtf8());
-    Db = std::make_unique<TTestDatabase>(Server, Folder.FilePath(QStringLiteral("Gateway.dat")));
+    Db = std::make_unique<TTestDatabase>(Server, Folder.FilePath(QStringLiteral("Gateway.dat")), Mode());
     Alice = Open(AliceDialogs, AliceLink);
     Bob = Open(BobDialogs, BobLink);
   }
+  // The mode of the test's database.
+  virtual QString Mode() const { return TestMode(); }
   void TearDown() override {
     for (TForm1* form : {Alice.get(), Bob.get()}) {
       if (form) form->ServerLink = nullptr;
@@ -213,6 +220,62 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
   Alice->Button1Click();
   EXPECT_TRUE(Alice->BPrihl->isVisible());
 }
+
+// A few cells of the steps cut off in the middle with a real server: killed
+// (SIGKILL) as the mating move goes out and started again a moment later,
+// and frozen past the link's read timeout while a join is sent, so that the
+// join takes effect after the program gave it up. In both modes.
+class ServerLossCells : public ServerLossTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString Mode() const override { return QString::fromLatin1(GetParam()); }
+  std::string Counters(const char* name) {
+    Db->Admin.Connect();
+    return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
+                     {std::string(name)});
+  }
+  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice, *Bob, from, to); }
+};
+
+TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
+  StartGame();
+  for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+           {"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}}) {
+    Play(from, to);
+  }
+  ASSERT_EQ(::kill(ServerPid(ServerDir), SIGKILL), 0);
+  QTimer::singleShot(1500, AliceLink.get(), [&] { StartServer(); });
+  Press(*Alice, Sq("h5"));
+  Press(*Alice, Sq("f7"));  // mate
+  EXPECT_TRUE(Alice->GameOver || Alice->GameName.isEmpty());
+  Bob->TRefreshTimer();
+  Bob->TRefreshTimer();
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
+  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Bob->GameName.isEmpty());
+}
+
+TEST_P(ServerLossCells, AJoinThatTakesEffectAfterTheProgramGaveItUpIsTakenAsDone) {
+  LoginWithoutTimers(*Alice, QStringLiteral("alice"));
+  LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+  Alice->Button3Click();
+  ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+  TFrozen frozen(ServerPid(ServerDir));
+  // 35 s: past the link's read timeout of 30 s; the join waits in the
+  // server's socket and runs when the server goes on.
+  QTimer::singleShot(35000, AliceLink.get(), [&] { frozen.Release(); });
+  EXPECT_EQ(BobLink->Protocol().JoinGame("alice"), TOutcome::Done);
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,0,hraje");
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,hraje");
+  Db->Admin.Connect();
+  EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,'/',BJmeno) FROM Hry"), "hraje/bob");
+  // The creator's board opens and the game goes on.
+  Alice->TRefreshTimer();
+  EXPECT_FALSE(Alice->POnline->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ServerLossCells, ::testing::Values("open", "secure"));
 
 }  // namespace
 }  // namespace quorvine::testing
