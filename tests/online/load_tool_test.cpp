@@ -45,7 +45,9 @@ TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
   // On a secure server each client logged in through the procedures and
   // holds a session of its own.
   EXPECT_TRUE(run.Output.contains(QLatin1String(SecureRun() ? "secure server" : "open server")));
-  if (SecureRun()) EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace"), 6);
+  if (SecureRun()) {
+    EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace"), 6);
+  }
 }
 
 TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {

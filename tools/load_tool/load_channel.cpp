@@ -66,12 +66,22 @@ void TLoadChannel::Connect() {
 
 TSqlResult TLoadChannel::Run(const std::string& sql, const TSqlParams& params) {
   if (!Runner) return {};
-  return Runner->Run(LinkInUse(), sql, params);
+  return SessionAnswer(Runner->Run(LinkInUse(), sql, params));
 }
 
 TSqlResult TLoadChannel::RunTogether(const TSqlWork& work) {
   if (!Runner) return {};
-  return Runner->RunTogether(LinkInUse(), work);
+  return SessionAnswer(Runner->RunTogether(LinkInUse(), work));
+}
+
+// As the program's channel answers: a session's account that the server no
+// longer knows means that the server has ended the session.
+TSqlResult TLoadChannel::SessionAnswer(TSqlResult result) const {
+  if (Session && result.ErrorCode == SqlAccessDenied) {
+    result.Status = TSqlStatus::Lost;
+    result.ErrorCode = SqlSessionEnded;
+  }
+  return result;
 }
 
 void TLoadChannel::UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) {

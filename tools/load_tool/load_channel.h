@@ -83,6 +83,8 @@ class TLoadChannel : public TSqlChannel {
 
  private:
   TSqlLink& LinkInUse() { return Session ? *Session : Runner->OwnLink(); }
+  // The result, with a refused session's account as SqlSessionEnded.
+  TSqlResult SessionAnswer(TSqlResult result) const;
 
   const TConnectParams Gateway;
   std::unique_ptr<TSqlLink> Session;
