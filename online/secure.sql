@@ -203,9 +203,13 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_answered(request BINARY(16)) RETURNS INT
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  -- The account as a value first: compared with the function itself, every
+  -- row of the table would be read (the function is not deterministic, so
+  -- the key on Konto is not used).
+  DECLARE account VARCHAR(32) DEFAULT q_caller_account();
   DECLARE seen INT DEFAULT NULL;
   IF request IS NULL THEN RETURN NULL; END IF;
-  SELECT Odpoved INTO seen FROM Vyrizene WHERE Konto = q_caller_account() AND Pozadavek = request;
+  SELECT Odpoved INTO seen FROM Vyrizene WHERE Konto = account AND Pozadavek = request;
   RETURN seen;
 END//
 
@@ -241,7 +245,8 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_remember(IN request BINARY(16), IN answer INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  UPDATE Vyrizene SET Odpoved = answer WHERE Konto = q_caller_account() AND Pozadavek = request;
+  DECLARE account VARCHAR(32) DEFAULT q_caller_account();
+  UPDATE Vyrizene SET Odpoved = answer WHERE Konto = account AND Pozadavek = request;
 END//
 
 -- A server variable of Promenne as a number, fallback when missing or no number.
@@ -574,6 +579,7 @@ BEGIN
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
   DECLARE claimed TINYINT DEFAULT 0;
+  DECLARE account VARCHAR(32) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
@@ -607,7 +613,8 @@ BEGIN
     CALL q_count_result(who, 0, -1, blackGames);
     DELETE FROM Relace WHERE Jmeno = who;
     -- The session's answers go with it, but for this one's.
-    DELETE FROM Vyrizene WHERE Konto = q_caller_account() AND Pozadavek <> request;
+    SET account = q_caller_account();
+    DELETE FROM Vyrizene WHERE Konto = account AND Pozadavek <> request;
     SET answer = 1;
   END work;
   IF claimed THEN CALL q_remember(request, answer); END IF;
