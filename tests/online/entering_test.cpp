@@ -146,6 +146,26 @@ TEST_F(EnteringTest, ANewNameWithHiddenCharactersOrAChatLinesColonIsToldAndKeptU
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// The read of the server's mode (the third statement of entering) without
+// an answer: the server is not taken for an open one, the player is told,
+// and entering again works in the server's own mode.
+TEST_F(EnteringTest, AModeThatWasNotReadIsALostConnectionNeverAnOpenServer) {
+  ASSERT_TRUE(Link->OpenConnection());
+  Link->LinkForTests().ArmFault({3, TSqlFaultKind::LostBefore});
+  Form->Button1Click();
+  Link->LinkForTests().DisarmFault();
+  EXPECT_FALSE(LoginShown());
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(ServerUnreachableSlot));
+  Dialogs.Messages.clear();
+  Form->Button1Click();
+  EXPECT_TRUE(LoginShown());
+  EXPECT_EQ(Link->Secure(), SecureRun());
+  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
+  EXPECT_EQ(Form->UserName, QStringLiteral("ann"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
   EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
