@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <QCheckBox>
@@ -98,7 +100,24 @@ class ServerLossTest : public ::testing::Test {
     return form;
   }
   void StopServer() { ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir}), 0); }
-  void StartServer() { RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port}); }
+  // Starts the server again on its port; a port that its killed process
+  // has not quite let go yet is tried again, for at most 10 s.
+  void StartServer() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port}) == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  }
+  // Kills the server (SIGKILL) and waits, at most 20 s, until its process is
+  // gone, so that its port is free for the start that follows.
+  void KillServer() {
+    const pid_t pid = ServerPid(ServerDir);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    const QString process = QStringLiteral("/proc/%1").arg(pid);
+    for (int i = 0; i < 200 && QFile::exists(process); ++i) QTest::qWait(100);
+    ASSERT_FALSE(QFile::exists(process)) << "the killed server " << pid << " is still there";
+  }
   void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Alice creates a game with white, Bob joins it, Alice comes to the board.
   void StartGame() {
@@ -242,7 +261,7 @@ TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
            {"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}}) {
     Play(from, to);
   }
-  ASSERT_EQ(::kill(ServerPid(ServerDir), SIGKILL), 0);
+  KillServer();
   QTimer::singleShot(1500, AliceLink.get(), [&] { StartServer(); });
   Press(*Alice, Sq("h5"));
   Press(*Alice, Sq("f7"));  // mate
