@@ -75,6 +75,83 @@ TReply<std::int64_t> TOnlineProtocol::ServerTime() {
   });
 }
 
+// --- the reads both forms share -------------------------------------------------------
+
+namespace {
+
+// The field of the first row, none when there is no row.
+std::optional<std::string> FirstRow(const TSqlResult& found, std::string_view column) {
+  if (found.Rows.empty()) return std::nullopt;
+  return found.Value(0, column);
+}
+
+}  // namespace
+
+TReply<std::optional<std::string>> TOnlineProtocol::PlayerState(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(Channel.Run(Reads.PlayerState, {name}),
+                                               [](const TSqlResult& found) { return FirstRow(found, "Stav"); });
+}
+
+TReply<std::optional<std::string>> TOnlineProtocol::PlayerRoom(const std::string& name) {
+  return ReplyFrom<std::optional<std::string>>(Channel.Run(Reads.PlayerRoom, {name}),
+                                               [](const TSqlResult& found) { return FirstRow(found, "Kde"); });
+}
+
+TReply<std::vector<std::string>> TOnlineProtocol::PlayersInRoom(const std::string& room) {
+  return ReplyFrom<std::vector<std::string>>(Channel.Run(Reads.PlayersInRoom, {room}), [](const TSqlResult& found) {
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < found.Rows.size(); ++row) names.push_back(found.Value(row, "Jmeno"));
+    return names;
+  });
+}
+
+TReply<std::optional<TGameTurn>> TOnlineProtocol::GameTurn(const std::string& game) {
+  return ReplyFrom<std::optional<TGameTurn>>(
+      Channel.Run(Reads.GameTurn, {game}), [](const TSqlResult& found) -> std::optional<TGameTurn> {
+        if (found.Rows.empty()) return std::nullopt;
+        return TGameTurn{found.Value(0, "AJmeno"), found.Value(0, "BJmeno"), found.Value(0, "ANaTahu") == "1",
+                         found.Value(0, "Tah")};
+      });
+}
+
+TReply<std::optional<std::array<std::string, 5>>> TOnlineProtocol::Counters(const std::string& name) {
+  return ReplyFrom<std::optional<std::array<std::string, 5>>>(
+      Channel.Run(Reads.Counters, {name}), [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
+        if (found.Rows.empty()) return std::nullopt;
+        return std::array<std::string, 5>{found.Value(0, "BilVyher"), found.Value(0, "CerVyher"),
+                                          found.Value(0, "BilProher"), found.Value(0, "CerProher"),
+                                          found.Value(0, "Remiz")};
+      });
+}
+
+std::vector<TChatLine> TOnlineProtocol::ChatLineRows(const TSqlResult& found) {
+  std::vector<TChatLine> lines;
+  for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+    lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
+  }
+  return lines;
+}
+
+std::vector<TOpenGameRow> TOnlineProtocol::OpenGameRows(const TSqlResult& found) {
+  std::vector<TOpenGameRow> games;
+  for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+    games.push_back({found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"), found.Value(row, "ANaTahu") == "1"});
+  }
+  return games;
+}
+
+std::vector<TLadderRow> TOnlineProtocol::LadderRows(const TSqlResult& found) {
+  std::vector<TLadderRow> rows;
+  for (std::size_t row = 0; row < found.Rows.size(); ++row) {
+    rows.push_back({found.Value(row, "Jmeno"),
+                    {found.Value(row, "BilVyher"), found.Value(row, "CerVyher"), found.Value(row, "BilProher"),
+                     found.Value(row, "CerProher"), found.Value(row, "Remiz")}});
+  }
+  return rows;
+}
+
+// --- the chat ------------------------------------------------------------------------------
+
 TReply<TChatRead> TOnlineProtocol::ChatLines(const std::string& room, std::int64_t position) {
   return ReadPages(position, [&](std::int64_t since) { return ChatPage(room, since); });
 }

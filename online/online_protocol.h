@@ -88,9 +88,20 @@ struct TSession {
 // Names as the server compares them: trailing spaces count for nothing.
 bool SameServerName(const std::string& a, const std::string& b);
 
+// The reading statements whose only difference between the two forms is
+// their text: each takes one value and answers the tables' own column names
+// (the secure procedures answer alike).
+struct TReadStatements {
+  const char* GameTurn;       // game: AJmeno, ANaTahu, BJmeno, Tah of the running game
+  const char* PlayerState;    // name: Stav
+  const char* PlayerRoom;     // name: Kde
+  const char* PlayersInRoom;  // room: Jmeno of each player online there
+  const char* Counters;       // name: BilVyher, CerVyher, BilProher, CerProher, Remiz
+};
+
 class TOnlineProtocol {
  public:
-  explicit TOnlineProtocol(TSqlChannel& channel) : Channel(channel) {}
+  TOnlineProtocol(TSqlChannel& channel, const TReadStatements& reads) : Channel(channel), Reads(reads) {}
   virtual ~TOnlineProtocol() = default;
   TOnlineProtocol(const TOnlineProtocol&) = delete;
   TOnlineProtocol& operator=(const TOnlineProtocol&) = delete;
@@ -143,22 +154,20 @@ class TOnlineProtocol {
   // The answer to "/where(" name: a line from "SYSTEM" to the player.
   virtual TOutcome AnswerWhere(const std::string& name, const std::string& room) = 0;
   // Where a player is; none when there is no such player.
-  virtual TReply<std::optional<std::string>> PlayerRoom(const std::string& name) = 0;
+  TReply<std::optional<std::string>> PlayerRoom(const std::string& name);
   virtual TOutcome SetRoom(const std::string& room) = 0;
 
   // --- the lobby ---------------------------------------------------------------------
   virtual TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) = 0;
   virtual TOutcome JoinGame(const std::string& game) = 0;
-  virtual TReply<std::vector<std::string>> PlayersInRoom(const std::string& room) = 0;
+  TReply<std::vector<std::string>> PlayersInRoom(const std::string& room);
   virtual TReply<std::vector<TOpenGameRow>> OpenGames() = 0;
 
   // --- the game ------------------------------------------------------------------------
   // The running game's players, turn and last move; none when it does not run.
-  virtual TReply<std::optional<TGameTurn>> GameTurn(const std::string& game) = 0;
-  // The last move text of the running game; none when it does not run.
-  virtual TReply<std::optional<std::string>> ReadMove(const std::string& game) = 0;
+  TReply<std::optional<TGameTurn>> GameTurn(const std::string& game);
   // A player's Stav; none when there is no such player.
-  virtual TReply<std::optional<std::string>> PlayerState(const std::string& name) = 0;
+  TReply<std::optional<std::string>> PlayerState(const std::string& name);
   // Sends a move that an earlier try may already have written: previous is
   // the row's move text when the player's turn began. The row is written
   // only while it still holds previous on the player's turn.
@@ -182,7 +191,7 @@ class TOnlineProtocol {
   virtual TReply<std::vector<TLadderRow>> Ladder(const std::string& order) = 0;
   // 1 + the accounts ranked above name; none without such an account.
   virtual TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) = 0;
-  virtual TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name) = 0;
+  TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name);
 
  protected:
   // One page of chat lines from since, at most ChatPageRows of them, and the
@@ -197,10 +206,16 @@ class TOnlineProtocol {
   // or not.
   virtual TSqlResult WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) = 0;
 
+  // The rows of the answers both forms share, by column name.
+  static std::vector<TChatLine> ChatLineRows(const TSqlResult& found);
+  static std::vector<TOpenGameRow> OpenGameRows(const TSqlResult& found);
+  static std::vector<TLadderRow> LadderRows(const TSqlResult& found);
+
   TReply<TChatRead> ReadPages(std::int64_t position,
                               const std::function<TReply<TChatPage>(std::int64_t)>& readPage);
 
   TSqlChannel& Channel;
+  const TReadStatements Reads;
   std::string Name;
   bool Ended = false;
 };

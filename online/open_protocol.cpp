@@ -76,6 +76,10 @@ TOutcome TOpenProtocol::RunStep(const TSqlWork& work, const std::function<TReply
   return TOutcome::Unknown;
 }
 
+TOpenProtocol::TOpenProtocol(TSqlChannel& channel)
+    : TOnlineProtocol(channel, {sql::RunningGameTurnAndMove, sql::PlayerState, sql::PlayerRoom, sql::PlayersInRoom,
+                                sql::PlayerCounters}) {}
+
 // --- accounts and presence -----------------------------------------------------
 
 TReply<std::string> TOpenProtocol::StoredHash(const std::string& name) {
@@ -217,14 +221,6 @@ TOutcome TOpenProtocol::AnswerWhere(const std::string& name, const std::string& 
   return PostLine(SystemSender, room, Name, name + ": " + where.Value.value_or(std::string()));
 }
 
-TReply<std::optional<std::string>> TOpenProtocol::PlayerRoom(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(sql::PlayerRoom, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Kde");
-      });
-}
-
 TOutcome TOpenProtocol::SetRoom(const std::string& room) {
   const TSqlResult result = RunTwiceIfLost(sql::SetPlayerRoom, {room, Name});
   if (!result.Ran()) return result.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
@@ -232,32 +228,21 @@ TOutcome TOpenProtocol::SetRoom(const std::string& room) {
 }
 
 TReply<TOnlineProtocol::TChatPage> TOpenProtocol::ChatPage(const std::string& room, std::int64_t since) {
-  const TSqlResult page = Channel.Run(sql::ChatLinesSince, {since, room, Name, Name});
-  TReply<TChatPage> reply = ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
-    TChatPage lines;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
-    }
-    return lines;
-  });
-  if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
-    const TSqlResult last = Channel.Run(sql::ChatLinesTimeOfLast, {since, room, Name, Name});
-    if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
-  }
-  return reply;
+  return PageOf(sql::ChatLinesSince, sql::ChatLinesTimeOfLast, {since, room, Name, Name});
 }
 
 TReply<TOnlineProtocol::TChatPage> TOpenProtocol::NoticePage(std::int64_t since) {
-  const TSqlResult page = Channel.Run(sql::NoticesSince, {since});
-  TReply<TChatPage> reply = ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
-    TChatPage lines;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
-    }
-    return lines;
-  });
+  return PageOf(sql::NoticesSince, sql::NoticesTimeOfLast, {since});
+}
+
+// A page of lines; when it is full, the time of its last line, read with
+// the same values.
+TReply<TOnlineProtocol::TChatPage> TOpenProtocol::PageOf(const char* lines, const char* timeOfLast,
+                                                         const TSqlParams& params) {
+  TReply<TChatPage> reply = ReplyFrom<TChatPage>(
+      Channel.Run(lines, params), [](const TSqlResult& found) { return TChatPage{ChatLineRows(found), 0}; });
   if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
-    const TSqlResult last = Channel.Run(sql::NoticesTimeOfLast, {since});
+    const TSqlResult last = Channel.Run(timeOfLast, params);
     if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
   }
   return reply;
@@ -318,52 +303,11 @@ TOutcome TOpenProtocol::JoinGame(const std::string& game) {
       });
 }
 
-TReply<std::vector<std::string>> TOpenProtocol::PlayersInRoom(const std::string& room) {
-  return ReplyFrom<std::vector<std::string>>(Channel.Run(sql::PlayersInRoom, {room}), [](const TSqlResult& found) {
-    std::vector<std::string> names;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) names.push_back(found.Value(row, "Jmeno"));
-    return names;
-  });
-}
-
 TReply<std::vector<TOpenGameRow>> TOpenProtocol::OpenGames() {
-  return ReplyFrom<std::vector<TOpenGameRow>>(
-      Channel.Run(sql::OpenGamesFor, {Name, Name}), [](const TSqlResult& found) {
-        std::vector<TOpenGameRow> games;
-        for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-          games.push_back({found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"),
-                           found.Value(row, "ANaTahu") == "1"});
-        }
-        return games;
-      });
+  return ReplyFrom<std::vector<TOpenGameRow>>(Channel.Run(sql::OpenGamesFor, {Name, Name}), OpenGameRows);
 }
 
 // --- the game ------------------------------------------------------------------------------
-
-TReply<std::optional<TGameTurn>> TOpenProtocol::GameTurn(const std::string& game) {
-  return ReplyFrom<std::optional<TGameTurn>>(
-      Channel.Run(sql::RunningGameTurnAndMove, {game}), [](const TSqlResult& found) -> std::optional<TGameTurn> {
-        if (found.Rows.empty()) return std::nullopt;
-        return TGameTurn{found.Value(0, "AJmeno"), found.Value(0, "BJmeno"), found.Value(0, "ANaTahu") == "1",
-                         found.Value(0, "Tah")};
-      });
-}
-
-TReply<std::optional<std::string>> TOpenProtocol::ReadMove(const std::string& game) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(sql::ReadMove, {game}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Tah");
-      });
-}
-
-TReply<std::optional<std::string>> TOpenProtocol::PlayerState(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(sql::PlayerState, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Stav");
-      });
-}
 
 TSqlResult TOpenProtocol::WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) {
   return Channel.Run(sql::WriteMove, {move, std::int64_t{creatorMovesNext ? 1 : 0}, game});
@@ -429,15 +373,7 @@ TReply<bool> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::s
 TReply<std::vector<TLadderRow>> TOpenProtocol::Ladder(const std::string& order) {
   // Without a usable order there is no sort key, and no statement is run.
   if (!IsArithmeticOrder(order)) return {TSqlStatus::Ran, {}};
-  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(sql::Ladder(order)), [](const TSqlResult& found) {
-    std::vector<TLadderRow> rows;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      rows.push_back({found.Value(row, "Jmeno"),
-                      {found.Value(row, "BilVyher"), found.Value(row, "CerVyher"), found.Value(row, "BilProher"),
-                       found.Value(row, "CerProher"), found.Value(row, "Remiz")}});
-    }
-    return rows;
-  });
+  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(sql::Ladder(order)), LadderRows);
 }
 
 TReply<std::optional<std::int64_t>> TOpenProtocol::Rank(const std::string& name, const std::string& order) {
@@ -446,17 +382,6 @@ TReply<std::optional<std::int64_t>> TOpenProtocol::Rank(const std::string& name,
       Channel.Run(sql::LadderRank(order), {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
         if (found.Rows.empty() || found.Value(0, "poradi").empty()) return std::nullopt;
         return Number(found.Value(0, "poradi"));
-      });
-}
-
-TReply<std::optional<std::array<std::string, 5>>> TOpenProtocol::Counters(const std::string& name) {
-  return ReplyFrom<std::optional<std::array<std::string, 5>>>(
-      Channel.Run(sql::PlayerCounters, {name}),
-      [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
-        if (found.Rows.empty()) return std::nullopt;
-        return std::array<std::string, 5>{found.Value(0, "BilVyher"), found.Value(0, "CerVyher"),
-                                          found.Value(0, "BilProher"), found.Value(0, "CerProher"),
-                                          found.Value(0, "Remiz")};
       });
 }
 

@@ -11,7 +11,7 @@ namespace quorvine {
 
 class TOpenProtocol : public TOnlineProtocol {
  public:
-  using TOnlineProtocol::TOnlineProtocol;
+  explicit TOpenProtocol(TSqlChannel& channel);
 
   bool Secure() const override { return false; }
 
@@ -25,17 +25,12 @@ class TOpenProtocol : public TOnlineProtocol {
 
   TOutcome PostChat(const std::string& room, const std::string& addressee, const std::string& text) override;
   TOutcome AnswerWhere(const std::string& name, const std::string& room) override;
-  TReply<std::optional<std::string>> PlayerRoom(const std::string& name) override;
   TOutcome SetRoom(const std::string& room) override;
 
   TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) override;
   TOutcome JoinGame(const std::string& game) override;
-  TReply<std::vector<std::string>> PlayersInRoom(const std::string& room) override;
   TReply<std::vector<TOpenGameRow>> OpenGames() override;
 
-  TReply<std::optional<TGameTurn>> GameTurn(const std::string& game) override;
-  TReply<std::optional<std::string>> ReadMove(const std::string& game) override;
-  TReply<std::optional<std::string>> PlayerState(const std::string& name) override;
   TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
   TOutcome BackOnline() override;
   TOutcome OfferDraw(const std::string& game, const std::string& opponent) override;
@@ -43,11 +38,11 @@ class TOpenProtocol : public TOnlineProtocol {
 
   TReply<std::vector<TLadderRow>> Ladder(const std::string& order) override;
   TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) override;
-  TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name) override;
 
  protected:
   TReply<TChatPage> ChatPage(const std::string& room, std::int64_t since) override;
   TReply<TChatPage> NoticePage(std::int64_t since) override;
+  TReply<TChatPage> PageOf(const char* lines, const char* timeOfLast, const TSqlParams& params);
   TSqlResult WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) override;
 
  private:

@@ -42,6 +42,10 @@ TOutcome StatusOutcome(TSqlStatus status) {
 
 }  // namespace
 
+TSecureProtocol::TSecureProtocol(TSqlChannel& channel)
+    : TOnlineProtocol(channel, {secure::GameTurnAndMove, secure::PlayerState, secure::PlayerRoom, secure::PlayersInRoom,
+                                secure::Counters}) {}
+
 TSecureProtocol::~TSecureProtocol() { Forget(Key); }
 
 TSqlResult TSecureProtocol::Write(const std::string& call, TSqlParams params) {
@@ -134,23 +138,12 @@ TOutcome TSecureProtocol::AnswerWhere(const std::string& name, const std::string
   return OutcomeOf(Write(secure::Where, {Key, name, room}));
 }
 
-TReply<std::optional<std::string>> TSecureProtocol::PlayerRoom(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(secure::PlayerRoom, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Kde");
-      });
-}
-
 TOutcome TSecureProtocol::SetRoom(const std::string& room) { return OutcomeOf(Write(secure::SetRoom, {Key, room})); }
 
 // Each line answers its time as a third column.
 TReply<TOnlineProtocol::TChatPage> TSecureProtocol::PageFrom(const TSqlResult& page) {
   return ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
-    TChatPage lines;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      lines.Lines.push_back({found.Value(row, "Kdo"), found.Value(row, "Co")});
-    }
+    TChatPage lines{ChatLineRows(found), 0};
     if (!found.Rows.empty() && found.Rows.back().size() > 2) lines.TimeOfLast = Number(found.Rows.back()[2]);
     return lines;
   });
@@ -172,51 +165,11 @@ TOutcome TSecureProtocol::CreateGame(const std::string& game, bool white, const 
 
 TOutcome TSecureProtocol::JoinGame(const std::string& game) { return OutcomeOf(Write(secure::JoinGame, {Key, game})); }
 
-TReply<std::vector<std::string>> TSecureProtocol::PlayersInRoom(const std::string& room) {
-  return ReplyFrom<std::vector<std::string>>(Channel.Run(secure::PlayersInRoom, {room}), [](const TSqlResult& found) {
-    std::vector<std::string> names;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) names.push_back(found.Value(row, "Jmeno"));
-    return names;
-  });
-}
-
 TReply<std::vector<TOpenGameRow>> TSecureProtocol::OpenGames() {
-  return ReplyFrom<std::vector<TOpenGameRow>>(Channel.Run(secure::OpenGames, {Name}), [](const TSqlResult& found) {
-    std::vector<TOpenGameRow> games;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      games.push_back(
-          {found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"), found.Value(row, "ANaTahu") == "1"});
-    }
-    return games;
-  });
+  return ReplyFrom<std::vector<TOpenGameRow>>(Channel.Run(secure::OpenGames, {Name}), OpenGameRows);
 }
 
 // --- the game ------------------------------------------------------------------------------
-
-TReply<std::optional<TGameTurn>> TSecureProtocol::GameTurn(const std::string& game) {
-  return ReplyFrom<std::optional<TGameTurn>>(
-      Channel.Run(secure::GameTurnAndMove, {game}), [](const TSqlResult& found) -> std::optional<TGameTurn> {
-        if (found.Rows.empty()) return std::nullopt;
-        return TGameTurn{found.Value(0, "AJmeno"), found.Value(0, "BJmeno"), found.Value(0, "ANaTahu") == "1",
-                         found.Value(0, "Tah")};
-      });
-}
-
-TReply<std::optional<std::string>> TSecureProtocol::ReadMove(const std::string& game) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(secure::ReadMove, {game}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Tah");
-      });
-}
-
-TReply<std::optional<std::string>> TSecureProtocol::PlayerState(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(secure::PlayerState, {name}), [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Stav");
-      });
-}
 
 TSqlResult TSecureProtocol::WriteMove(const std::string& game, const std::string& move, bool creatorMovesNext) {
   static_cast<void>(creatorMovesNext);  // the server turns the move over itself
@@ -253,15 +206,7 @@ TReply<bool> TSecureProtocol::TakeDrawOffers(const std::string& game, const std:
 // A secure server sorts by its own "Razeni".
 TReply<std::vector<TLadderRow>> TSecureProtocol::Ladder(const std::string& order) {
   static_cast<void>(order);
-  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(secure::Ladder), [](const TSqlResult& found) {
-    std::vector<TLadderRow> rows;
-    for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-      rows.push_back({found.Value(row, "Jmeno"),
-                      {found.Value(row, "BilVyher"), found.Value(row, "CerVyher"), found.Value(row, "BilProher"),
-                       found.Value(row, "CerProher"), found.Value(row, "Remiz")}});
-    }
-    return rows;
-  });
+  return ReplyFrom<std::vector<TLadderRow>>(Channel.Run(secure::Ladder), LadderRows);
 }
 
 TReply<std::optional<std::int64_t>> TSecureProtocol::Rank(const std::string& name, const std::string& order) {
@@ -270,17 +215,6 @@ TReply<std::optional<std::int64_t>> TSecureProtocol::Rank(const std::string& nam
       Channel.Run(secure::Rank, {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
         if (found.Rows.empty() || found.Rows[0].empty() || found.Rows[0][0].empty()) return std::nullopt;
         return Number(found.Rows[0][0]);
-      });
-}
-
-TReply<std::optional<std::array<std::string, 5>>> TSecureProtocol::Counters(const std::string& name) {
-  return ReplyFrom<std::optional<std::array<std::string, 5>>>(
-      Channel.Run(secure::Counters, {name}),
-      [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
-        if (found.Rows.empty()) return std::nullopt;
-        return std::array<std::string, 5>{found.Value(0, "BilVyher"), found.Value(0, "CerVyher"),
-                                          found.Value(0, "BilProher"), found.Value(0, "CerProher"),
-                                          found.Value(0, "Remiz")};
       });
 }
 

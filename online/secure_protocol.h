@@ -12,7 +12,7 @@ namespace quorvine {
 
 class TSecureProtocol : public TOnlineProtocol {
  public:
-  using TOnlineProtocol::TOnlineProtocol;
+  explicit TSecureProtocol(TSqlChannel& channel);
   ~TSecureProtocol() override;
 
   bool Secure() const override { return true; }
@@ -27,17 +27,12 @@ class TSecureProtocol : public TOnlineProtocol {
 
   TOutcome PostChat(const std::string& room, const std::string& addressee, const std::string& text) override;
   TOutcome AnswerWhere(const std::string& name, const std::string& room) override;
-  TReply<std::optional<std::string>> PlayerRoom(const std::string& name) override;
   TOutcome SetRoom(const std::string& room) override;
 
   TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) override;
   TOutcome JoinGame(const std::string& game) override;
-  TReply<std::vector<std::string>> PlayersInRoom(const std::string& room) override;
   TReply<std::vector<TOpenGameRow>> OpenGames() override;
 
-  TReply<std::optional<TGameTurn>> GameTurn(const std::string& game) override;
-  TReply<std::optional<std::string>> ReadMove(const std::string& game) override;
-  TReply<std::optional<std::string>> PlayerState(const std::string& name) override;
   TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
   TOutcome BackOnline() override;
   TOutcome OfferDraw(const std::string& game, const std::string& opponent) override;
@@ -45,7 +40,6 @@ class TSecureProtocol : public TOnlineProtocol {
 
   TReply<std::vector<TLadderRow>> Ladder(const std::string& order) override;
   TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) override;
-  TReply<std::optional<std::array<std::string, 5>>> Counters(const std::string& name) override;
 
   // Tries of one writing call whose answer keeps getting lost.
   static constexpr int WriteTries = 3;

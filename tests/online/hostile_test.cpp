@@ -219,7 +219,9 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
   for (int i = 0; i < Racers; ++i) links.push_back(Alice.Connect());
   for (int round = 0; round < 5; ++round) {
     const std::string game = round == 0 ? "g1" : "r" + std::to_string(round);
-    if (round > 0) ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    if (round > 0) {
+      ASSERT_NO_FATAL_FAILURE(StartGame(game));
+    }
     std::atomic<int> counted = 0;
     std::vector<std::function<void()>> calls;
     for (int i = 0; i < Racers; ++i) {
