@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "engine/tcboard.h"
+#include "computer/clock.h"
 
 namespace quorvine {
 

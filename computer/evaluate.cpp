@@ -1,11 +1,9 @@
-// The static evaluation: material, piece-square tables, pawn structure,
-// rook files and the seventh rank, king safety fading with the enemy's
-// material. Hundredths of a pawn, seen from the side to move.
+#include "computer/evaluate.h"
+
 #include <bit>
 
 #include "computer/eval_tables.h"
 #include "engine/geometry.h"
-#include "engine/tcboard.h"
 
 namespace quorvine {
 
@@ -31,47 +29,52 @@ void ForEachSquare(std::uint64_t bits, Visit visit) {
 // Works from the piece sets rather than the squares; the result is that of
 // two passes over the board: the first gathers material and each side's
 // rearmost pawn per file, the second adds the piece terms.
-int TCBoard::Evaluate() {
+int TEvaluator::Evaluate(const TCBoard& board) {
+  GatherMaterial(board);
+  const int white = PieceMaterial[White] + PawnMaterial[White] + PieceTerms(board, White);
+  const int black = PieceMaterial[Black] + PawnMaterial[Black] + PieceTerms(board, Black);
+  return board.SideToMove == White ? white - black : black - white;
+}
+
+void TEvaluator::GatherMaterial(const TCBoard& board) {
   PawnRow[White][0] = PawnRow[White][9] = 0;
   PawnRow[Black][0] = PawnRow[Black][9] = 7;
   for (int column = 0; column < 8; ++column) {
-    const std::uint64_t white = PieceBits[White][Pawn] & FileMask(column);
-    const std::uint64_t black = PieceBits[Black][Pawn] & FileMask(column);
+    const std::uint64_t white = board.PieceSet(White, Pawn) & FileMask(column);
+    const std::uint64_t black = board.PieceSet(Black, Pawn) & FileMask(column);
     PawnRow[White][column + 1] = white ? static_cast<std::uint8_t>((63 - std::countl_zero(white)) / 8) : 0;
     PawnRow[Black][column + 1] = black ? static_cast<std::uint8_t>(std::countr_zero(black) / 8) : 7;
   }
-  int score[2];
   for (std::uint8_t c : {White, Black}) {
-    PawnMaterial[c] = 100 * CountBits(PieceBits[c][Pawn]);
+    PawnMaterial[c] = 100 * CountBits(board.PieceSet(c, Pawn));
     PieceMaterial[c] = 0;
     for (std::uint8_t piece = Knight; piece <= King; ++piece)
-      PieceMaterial[c] += PieceValue[piece] * CountBits(PieceBits[c][piece]);
-    score[c] = PieceMaterial[c] + PawnMaterial[c];
+      PieceMaterial[c] += PieceValue[piece] * CountBits(board.PieceSet(c, piece));
   }
-
-  for (std::uint8_t c : {White, Black}) {
-    int& v = score[c];
-    auto table = [c](int s) { return c == White ? s : Flip(s); };
-    ForEachSquare(PieceBits[c][Pawn], [&](int s) { v += PawnScore(s); });
-    ForEachSquare(PieceBits[c][Knight], [&](int s) { v += KnightTable[table(s)]; });
-    ForEachSquare(PieceBits[c][Bishop], [&](int s) { v += BishopTable[table(s)]; });
-    ForEachSquare(PieceBits[c][Rook], [&](int s) {
-      const int f = s % 8 + 1;
-      const bool whiteHasNone = PawnRow[White][f] == 0, blackHasNone = PawnRow[Black][f] == 7;
-      if (c == White ? whiteHasNone : blackHasNone) v += (c == White ? blackHasNone : whiteHasNone) ? 15 : 10;
-      if (s / 8 == 5 * c + 1) v += 20;
-    });
-    ForEachSquare(PieceBits[c][King], [&](int s) {
-      v += PieceMaterial[c ^ 1] <= EndgameMaterial ? KingEndgameTable[table(s)] : KingSafetyScore(s);
-    });
-  }
-  return score[SideToMove] - score[Opponent];
 }
 
-int TCBoard::PawnScore(int s) {
+int TEvaluator::PieceTerms(const TCBoard& board, std::uint8_t c) {
+  int v = 0;
+  auto table = [c](int s) { return c == White ? s : Flip(s); };
+  ForEachSquare(board.PieceSet(c, Pawn), [&](int s) { v += PawnScore(c, s); });
+  ForEachSquare(board.PieceSet(c, Knight), [&](int s) { v += KnightTable[table(s)]; });
+  ForEachSquare(board.PieceSet(c, Bishop), [&](int s) { v += BishopTable[table(s)]; });
+  ForEachSquare(board.PieceSet(c, Rook), [&](int s) {
+    const int f = s % 8 + 1;
+    const bool whiteHasNone = PawnRow[White][f] == 0, blackHasNone = PawnRow[Black][f] == 7;
+    if (c == White ? whiteHasNone : blackHasNone) v += (c == White ? blackHasNone : whiteHasNone) ? 15 : 10;
+    if (s / 8 == 5 * c + 1) v += 20;
+  });
+  ForEachSquare(board.PieceSet(c, King), [&](int s) {
+    v += PieceMaterial[c ^ 1] <= EndgameMaterial ? KingEndgameTable[table(s)] : KingSafetyScore(c, s);
+  });
+  return v;
+}
+
+int TEvaluator::PawnScore(std::uint8_t colour, int s) const {
   const int r = s / 8, f = s % 8 + 1;
-  const std::uint8_t* own = PawnRow[SquareColor[s]];
-  if (SquareColor[s] == White) {
+  const std::uint8_t* own = PawnRow[colour];
+  if (colour == White) {
     const std::uint8_t* enemy = PawnRow[Black];
     int v = PawnTable[s];
     if (own[f] > r) v -= 10;
@@ -93,8 +96,7 @@ int TCBoard::PawnScore(int s) {
   return v;
 }
 
-int TCBoard::KingSafetyScore(int s) {
-  const std::uint8_t c = SquareColor[s];
+int TEvaluator::KingSafetyScore(std::uint8_t c, int s) const {
   const int k = s % 8;
   int v = KingTable[c == White ? s : Flip(s)];
   if (k < 3) {
@@ -108,7 +110,7 @@ int TCBoard::KingSafetyScore(int s) {
   return v * PieceMaterial[c ^ 1] / FullPieceMaterial;
 }
 
-int TCBoard::ShieldScore(int file, std::uint8_t colour) {
+int TEvaluator::ShieldScore(int file, std::uint8_t colour) const {
   int own = PawnRow[colour][file];
   int opp = PawnRow[colour ^ 1][file];
   if (colour == Black) {

@@ -1,11 +1,8 @@
-// The computer player's search: iterative deepening over an alpha-beta
-// search with a check extension and a capture search merged into it,
-// ordered by the generation scores, the previous line and history counters.
-#include <cstdio>
-#include <limits>
+#include "computer/search.h"
 
-#include "engine/random15.h"
-#include "engine/tcboard.h"
+#include <cstdio>
+
+#include "computer/clock.h"
 
 namespace quorvine {
 namespace {
@@ -24,36 +21,78 @@ struct SearchTimeout {};
 
 }  // namespace
 
-void TCBoard::CheckClock() {
+TSearch::TSearch(std::uint32_t seed) : Board(std::make_unique<TCBoard>()), Random(seed) {}
+
+TChessMove TSearch::Choose(const TCBoard& position, const TSearchLimits& limits, const std::atomic<bool>* stop,
+                           std::vector<std::string>* thinking) {
+  Start(position, limits, stop, thinking);
+  PvTable[0][0].From = 255;
+  const int gamePly = Board->GamePly;
+  if (!((gamePly == 0 || gamePly == 1) && PickOpening())) Run();
+  return PvTable[0][0];
+}
+
+TChessMove TSearch::Search(const TCBoard& position, const TSearchLimits& limits, const std::atomic<bool>* stop,
+                           std::vector<std::string>* thinking) {
+  Start(position, limits, stop, thinking);
+  Run();
+  return PvTable[0][0];
+}
+
+// Takes the position at ply 0 with its moves generated, as the window and
+// the tools hold it.
+void TSearch::Start(const TCBoard& position, const TSearchLimits& limits, const std::atomic<bool>* stop,
+                    std::vector<std::string>* thinking) {
+  *Board = position;
+  Board->SearchPly = 0;
+  Board->GenerateMoves(false);
+  Limits = limits;
+  StopRequest = stop;
+  ThinkingOutput = thinking;
+  NodeCount = 0;
+  SearchAborted = false;
+}
+
+void TSearch::CheckClock() {
   const bool stopped = StopRequest && StopRequest->load(std::memory_order_relaxed);
   if (!stopped && static_cast<std::int32_t>(NowMs() - SearchStopMs) < 0) return;
   SearchAborted = true;
-  if (AbortPoint) throw SearchTimeout{};
+  throw SearchTimeout{};
 }
 
-int TCBoard::AlphaBeta(int alpha, int beta, int depth) {
+// The generation scores with the history counters on the quiet moves.
+void TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    TScoredMove& entry = Board->MoveList[i];
+    if (entry.Score == QuietMoveScore) entry.Score = HistoryScore[entry.Move.From][entry.Move.To];
+  }
+}
+
+int TSearch::AlphaBeta(int alpha, int beta, int depth) {
+  TCBoard& b = *Board;
   if (++NodeCount % ClockPollNodes == 0) CheckClock();
-  PvEnd[SearchPly] = SearchPly;
-  if (SearchPly >= LastPly || GamePly >= LastGamePly) return Evaluate();
+  PvEnd[b.SearchPly] = b.SearchPly;
+  if (b.SearchPly >= LastPly || b.GamePly >= LastGamePly) return Evaluator.Evaluate(b);
 
   bool inCheck = false;
   if (depth > 0) {
-    inCheck = IsInCheck(SideToMove);
+    inCheck = b.IsInCheck(b.SideToMove);
     if (inCheck) ++depth;
   } else {
-    const int standPat = Evaluate();
+    const int standPat = Evaluator.Evaluate(b);
     if (standPat >= beta) return beta;
     if (standPat > alpha) alpha = standPat;
   }
 
-  GenerateMoves(depth <= 0);
-  const std::uint32_t first = ListStart[SearchPly], end = ListStart[SearchPly + 1];
+  b.GenerateMoves(depth <= 0);
+  const std::uint32_t first = b.ListStart[b.SearchPly], end = b.ListStart[b.SearchPly + 1];
+  OrderMoves(first, end);
   if (FollowingPv) {
     FollowingPv = false;
     for (std::uint32_t i = first; i < end; ++i) {
-      if (MoveList[i].Move == PvTable[0][SearchPly]) {
+      if (b.MoveList[i].Move == PvTable[0][b.SearchPly]) {
         FollowingPv = true;
-        MoveList[i].Score += PvBonus;
+        b.MoveList[i].Score += PvBonus;
         break;
       }
     }
@@ -63,29 +102,29 @@ int TCBoard::AlphaBeta(int alpha, int beta, int depth) {
   for (std::uint32_t k = first; k < end; ++k) {
     std::uint32_t best = k;
     for (std::uint32_t i = k + 1; i < end; ++i)
-      if (MoveList[i].Score > MoveList[best].Score) best = i;
-    if (best != k) std::swap(MoveList[k], MoveList[best]);
+      if (b.MoveList[i].Score > b.MoveList[best].Score) best = i;
+    if (best != k) std::swap(b.MoveList[k], b.MoveList[best]);
 
-    const TChessMove move = MoveList[k].Move;
-    if (!MakeMove(move)) continue;
+    const TChessMove move = b.MoveList[k].Move;
+    if (!b.MakeMove(move)) continue;
     legal = true;
     const int x = -AlphaBeta(-beta, -alpha, depth - 1);
-    UnmakeMove();
+    b.UnmakeMove();
     if (x <= alpha) continue;
     if (depth > 0) HistoryScore[move.From][move.To] += depth;
     if (x >= beta) return beta;
     alpha = x;
-    const int ply = SearchPly;
+    const int ply = b.SearchPly;
     PvTable[ply][ply] = move;
     for (int j = ply + 1; j < PvEnd[ply + 1]; ++j) PvTable[ply][j] = PvTable[ply + 1][j];
     PvEnd[ply] = PvEnd[ply + 1];
   }
   if (depth <= 0) return alpha;
-  if (!legal) return inCheck ? -Infinity + SearchPly : 0;
+  if (!legal) return inCheck ? -Infinity + b.SearchPly : 0;
   return alpha;
 }
 
-void TCBoard::WriteThinkingLines(int depth, int score) {
+void TSearch::WriteThinkingLines(int depth, int score) {
   if (!ThinkingOutput) return;
   char head[64];
   std::snprintf(head, sizeof head, "%3d  %9lld  %5d ", depth, static_cast<long long>(NodeCount), score);
@@ -98,8 +137,8 @@ void TCBoard::WriteThinkingLines(int depth, int score) {
   ThinkingOutput->push_back(line);
 }
 
-void TCBoard::DeepenIteratively() {
-  for (int d = 1; d <= DepthLimit; ++d) {
+void TSearch::DeepenIteratively() {
+  for (int d = 1; d <= Limits.Depth; ++d) {
     FollowingPv = true;
     const int score = AlphaBeta(-Infinity, Infinity, d);
     WriteThinkingLines(d, score);
@@ -107,41 +146,39 @@ void TCBoard::DeepenIteratively() {
   }
 }
 
-void TCBoard::SearchMove() {
+void TSearch::Run() {
   PvTable[0][0].From = 255;
   SearchAborted = false;
-  SearchStartMs = NowMs();
-  SearchStopMs = SearchStartMs + static_cast<std::uint32_t>(TimeLimitMs < 0 ? 0 : TimeLimitMs);
-  SearchPly = 0;
+  SearchStopMs = NowMs() + static_cast<std::uint32_t>(Limits.TimeMs < 0 ? 0 : Limits.TimeMs);
   NodeCount = 0;
   for (auto& row : PvTable)
     for (auto& m : row) m = {};
   for (auto& row : HistoryScore)
     for (auto& h : row) h = 0;
 
-  const int startPly = GamePly;
-  AbortPoint = true;
+  TCBoard& b = *Board;
+  const int startPly = b.GamePly;
   try {
     DeepenIteratively();
   } catch (const SearchTimeout&) {
-    while (SearchPly > 0 && GamePly > startPly) UnmakeMove();
+    while (b.SearchPly > 0 && b.GamePly > startPly) b.UnmakeMove();
   }
-  AbortPoint = false;
   SettleResult();
 }
 
-// Makes sure the window gets a legal move of the position, or "no move":
+// Makes sure the caller gets a legal move of the position, or "no move":
 // when no root move was searched to its end, the first legal move in
-// generation order stands in. Leaves the ply-0 moves in generation order.
-void TCBoard::SettleResult() {
-  SearchPly = 0;
-  GenerateMoves(false);
+// generation order stands in.
+void TSearch::SettleResult() {
+  TCBoard& b = *Board;
+  b.SearchPly = 0;
+  b.GenerateMoves(false);
   const TChessMove chosen = PvTable[0][0];
   TChessMove firstLegal{255, 0, 0};
   bool chosenIsLegal = false;
-  for (std::uint32_t i = ListStart[0]; i < ListStart[1]; ++i) {
-    const TChessMove m = MoveList[i].Move;
-    if (!IsLegal(m)) continue;
+  for (std::uint32_t i = b.ListStart[0]; i < b.ListStart[1]; ++i) {
+    const TChessMove m = b.MoveList[i].Move;
+    if (!b.IsLegal(m)) continue;
     if (firstLegal.From == 255) firstLegal = m;
     if (m == chosen) {
       chosenIsLegal = true;
@@ -151,22 +188,16 @@ void TCBoard::SettleResult() {
   if (!chosenIsLegal) PvTable[0][0] = firstLegal;
 }
 
-bool TCBoard::PickOpening() {
+bool TSearch::PickOpening() {
   static constexpr std::uint8_t OpeningPicks[12] = {5, 7, 9, 5, 7, 9, 9, 8, 11, 10, 13, 12};
-  const int r = NextRandom15() % 6;
-  const std::uint32_t i = ListStart[0] + OpeningPicks[GamePly * 6 + r];
-  if (i >= ListStart[1]) return false;
-  const TChessMove m = MoveList[i].Move;
-  if (!IsLegal(m)) return false;
+  const TCBoard& b = *Board;
+  const int r = Random.Next() % 6;
+  const std::uint32_t i = b.ListStart[0] + OpeningPicks[b.GamePly * 6 + r];
+  if (i >= b.ListStart[1]) return false;
+  const TChessMove m = b.MoveList[i].Move;
+  if (!Board->IsLegal(m)) return false;
   PvTable[0][0] = m;
   return true;
-}
-
-void TCBoard::ChooseMove() {
-  PvTable[0][0].From = 255;
-  SearchPly = 0;
-  if ((GamePly == 0 || GamePly == 1) && PickOpening()) return;
-  SearchMove();
 }
 
 }  // namespace quorvine

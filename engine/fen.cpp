@@ -17,12 +17,6 @@ std::vector<std::string> SplitFields(std::string_view text) {
   return fields;
 }
 
-bool ParseSquare(std::string_view text, int& square) {
-  if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return false;
-  square = (8 - (text[1] - '0')) * 8 + (text[0] - 'a');
-  return true;
-}
-
 bool ParseNumber(std::string_view text, long max, long& value) {
   if (text.empty() || text.size() > 9) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -76,6 +70,11 @@ bool ParseCastling(std::string_view text, std::uint8_t& rights) {
 
 }  // namespace
 
+std::optional<int> SquareFromName(std::string_view name) {
+  if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') return std::nullopt;
+  return (8 - (name[1] - '0')) * 8 + (name[0] - 'a');
+}
+
 bool LoadFen(TCBoard& board, std::string_view fen, std::string& error) {
   const std::vector<std::string> f = SplitFields(fen);
   if (f.size() < 4 || f.size() > 6) return error = "a FEN has 4 to 6 fields", false;
@@ -84,8 +83,8 @@ bool LoadFen(TCBoard& board, std::string_view fen, std::string& error) {
   if (f[1] != "w" && f[1] != "b") return error = "the side to move must be w or b", false;
   std::uint8_t rights = 0;
   if (!ParseCastling(f[2], rights)) return error = "bad castling field '" + f[2] + "'", false;
-  int ep = NoSquare;
-  if (f[3] != "-" && !ParseSquare(f[3], ep)) return error = "bad en-passant field '" + f[3] + "'", false;
+  std::optional<int> ep = NoSquare;
+  if (f[3] != "-" && !(ep = SquareFromName(f[3]))) return error = "bad en-passant field '" + f[3] + "'", false;
   long clock = 0, fullmove = 1;
   if (f.size() > 4 && !ParseNumber(f[4], 255, clock)) return error = "bad halfmove clock '" + f[4] + "'", false;
   if (f.size() > 5 && !ParseNumber(f[5], 999999999, fullmove))
@@ -95,7 +94,7 @@ bool LoadFen(TCBoard& board, std::string_view fen, std::string& error) {
   std::copy(std::begin(placement.Piece), std::end(placement.Piece), board.SquarePiece);
   board.SideToMove = f[1] == "w" ? White : Black;
   board.CastleRights = rights;
-  board.EpSquare = static_cast<std::uint8_t>(ep);
+  board.EpSquare = static_cast<std::uint8_t>(*ep);
   board.HalfmoveClock = static_cast<std::uint8_t>(clock);
   for (auto& colour : board.CapturedPool) std::fill(std::begin(colour), std::end(colour), 0);
   board.PositionChanged();
@@ -104,8 +103,9 @@ bool LoadFen(TCBoard& board, std::string_view fen, std::string& error) {
 
 std::optional<MoveText> ParseMoveText(std::string_view text) {
   if (text.size() != 4 && text.size() != 5) return std::nullopt;
-  MoveText m;
-  if (!ParseSquare(text.substr(0, 2), m.From) || !ParseSquare(text.substr(2, 2), m.To)) return std::nullopt;
+  const std::optional<int> from = SquareFromName(text.substr(0, 2)), to = SquareFromName(text.substr(2, 2));
+  if (!from || !to) return std::nullopt;
+  MoveText m{*from, *to, 0};
   if (text.size() == 5) {
     constexpr std::string_view letters = " nbrq";
     const auto code = letters.find(text[4]);

@@ -1,5 +1,5 @@
-// Loading a position from Forsyth-Edwards notation, and parsing the
-// coordinate move texts that MoveToText writes.
+// Loading a position from Forsyth-Edwards notation, and parsing square
+// names and the coordinate move texts that MoveToText writes.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,10 @@ inline constexpr std::string_view StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP
 // captured pool, its key computed and its moves generated. On failure
 // returns false, sets error and leaves the board unchanged.
 bool LoadFen(TCBoard& board, std::string_view fen, std::string& error);
+
+// The square of a name such as "e4" (0 = a8 ... 63 = h1); nullopt for
+// anything but a file letter a..h and a rank digit 1..8.
+std::optional<int> SquareFromName(std::string_view name);
 
 // A coordinate move text: from, to and the promotion letter's code
 // (n 1, b 2, r 3, q 4; 0 without a fifth letter).

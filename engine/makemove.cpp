@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/geometry.h"
+#include "engine/keys.h"
 #include "engine/tcboard.h"
 
 namespace quorvine {
@@ -134,13 +135,14 @@ bool TCBoard::MakeMove(TChessMove m) {
 std::uint32_t TCBoard::KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const {
   const int from = r.Move.From, to = r.Move.To;
   const std::uint8_t side = Opponent;  // the colour that has just moved
-  std::uint32_t delta = SideKey ^ PieceKeys[side][movedPiece][from] ^ PieceKeys[side][newPiece][to];
-  if (r.Captured < NoPiece) delta ^= PieceKeys[SideToMove][r.Captured][to];
-  if (r.EpSquare < 64) delta ^= EpKeys[r.EpSquare];
-  if (EpSquare < 64) delta ^= EpKeys[EpSquare];
+  const auto& keys = PositionKeys.Piece[side];
+  std::uint32_t delta = PositionKeys.Side ^ keys[movedPiece][from] ^ keys[newPiece][to];
+  if (r.Captured < NoPiece) delta ^= PositionKeys.Piece[SideToMove][r.Captured][to];
+  if (r.EpSquare < 64) delta ^= PositionKeys.Ep[r.EpSquare];
+  if (EpSquare < 64) delta ^= PositionKeys.Ep[EpSquare];
   if (IsCastling(movedPiece, from, to)) {
     const CastleRoute* route = RouteTo(to);
-    delta ^= PieceKeys[side][Rook][route->RookFrom] ^ PieceKeys[side][Rook][route->RookTo];
+    delta ^= keys[Rook][route->RookFrom] ^ keys[Rook][route->RookTo];
   }
   return delta;
 }

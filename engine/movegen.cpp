@@ -5,8 +5,8 @@
 namespace quorvine {
 namespace {
 
-constexpr std::int32_t CaptureBase = 1000000;
-constexpr std::int32_t PromotionScore = 1000040;
+constexpr std::int32_t CaptureBase = CaptureScoreBase;
+constexpr std::int32_t PromotionScore = CaptureScoreBase + 40;
 
 // Rows 2..5 (ranks 6..3): a bishop, rook or queen may jump a piece standing there.
 constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
@@ -132,7 +132,7 @@ void TCBoard::PushMove(int from, int to) {
   TScoredMove& entry = MoveList[end];
   const std::uint8_t piece = SquarePiece[from];
   entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
-  entry.Score = SquarePiece[to] != NoPiece ? CaptureBase + 10 * SquarePiece[to] - piece : HistoryScore[from][to];
+  entry.Score = SquarePiece[to] != NoPiece ? CaptureBase + 10 * SquarePiece[to] - piece : QuietMoveScore;
   if (RuleSet == 1) {
     const bool inZone = SideToMove == White ? to <= (9 - PromotionZoneRank) * 8 - 1
                                             : to >= (PromotionZoneRank - 1) * 8;

@@ -1,25 +1,16 @@
 // Construction, the start position and the position key.
 #include <algorithm>
-#include <ctime>
 
 #include "engine/geometry.h"
-#include "engine/random15.h"
+#include "engine/keys.h"
 #include "engine/tcboard.h"
 
 namespace quorvine {
 
 TCBoard::TCBoard() {
-  SeedRandom15(0);
-  for (auto& colour : PieceKeys)
-    for (auto& piece : colour)
-      for (auto& key : piece) key = Random32();
-  SideKey = Random32();
-  for (auto& key : EpKeys) key = Random32();
   RuleSet = 0;
   NewGame();
-  SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
   PromotionZoneRank = 7;
-  ThinkingOutput = nullptr;
 }
 
 void TCBoard::NewGame() {
@@ -47,9 +38,9 @@ void TCBoard::PositionChanged() {
 void TCBoard::ComputeKey() {
   std::uint32_t key = 0;
   for (int s = 0; s < 64; ++s)
-    if (SquarePiece[s] < NoPiece) key ^= PieceKeys[SquareColor[s]][SquarePiece[s]][s];
-  if (SideToMove == Black) key ^= SideKey;
-  if (EpSquare < 64) key ^= EpKeys[EpSquare];
+    if (SquarePiece[s] < NoPiece) key ^= PositionKeys.Piece[SquareColor[s]][SquarePiece[s]][s];
+  if (SideToMove == Black) key ^= PositionKeys.Side;
+  if (EpSquare < 64) key ^= PositionKeys.Ep[EpSquare];
   PositionKey = key;
 }
 

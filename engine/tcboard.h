@@ -1,17 +1,13 @@
-// TCBoard: the chess engine object. One plain value holding a position with
-// everything the rules, the search and the evaluation work on, in fixed-size
-// arrays; nothing is allocated after construction.
-//
-// The rules live in engine/ (position, generation, attacks, making moves,
-// move text); the search and the evaluation are further operations of the
-// same object, defined in computer/.
+// TCBoard: the chess position and its rules. One plain value in fixed-size
+// arrays (nothing is allocated after construction): the squares, the keys,
+// move generation, attack and check tests, making and taking back moves,
+// repetitions and move text. It holds no state of any player: whoever
+// searches it keeps its own.
 #pragma once
 
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/types.h"
 
@@ -20,19 +16,6 @@ namespace quorvine {
 class TCBoard {
  public:
   TCBoard();
-
-  // --- evaluation scratch ---------------------------------------------------
-  std::uint8_t PawnRow[2][10] = {};
-  std::int32_t PieceMaterial[2] = {};
-  std::int32_t PawnMaterial[2] = {};
-
-  // --- search control ---------------------------------------------------------
-  // True while a search can be abandoned by the clock (see CheckClock).
-  bool AbortPoint = false;
-  bool SearchAborted = false;
-  // Set from another thread to end a running search at its next clock poll,
-  // as if its time were up. Owned by whoever runs the search; null: none.
-  const std::atomic<bool>* StopRequest = nullptr;
 
   // --- position -----------------------------------------------------------------
   std::uint8_t RuleSet = 0;            // 0, 1, 2 or 4
@@ -52,26 +35,7 @@ class TCBoard {
   // --- move list, one segment per ply -----------------------------------------
   TScoredMove MoveList[MoveListCapacity];
   std::uint32_t ListStart[MaxPlies + 1] = {};
-  std::int32_t HistoryScore[64][64] = {};
   TUndoRecord UndoStack[UndoCapacity];
-
-  // --- search -------------------------------------------------------------------
-  std::int32_t TimeLimitMs = 0;
-  std::int32_t DepthLimit = 0;
-  std::uint32_t SearchStartMs = 0;
-  std::uint32_t SearchStopMs = 0;
-  // Nodes of the current search, counted across its iterations (64 bits so
-  // that a search of many minutes never wraps).
-  std::int64_t NodeCount = 0;
-  std::vector<std::string>* ThinkingOutput = nullptr;
-  TChessMove PvTable[MaxPlies][MaxPlies] = {};
-  std::int32_t PvEnd[MaxPlies] = {};
-  bool FollowingPv = false;
-
-  // --- keys ---------------------------------------------------------------------
-  std::uint32_t PieceKeys[2][6][64] = {};
-  std::uint32_t SideKey = 0;
-  std::uint32_t EpKeys[64] = {};
 
   // --- position set-up (engine/position.cpp) ------------------------------------
   void NewGame();
@@ -79,7 +43,7 @@ class TCBoard {
   // After SquareColor/SquarePiece or the other position fields were written
   // directly (a loaded position): recomputes the key and the engine's own
   // bookkeeping, resets the plies and generates the moves of the position.
-  // The move operations and the evaluation rely on that bookkeeping.
+  // The move operations and PieceSet rely on that bookkeeping.
   void PositionChanged();
 
   // --- rules (engine/movegen.cpp, attack.cpp, makemove.cpp) ---------------------
@@ -100,19 +64,8 @@ class TCBoard {
   // Number of entries in the segment of ply p.
   int SegmentSize(int ply) const { return static_cast<int>(ListStart[ply + 1] - ListStart[ply]); }
 
-  // --- computer player (computer/) -----------------------------------------------
-  // The computer's move for the window: an opening pick in the first two
-  // plies, otherwise SearchMove. Leaves the move in PvTable[0][0] (From 64 or
-  // more when there is none) and the position as it was.
-  void ChooseMove();
-  // The iterative-deepening search within DepthLimit and TimeLimitMs.
-  void SearchMove();
-  int AlphaBeta(int alpha, int beta, int depth);
-  void CheckClock();
-  int Evaluate();
-  int PawnScore(int square);
-  int KingSafetyScore(int square);
-  int ShieldScore(int file, std::uint8_t colour);
+  // The squares of colour's pieces of one piece code, one bit per square.
+  std::uint64_t PieceSet(std::uint8_t colour, std::uint8_t piece) const { return PieceBits[colour][piece]; }
 
  private:
   // Squares of each colour's pieces by piece code, one bit per square. Kept
@@ -127,16 +80,9 @@ class TCBoard {
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
   void ClearSquare(int s);
   std::uint32_t KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const;
-  bool PickOpening();
-  void DeepenIteratively();
-  void SettleResult();
-  void WriteThinkingLines(int depth, int score);
 };
 
 // Coordinate text of a move: e2e4, e7e8q, e4e4r.
 std::string MoveToText(TChessMove move);
-
-// Milliseconds of a monotonic clock, wrapping in 32 bits.
-std::uint32_t NowMs();
 
 }  // namespace quorvine

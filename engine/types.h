@@ -38,10 +38,15 @@ struct TChessMove {
 };
 static_assert(sizeof(TChessMove) == 3);
 
+// A generated move with its ordering score: captures, drops and promotions
+// score from CaptureScoreBase up, a quiet move scores QuietMoveScore, so a
+// searcher may put its own order on the quiet moves.
 struct TScoredMove {
   TChessMove Move;
   std::int32_t Score = 0;
 };
+inline constexpr std::int32_t QuietMoveScore = 0;
+inline constexpr std::int32_t CaptureScoreBase = 1000000;
 
 struct TUndoRecord {
   TChessMove Move;

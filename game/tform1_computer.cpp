@@ -1,8 +1,8 @@
 // The computer's turn. The search runs on a worker thread of Qt's pool on
-// the window's own Board, so the window goes on repainting and can be
-// closed meanwhile. Until the reply is played nothing else touches Board:
-// the board view draws a copy of the position, presses on the board are
-// ignored and the buttons of the game screen are disabled.
+// a copy of the position, which the board view draws meanwhile, so the
+// window goes on repainting and can be closed. Until the reply is played
+// the game stands still: presses on the board are ignored and the buttons
+// of the game screen are disabled.
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,36 +20,36 @@ void TForm1::Button9Click(QObject* sender) {
   if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
   if (GameOver || Thinking) return;
   if (!Search) {
-    Search = new QFutureWatcher<void>(this);
-    ConnectHandler(Search, &QFutureWatcher<void>::finished, this, [this] { ComputerMoved(); });
+    Search = new QFutureWatcher<TChessMove>(this);
+    ConnectHandler(Search, &QFutureWatcher<TChessMove>::finished, this, [this] { ComputerMoved(); });
   }
   Button9->setEnabled(false);
   EnableGameButtons(false);
   ThinkingLines.clear();
-  Board.ThinkingOutput = nullptr;
+  std::vector<std::string>* thinking = nullptr;
   if (Memo1->isVisible()) {
     Memo1->clear();
-    Board.ThinkingOutput = &ThinkingLines;
+    thinking = &ThinkingLines;
   }
   ThinkingView = std::make_unique<TCBoard>(Board);
   StopSearch = false;
-  Board.StopRequest = &StopSearch;
   Thinking = true;
   Chess1Paint();
-  Search->setFuture(QtConcurrent::run([this] { Board.ChooseMove(); }));
+  Search->setFuture(QtConcurrent::run([this, limits = ComputerLimits, thinking] {
+    return Computer->Choose(*ThinkingView, limits, &StopSearch, thinking);
+  }));
 }
 
 void TForm1::ComputerMoved() {
   if (!Thinking) return;  // stopped: the reply is dropped
   Thinking = false;
   ThinkingView.reset();
-  Board.ThinkingOutput = nullptr;
   for (const std::string& line : ThinkingLines) Memo1->appendPlainText(QString::fromStdString(line));
   EnableGameButtons(true);
   // Also when an error ends the reply (a text the language lacks).
   const auto enableButton = qScopeGuard([this] { Button9->setEnabled(true); });
 
-  const TChessMove m = Board.PvTable[0][0];
+  const TChessMove m = Search->result();
   const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
   if (m.From < 64 && Board.MakeMove(m)) {
     MovedPiece = piece;
@@ -69,7 +69,6 @@ void TForm1::StopThinking() {
   Search->waitForFinished();
   Thinking = false;
   ThinkingView.reset();
-  Board.ThinkingOutput = nullptr;
   EnableGameButtons(true);
   Button9->setEnabled(true);
 }

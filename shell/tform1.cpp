@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <ctime>
 
-#include "engine/random15.h"
 #include "kit/dialogs.h"
 #include "kit/guarded_application.h"
 #include "kit/image_box.h"
@@ -40,10 +39,8 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
-  Board.TimeLimitMs = 60000;
-  Board.DepthLimit = 5;
   Board.RuleSet = 4;
-  SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
+  Computer = std::make_unique<TSearch>(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
   // The controls have sizes in pixels, so their texts have sizes in pixels

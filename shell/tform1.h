@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "computer/search.h"
 #include "engine/tcboard.h"
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
@@ -107,6 +108,7 @@ class TForm1 : public QWidget {
 
   // --- the game and the window's state -------------------------------------
   TCBoard Board;
+  TSearchLimits ComputerLimits;  // of the computer's search: 5 plies, 60 s
   int SelectedSquare = -1;
   int LastTo = -1;
   int LastFrom = -1;
@@ -427,10 +429,11 @@ class TForm1 : public QWidget {
 
   // --- the computer's search on a worker thread --------------------------------
   bool Thinking = false;
-  QFutureWatcher<void>* Search = nullptr;  // watches the worker's ChooseMove
-  std::atomic<bool> StopSearch{false};      // read by Board at its clock polls
-  std::unique_ptr<TCBoard> ThinkingView;    // what the board shows meanwhile
-  std::vector<std::string> ThinkingLines;   // the search's thinking output
+  std::unique_ptr<TSearch> Computer;             // the computer player, its own random picks
+  QFutureWatcher<TChessMove>* Search = nullptr;  // watches the worker's Choose
+  std::atomic<bool> StopSearch{false};           // read by the search at its clock polls
+  std::unique_ptr<TCBoard> ThinkingView;         // the position searched, which the board shows meanwhile
+  std::vector<std::string> ThinkingLines;        // the search's thinking output
 
   void CreateTimers();
   void CreateMenu();
@@ -502,7 +505,7 @@ class TForm1 : public QWidget {
   void ComputerMoved();
   void EnableGameButtons(bool enabled);
   // The position the board view shows: Board, or while the computer
-  // searches on Board, the copy taken when the search began.
+  // searches, the copy taken when the search began.
   const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
 };
 

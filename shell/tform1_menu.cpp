@@ -113,8 +113,7 @@ void TForm1::Image7Click(TImage* sender) {
   Button2Click();
   VsComputer = true;
   Button9->hide();
-  Board.TimeLimitMs = CSpinEdit2->value() * 1000;
-  Board.DepthLimit = CSpinEdit1->value();
+  ComputerLimits = {CSpinEdit1->value(), CSpinEdit2->value() * 1000};
   if (sender == Image5) {
     ComputerWhite = false;
     return;

@@ -2,7 +2,7 @@
 // stalemate, repetition or the fifty-move rule.
 #include <gtest/gtest.h>
 
-#include "engine/random15.h"
+#include "computer/search.h"
 #include "tests/engine/board_fixture.h"
 
 namespace quorvine {
@@ -18,15 +18,12 @@ Ending JudgeEnd(TCBoard& b) {
   return Ending::None;
 }
 
-Ending PlayOut(TCBoard& board, int depth) {
-  board.DepthLimit = depth;
-  board.TimeLimitMs = 600000;
+Ending PlayOut(TSearch& search, TCBoard& board, int depth) {
   for (int ply = 0; ply < MaxGamePlies; ++ply) {
     const Ending end = JudgeEnd(board);
     if (end != Ending::None) return end;
     const auto legal = test::LegalTexts(board);
-    board.ChooseMove();
-    const TChessMove m = board.PvTable[0][0];
+    const TChessMove m = search.Choose(board, {depth, 600000}, nullptr, nullptr);
     EXPECT_LT(m.From, 64) << "no move at ply " << board.GamePly;
     EXPECT_TRUE(legal.count(MoveToText(m))) << MoveToText(m) << " at ply " << board.GamePly;
     if (m.From >= 64 || !board.MakeMove(m)) return Ending::None;
@@ -45,9 +42,9 @@ TEST(SelfPlay, GamesReachAnEndWithLegalMoves) {
   };
   int seed = 1;
   for (const auto& [fen, depth] : games) {
-    SeedRandom15(seed++);
+    TSearch search(seed++);
     auto board = test::BoardAt(fen);
-    EXPECT_NE(PlayOut(*board, depth), Ending::None) << fen << " depth " << depth;
+    EXPECT_NE(PlayOut(search, *board, depth), Ending::None) << fen << " depth " << depth;
   }
 }
 

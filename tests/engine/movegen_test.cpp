@@ -53,14 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"e1g1", "e1c1"}, {"e8g8"}}),
     [](const testing::TestParamInfo<GenerationCase>& info) { return info.param.Name; });
 
-TEST(Ordering, CapturesPromotionsAndHistory) {
+TEST(Ordering, CapturesAndPromotionsAboveQuietMoves) {
   auto board = test::BoardAt("r3k3/1P6/8/8/8/8/8/4K2R w - - 0 1", 4);
   EXPECT_EQ(test::ScoreOf(*board, "b7a8q"), 1000040);  // a capture onto the last rank scores as a promotion
   EXPECT_EQ(test::ScoreOf(*board, "b7b8q"), 1000040);
-  EXPECT_EQ(test::ScoreOf(*board, "h1h2"), 0);
-  board->HistoryScore[63][62] = 17;
-  board->GenerateMoves(false);
-  EXPECT_EQ(test::ScoreOf(*board, "h1g1"), 17);
+  EXPECT_EQ(test::ScoreOf(*board, "h1h2"), QuietMoveScore);
 
   auto capture = test::BoardAt("4k3/8/8/8/8/2n5/8/1Q2K3 w - - 0 1", 4);
   EXPECT_EQ(test::ScoreOf(*capture, "b1c2"), 0);

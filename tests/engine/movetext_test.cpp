@@ -19,6 +19,12 @@ TEST(MoveText, CoordinatesAndPromotionLetters) {
   for (const Case& c : cases) EXPECT_EQ(MoveToText(c.Move), c.Text);
 }
 
+TEST(MoveText, SquareNames) {
+  const std::pair<const char*, int> squares[] = {{"a8", 0}, {"h8", 7}, {"e4", 36}, {"a1", 56}, {"h1", 63}};
+  for (const auto& [name, square] : squares) EXPECT_EQ(SquareFromName(name), square) << name;
+  for (const char* bad : {"", "e", "e44", "i4", "e0", "e9", "E4", "4e"}) EXPECT_FALSE(SquareFromName(bad)) << bad;
+}
+
 TEST(MoveText, ParsingIsTheInverse) {
   for (const char* text : {"a8h1", "e2e4", "g7g8q", "e4e4r", "b7b8n", "c2c1b"}) {
     const auto m = ParseMoveText(text);

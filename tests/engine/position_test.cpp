@@ -1,7 +1,10 @@
 // The position model: start position, keys and board geometry.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/geometry.h"
+#include "engine/keys.h"
 #include "tests/engine/board_fixture.h"
 
 namespace quorvine {
@@ -44,14 +47,14 @@ TEST(Position, BlackRepliesAreListedKnightsFirstThenPawnsThenCastling) {
 TEST(Position, KeyCountsPiecesSideAndEnPassantOnly) {
   auto white = test::BoardAt(std::string(StartFen));
   auto black = test::BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-  EXPECT_EQ(white->PositionKey ^ black->PositionKey, white->SideKey);
+  EXPECT_EQ(white->PositionKey ^ black->PositionKey, PositionKeys.Side);
 
   auto noRights = test::BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
   EXPECT_EQ(noRights->PositionKey, white->PositionKey);
 
   auto ep = test::BoardAt("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   auto noEp = test::BoardAt("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
-  EXPECT_EQ(ep->PositionKey ^ noEp->PositionKey, ep->EpKeys[44]);
+  EXPECT_EQ(ep->PositionKey ^ noEp->PositionKey, PositionKeys.Ep[44]);
 
   // The captured pool takes no part in the key.
   auto pool = test::BoardAt(std::string(StartFen));
@@ -60,12 +63,16 @@ TEST(Position, KeyCountsPiecesSideAndEnPassantOnly) {
   EXPECT_EQ(pool->PositionKey, white->PositionKey);
 }
 
-TEST(Position, KeysDoNotDependOnTheTimeOfConstruction) {
+TEST(Position, KeysAreOneTableOfDistinctValuesForEveryBoard) {
   auto a = std::make_unique<TCBoard>();
   auto b = std::make_unique<TCBoard>();
   EXPECT_EQ(a->PositionKey, b->PositionKey);
-  EXPECT_EQ(a->SideKey, b->SideKey);
-  EXPECT_NE(a->PieceKeys[0][0][0], a->PieceKeys[0][0][1]);
+  std::set<std::uint32_t> keys(std::begin(PositionKeys.Ep), std::end(PositionKeys.Ep));
+  keys.insert(PositionKeys.Side);
+  for (const auto& colour : PositionKeys.Piece)
+    for (const auto& piece : colour) keys.insert(std::begin(piece), std::end(piece));
+  EXPECT_EQ(keys.size(), 2u * 6 * 64 + 1 + 64);
+  EXPECT_EQ(keys.count(0), 0u);
 }
 
 TEST(Geometry, FlipMailboxAndEdges) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "engine/fen.h"
 #include "kit/paint_box.h"
 #include "kit/piece_picture.h"
 #include "kit/panel.h"
@@ -33,9 +34,8 @@ class BoardViewTest : public ::testing::Test {
   int PictureAt(QPoint corner) const { return Pixel(corner.x() + 50, corner.y() + 50).red(); }
   void Play(const char* moves) {
     for (const QString& move : QString(moves).split(' ')) {
-      const int from = (move[0].unicode() - 'a') + 8 * (8 - (move[1].unicode() - '0'));
-      const int to = (move[2].unicode() - 'a') + 8 * (8 - (move[3].unicode() - '0'));
-      ASSERT_TRUE(Form->Board.PlayUserMove(from, to, 0)) << move.toStdString();
+      const auto m = ParseMoveText(move.toStdString());
+      ASSERT_TRUE(m && Form->Board.PlayUserMove(m->From, m->To, 0)) << move.toStdString();
     }
   }
 

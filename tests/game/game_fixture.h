@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "engine/fen.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "tests/support/program_folder.h"
@@ -24,9 +25,7 @@ class GameWindowTest : public ::testing::Test {
     Form->CBAnimate->setChecked(false);
   }
 
-  static int SquareOf(const QString& text) {
-    return (text[0].unicode() - 'a') + 8 * (8 - (text[1].unicode() - '0'));
-  }
+  static int SquareOf(const QString& text) { return SquareFromName(text.toStdString()).value(); }
   void Press(int square) {
     ASSERT_EQ(Form->PB->width(), 820);
     QTest::mouseClick(Form->PB, Qt::LeftButton, {}, Form->SquareOrigin(square) + QPoint(50, 50));

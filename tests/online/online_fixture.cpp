@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 
+#include "engine/fen.h"
 #include "kit/paint_box.h"
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
@@ -149,7 +150,7 @@ void LoginWithoutTimers(TForm1& form, const QString& name) {
   form.TRefresh->stop();
 }
 
-int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+int Sq(const char* name) { return SquareFromName(name).value(); }
 
 void PressSquare(TForm1& form, int square) {
   const QPoint at = form.SquareOrigin(square) + QPoint(3, 3);
