@@ -57,8 +57,8 @@ struct TUndoRecord {
   std::uint32_t PositionKey = 0;
 };
 
-// Plies of one search path: the search evaluates instead of descending at
-// the last one.
+// Plies of one path of moves played and taken back on top of a game
+// (SearchPly): the move list holds one segment per ply.
 inline constexpr int MaxPlies = 32;
 
 // Upper bound on the pseudo-legal moves of one position in any rule set.
