@@ -13,15 +13,15 @@
 //   shell/tform1_menu.cpp       the menu's handlers and the screen switching
 //   shell/tform1_language.cpp   languages, the rules button, the credits
 //   shell/tform1_layout.cpp     the resize handlers
-//   game/tform1_board.cpp       the board view
-//   game/tform1_game.cpp        starting a game and the controller's entry points
-//   game/tform1_computer.cpp    the computer's turn, searched on a worker thread
-//   online/tform1_entering.cpp  entering online play
-//   online/tform1_accounts.cpp  logging in and out, the housekeeping timer
-//   online/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
-//   online/tform1_exchange.cpp  the game between two clients
-//   online/tform1_chat.cpp      the chat: rooms, commands, fetching lines
-//   online/tform1_ladder.cpp    the ladder and the players' profiles
+//   shell/tform1_board.cpp       the board view
+//   shell/tform1_game.cpp        starting a game and the controller's entry points
+//   shell/tform1_computer.cpp    the computer's turn, searched on a worker thread
+//   shell/tform1_entering.cpp  entering online play
+//   shell/tform1_accounts.cpp  logging in and out, the housekeeping timer
+//   shell/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
+//   shell/tform1_exchange.cpp  the game between two clients
+//   shell/tform1_chat.cpp      the chat: rooms, commands, fetching lines
+//   shell/tform1_ladder.cpp    the ladder and the players' profiles
 #pragma once
 
 #include <QColor>
@@ -304,7 +304,7 @@ class TForm1 : public QWidget {
   // Every layout that follows the texts, after a language change.
   void PlaceAfterTextChange();
 
-  // --- board view (game/tform1_board.cpp) -----------------------------------
+  // --- board view (shell/tform1_board.cpp) -----------------------------------
   bool Turned() const;
   QPoint SquareOrigin(int square) const;
   int SquareAt(int x, int y) const;
@@ -322,7 +322,7 @@ class TForm1 : public QWidget {
   // when the paint box is too small to be painted.
   bool RenderBoard();
 
-  // --- game (game/tform1_game.cpp) ------------------------------------------
+  // --- game (shell/tform1_game.cpp) ------------------------------------------
   void StartGame(bool online);
   void ComboBox1Change();
   void ChessMouseDown(Qt::MouseButton button, QPoint point);
@@ -330,7 +330,7 @@ class TForm1 : public QWidget {
   void AfterMove();
   void CompleteMove();
 
-  // --- the computer's turn (game/tform1_computer.cpp) -------------------------
+  // --- the computer's turn (shell/tform1_computer.cpp) -------------------------
   // Starts the computer's search on a worker thread; the reply is played
   // when it ends (ComputerMoved).
   void Button9Click(QObject* sender);
@@ -341,16 +341,16 @@ class TForm1 : public QWidget {
   // reply is not played.
   void StopThinking();
 
-  // --- entering online play (online/tform1_entering.cpp) --------------------
+  // --- entering online play (shell/tform1_entering.cpp) --------------------
   void Button1Click();
 
-  // --- accounts and timers of online play (online/tform1_accounts.cpp) ------
+  // --- accounts and timers of online play (shell/tform1_accounts.cpp) ------
   void BPrihlClick();
   void EPassExit();
   void BOdhlClick();
   void Timer2Timer();
 
-  // --- the lobby (online/tform1_lobby.cpp) -----------------------------------
+  // --- the lobby (shell/tform1_lobby.cpp) -----------------------------------
   void Button3Click();
   void Button7Click();
   void LBHryKeyUp();
@@ -365,7 +365,7 @@ class TForm1 : public QWidget {
   // (online/ranking_order.h), leaves RankingOrder as it was.
   void ReadRankingOrder();
 
-  // --- the chat (online/tform1_chat.cpp) -------------------------------------------
+  // --- the chat (shell/tform1_chat.cpp) -------------------------------------------
   // A key pressed in the chat's input; only Enter (13) does anything.
   void EChatKeyDown(int key);
   // The room change: the room box's room becomes the player's.
@@ -373,7 +373,7 @@ class TForm1 : public QWidget {
   // Empties the chat view.
   void ClearChat();
 
-  // --- the ladder (online/tform1_ladder.cpp) ----------------------------------------
+  // --- the ladder (shell/tform1_ladder.cpp) ----------------------------------------
   void Button10Click();
   void Button11Click();
   void LBZebrikClick();
@@ -387,7 +387,7 @@ class TForm1 : public QWidget {
   // limits, its colour the colour played more often.
   void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
 
-  // --- the game between two clients (online/tform1_exchange.cpp) -------------
+  // --- the game between two clients (shell/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
   // not be told apart from another one by the opponent's board.
   bool LocalMoveIsSendable(int from, int to);
@@ -399,7 +399,7 @@ class TForm1 : public QWidget {
   void ReturnToLobby();
   void AfterOnlineGame(bool decisive);
 
-  // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
+  // --- end of a game and take-back (shell/tform1_game_end.cpp) -----------------
   void Button14Click();
   void BVzdatClick(QObject* sender);
   void BRemisClick();
@@ -407,7 +407,7 @@ class TForm1 : public QWidget {
   void AgreeDraw();
   void FinishGame(bool blackToMove, const TGameRecord& record, bool decisive);
 
-  // --- replay (game/tform1_replay.cpp) -----------------------------------------
+  // --- replay (shell/tform1_replay.cpp) -----------------------------------------
   void LBGamesMouseUp();
   void BDTClick();
   void ReplayStep(TGameRecord& record);

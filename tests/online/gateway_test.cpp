@@ -9,7 +9,7 @@
 
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 namespace quorvine {
 namespace {

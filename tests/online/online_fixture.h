@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "online/sql_link.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {

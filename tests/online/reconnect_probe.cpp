@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "online/gateway_file.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

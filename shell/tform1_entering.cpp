@@ -12,7 +12,7 @@
 #include "kit/program_error.h"
 #include "online/ranking_order.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"

@@ -18,7 +18,7 @@
 #include "online/new_name.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"

@@ -12,7 +12,7 @@
 #include "kit/string_grid.h"
 #include "online/ranking_order.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 
 namespace quorvine {

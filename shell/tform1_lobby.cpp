@@ -14,7 +14,7 @@
 #include "online/move_code.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 
