@@ -40,9 +40,8 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
-  Board.TimeLimitMs = 60000;
-  Board.DepthLimit = 5;
-  Board.RuleSet = 4;
+  Game().Board().TimeLimitMs = 60000;
+  Game().Board().DepthLimit = 5;
   SeedRandom15(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
@@ -71,7 +70,7 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   TGuardedApplication::ReportErrorsThrough(DialogsUsed, this);
 }
 
-// A search still running ends before the Board it works on goes.
+// A search still running ends before the board it works on goes.
 TForm1::~TForm1() {
   StopThinking();
   TGuardedApplication::StopReportingThrough(this);
@@ -165,7 +164,7 @@ void TForm1::FormClose() {
     ShowError(UserDialogs(), this, error.Message);
   }
   ResetBoardState();
-  ReplayRecord.reset();
+  Game().EndReplay();
   if (OnClosed) OnClosed();
 }
 
@@ -176,9 +175,7 @@ void TForm1::WriteSettingsFile() {
 
 void TForm1::ResetBoardState() {
   Anim->stop();
-  SelectedSquare = -1;
-  LastTo = -1;
-  GameRecord.Clear();
+  Game().ForgetLastMove();
 }
 
 }  // namespace quorvine

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/tcboard.h"
+#include "game/local_game.h"
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
@@ -106,19 +107,13 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   // --- the game and the window's state -------------------------------------
-  TCBoard Board;
-  int SelectedSquare = -1;
-  int LastTo = -1;
-  int LastFrom = -1;
-  std::uint8_t MovedPiece = 6;
-  bool GameOver = false;
+  // The game on the board: position, records, picked square, last move,
+  // sides, whose turn, the end (game/local_game.h).
+  TLocalGame& Game() { return LocalGame; }
+  const TLocalGame& Game() const { return LocalGame; }
   QString ResultLine;  // the status line of a finished game: its result
-  bool VsComputer = false;
-  bool ComputerWhite = false;
   bool OfferComputerMove = false;
   int KeptSetting = 0;
-  TGameRecord GameRecord;
-  std::unique_ptr<TGameRecord> ReplayRecord;  // null when no replay runs
   QStringList UiTexts;
   QStringList LanguageList;
   QImage BoardBitmap;
@@ -336,7 +331,7 @@ class TForm1 : public QWidget {
   void Button9Click(QObject* sender);
   void Button9MouseDown(Qt::MouseButton button);
   // From the start of the computer's search until its reply is played.
-  bool ComputerThinking() const { return Thinking; }
+  bool ComputerThinking() const { return LocalGame.ComputerThinking(); }
   // Ends a running search at its next clock poll and waits for it; its
   // reply is not played.
   void StopThinking();
@@ -425,8 +420,9 @@ class TForm1 : public QWidget {
   bool ShowOnlineButton;
   std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
 
+  TLocalGame LocalGame;
+
   // --- the computer's search on a worker thread --------------------------------
-  bool Thinking = false;
   QFutureWatcher<void>* Search = nullptr;  // watches the worker's ChooseMove
   std::atomic<bool> StopSearch{false};      // read by Board at its clock polls
   std::unique_ptr<TCBoard> ThinkingView;    // what the board shows meanwhile
@@ -501,9 +497,11 @@ class TForm1 : public QWidget {
   void RestartReplay();
   void ComputerMoved();
   void EnableGameButtons(bool enabled);
+  // The board takes presses exactly while the game lets the player move.
+  void ShowTurn();
   // The position the board view shows: Board, or while the computer
   // searches on Board, the copy taken when the search began.
-  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
+  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : LocalGame.Board(); }
 };
 
 }  // namespace quorvine

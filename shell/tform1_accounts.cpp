@@ -134,9 +134,10 @@ void TForm1::LeaveOnlineSession() {
   for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
   LBGames->hide();
   Label2->hide();
-  PB->setEnabled(true);
   PChat->hide();
-  ReplayRecord.reset();
+  Game().EndReplay();
+  Game().SetWaitingForOpponent(false);
+  ShowTurn();
 }
 
 void TForm1::Timer2Timer() {

@@ -1,6 +1,6 @@
 // The computer's turn. The search runs on a worker thread of Qt's pool on
-// the window's own Board, so the window goes on repainting and can be
-// closed meanwhile. Until the reply is played nothing else touches Board:
+// the window's own board, so the window goes on repainting and can be
+// closed meanwhile. Until the reply is played nothing else touches the board:
 // the board view draws a copy of the position, presses on the board are
 // ignored and the buttons of the game screen are disabled.
 #include <QFutureWatcher>
@@ -18,7 +18,7 @@ namespace quorvine {
 
 void TForm1::Button9Click(QObject* sender) {
   if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
-  if (GameOver || Thinking) return;
+  if (Game().GameOver() || Game().ComputerThinking()) return;
   if (!Search) {
     Search = new QFutureWatcher<void>(this);
     ConnectHandler(Search, &QFutureWatcher<void>::finished, this, [this] { ComputerMoved(); });
@@ -26,37 +26,30 @@ void TForm1::Button9Click(QObject* sender) {
   Button9->setEnabled(false);
   EnableGameButtons(false);
   ThinkingLines.clear();
-  Board.ThinkingOutput = nullptr;
+  Game().Board().ThinkingOutput = nullptr;
   if (Memo1->isVisible()) {
     Memo1->clear();
-    Board.ThinkingOutput = &ThinkingLines;
+    Game().Board().ThinkingOutput = &ThinkingLines;
   }
-  ThinkingView = std::make_unique<TCBoard>(Board);
+  ThinkingView = std::make_unique<TCBoard>(Game().Board());
   StopSearch = false;
-  Board.StopRequest = &StopSearch;
-  Thinking = true;
+  Game().Board().StopRequest = &StopSearch;
+  Game().SetComputerThinking(true);
   Chess1Paint();
-  Search->setFuture(QtConcurrent::run([this] { Board.ChooseMove(); }));
+  Search->setFuture(QtConcurrent::run([this] { Game().Board().ChooseMove(); }));
 }
 
 void TForm1::ComputerMoved() {
-  if (!Thinking) return;  // stopped: the reply is dropped
-  Thinking = false;
+  if (!Game().ComputerThinking()) return;  // stopped: the reply is dropped
+  Game().SetComputerThinking(false);
   ThinkingView.reset();
-  Board.ThinkingOutput = nullptr;
+  Game().Board().ThinkingOutput = nullptr;
   for (const std::string& line : ThinkingLines) Memo1->appendPlainText(QString::fromStdString(line));
   EnableGameButtons(true);
   // Also when an error ends the reply (a text the language lacks).
   const auto enableButton = qScopeGuard([this] { Button9->setEnabled(true); });
 
-  const TChessMove m = Board.PvTable[0][0];
-  const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
-  if (m.From < 64 && Board.MakeMove(m)) {
-    MovedPiece = piece;
-    LastTo = m.To;
-    SelectedSquare = m.From;
-    Board.SearchPly = 0;
-    Board.GenerateMoves(false);
+  if (Game().PlayChosenMove(Game().Board().PvTable[0][0])) {
     AfterMove();
   } else {
     BVzdatClick(nullptr);
@@ -64,12 +57,12 @@ void TForm1::ComputerMoved() {
 }
 
 void TForm1::StopThinking() {
-  if (!Thinking) return;
+  if (!Game().ComputerThinking()) return;
   StopSearch = true;
   Search->waitForFinished();
-  Thinking = false;
+  Game().SetComputerThinking(false);
   ThinkingView.reset();
-  Board.ThinkingOutput = nullptr;
+  Game().Board().ThinkingOutput = nullptr;
   EnableGameButtons(true);
   Button9->setEnabled(true);
 }

@@ -13,25 +13,18 @@
 namespace quorvine {
 
 void TForm1::Button14Click() {
-  TGameRecord& record = ReplayRecord ? *ReplayRecord : GameRecord;
-  if (Board.GamePly > 1) {
+  // The list loses the entries of the plies taken back: the last line, and
+  // white's half of the line before when black's move stood alone there.
+  const bool oddPly = Game().Board().GamePly % 2 == 1;
+  if (Game().TakeBack()) {
     delete LBTrns->takeItem(LBTrns->count() - 1);
-    if (Board.GamePly % 2 == 1 && LBTrns->count() > 0) {
+    if (oddPly && LBTrns->count() > 0) {
       QListWidgetItem* last = LBTrns->item(LBTrns->count() - 1);
       last->setText(last->text().section(u'\t', 0, 0));
     }
-    Board.UndoLastMove();
-    Board.UndoLastMove();
-    record.Seek(record.Position() >= 8 ? record.Position() - 8 : 0);
   } else {
-    Board.NewGame();
     LBTrns->clear();
-    if (ReplayRecord) {
-      RestartReplay();
-    } else {
-      GameRecord.Seek(GameRecord.FirstEntry());
-      if (VsComputer && ComputerWhite) Button9Click(nullptr);
-    }
+    if (Game().ComputerToMove()) Button9Click(nullptr);
   }
   Chess1Paint();
 }
@@ -50,20 +43,20 @@ void TForm1::BRemisClick() {
 }
 
 void TForm1::ResignGame() {
-  if (GameOver) return;
-  GameRecord.Write(ResignMarker);
-  FinishGame(Board.SideToMove == Black, GameRecord, true);
+  if (Game().GameOver()) return;
+  Game().Resign();
+  FinishGame(Game().Board().SideToMove == Black, Game().GameRecord(), true);
 }
 
 void TForm1::AgreeDraw() {
-  if (GameOver) return;
-  GameRecord.Write(DrawMarker);
-  FinishGame(Board.SideToMove == Black, GameRecord, false);
+  if (Game().GameOver()) return;
+  Game().AgreeDraw();
+  FinishGame(Game().Board().SideToMove == Black, Game().GameRecord(), false);
 }
 
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
   const bool online = !GameName.isEmpty();
-  GameOver = true;
+  Game().EndGame();
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.
   ResultLine = decisive ? UiText(19) + UiText(blackToMove ? 15 : 16) : UiText(28);
@@ -74,7 +67,7 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(19) + UiText(blackToMove ? 15 : 16));
   else
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(21));
-  if (!ReplayRecord) OfferToSave(record);
+  if (!Game().ReplayRecord()) OfferToSave(record);
   if (online) {
     ReturnToLobby();
     AfterOnlineGame(decisive);

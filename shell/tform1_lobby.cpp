@@ -82,7 +82,8 @@ void TForm1::Button3Click() {
   if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
   IAmWhite = CBBil->isChecked();
   GameName = game;
-  PB->setEnabled(false);
+  Game().SetWaitingForOpponent(true);
+  ShowTurn();
   // Draw offers count from here on: the game is joined later.
   GameStart = ServerTimeText();
 }
@@ -118,7 +119,8 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   Opponent.clear();
   StartGame(true);
   POnline->hide();
-  PB->setEnabled(IAmWhite);
+  Game().SetWaitingForOpponent(!IAmWhite);
+  ShowTurn();
 }
 
 void TForm1::TRefreshTimer() {

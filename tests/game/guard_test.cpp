@@ -56,12 +56,12 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   Form->CSpinEdit1->setValue(2);
   Form->Button13Click();
   QTest::mouseClick(Form->Image5, Qt::LeftButton);  // the user plays white
-  ASSERT_TRUE(Form->VsComputer);
+  ASSERT_TRUE(Form->Game().VsComputer());
   std::string error;
   // Two quiet moves first, so that the computer searches rather than opens.
-  ASSERT_TRUE(LoadFen(Form->Board, "1r4k1/p4ppp/8/8/8/8/P4PPP/6K1 w - - 0 1", error)) << error;
-  ASSERT_TRUE(Form->Board.PlayUserMove(SquareOf("a2"), SquareOf("a3"), 0));
-  ASSERT_TRUE(Form->Board.PlayUserMove(SquareOf("a7"), SquareOf("a6"), 0));
+  ASSERT_TRUE(LoadFen(Form->Game().Board(), "1r4k1/p4ppp/8/8/8/8/P4PPP/6K1 w - - 0 1", error)) << error;
+  ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a2"), SquareOf("a3"), 0));
+  ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a7"), SquareOf("a6"), 0));
   Moves("a3a4");
   ASSERT_TRUE(Form->Anim->isActive());
   now += 1001;  // the end of the user's slide: the computer mates with Rb1
@@ -70,8 +70,8 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].Title, "short 20");  // the result box, then the missing prompt
   ExpectOneErrorBox(shown);
-  EXPECT_TRUE(Form->GameOver);
-  EXPECT_EQ(Form->Board.SquarePiece[SquareOf("b1")], Rook);
+  EXPECT_TRUE(Form->Game().GameOver());
+  EXPECT_EQ(Form->Game().Board().SquarePiece[SquareOf("b1")], Rook);
   EXPECT_TRUE(Form->Button9->isEnabled());  // the ended reply gave its button back
 
   ExpectTheProgramRuns();
@@ -93,7 +93,7 @@ TEST_F(ShortLanguage, APressOnTheBoardEndsInTheBox) {
   Moves("f2f3 e7e5 g2g4");
   Moves("d8h4");  // mate
   ExpectOneErrorBox(TakeMessages());
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   ExpectTheProgramRuns();
 }
 

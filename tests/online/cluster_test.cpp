@@ -188,7 +188,7 @@ TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   Receive(bob);
   ASSERT_TRUE(bob.PB->isEnabled()) << "Alice's move did not reach Bob after his node stopped";
   Play("g8", "f6");
-  EXPECT_EQ(alice.Board.PositionKey, bob.Board.PositionKey);
+  EXPECT_EQ(alice.Game().Board().PositionKey, bob.Game().Board().PositionKey);
   Alice.Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
   Bob.Dialogs.Inputs.push_back(QStringLiteral("bob-game"));
   Play("h5", "f7");  // mate

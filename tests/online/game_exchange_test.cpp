@@ -107,7 +107,7 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   Play("d1", "h5");
   Play("g8", "f6");
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
 
   Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
   BobDialogs.Inputs.push_back(QStringLiteral("bob-game"));
@@ -158,7 +158,7 @@ TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
 TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
   StartGame(false);  // Bob has white and is to move
   Alice->BVzdatClick(Alice->BVzdat);
-  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "ZACATEK");
   Bob->BVzdatClick(Bob->BVzdat);
   EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "Vzdat1");
@@ -316,10 +316,10 @@ TEST_F(TwoClientsTest, AMoveWhoseStatementFailedIsWrittenOnceTheLinkIsBack) {
   EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
   // Her own refresh does not take the row for Bob's reply.
   Alice->TRefreshTimer();
-  EXPECT_FALSE(Alice->GameOver);
-  EXPECT_EQ(Alice->Board.GamePly, 1);
+  EXPECT_FALSE(Alice->Game().GameOver());
+  EXPECT_EQ(Alice->Game().Board().GamePly, 1);
   Bob->TRefreshTimer();
-  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_EQ(Bob->Game().Board().GamePly, 1);
   EXPECT_TRUE(Bob->PB->isEnabled());
   // Bob's reply fails the same way and still arrives.
   KillConnection(*Db, *BobLink);
@@ -327,7 +327,7 @@ TEST_F(TwoClientsTest, AMoveWhoseStatementFailedIsWrittenOnceTheLinkIsBack) {
   Press(*Bob, Sq("e5"));
   Alice->TRefreshTimer();
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
   EXPECT_TRUE(Alice->PB->isEnabled());
   EXPECT_TRUE(BobDialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Messages.empty());

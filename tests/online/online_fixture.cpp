@@ -160,10 +160,10 @@ void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to
   TForm1& mover = a.PB->isEnabled() ? a : b;
   TForm1& other = &mover == &a ? b : a;
   ASSERT_FALSE(other.PB->isEnabled()) << from << to;
-  const int ply = mover.Board.GamePly;
+  const int ply = mover.Game().Board().GamePly;
   PressSquare(mover, Sq(from));
   PressSquare(mover, Sq(to));
-  ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
+  ASSERT_EQ(mover.Game().Board().GamePly, ply + 1) << from << to;
   other.TRefreshTimer();
 }
 

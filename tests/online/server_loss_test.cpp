@@ -159,7 +159,7 @@ TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheSe
   EXPECT_TRUE(dialogUp);
   EXPECT_FALSE(AliceLink->isVisible());
   EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
-  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_FALSE(Alice->POnline->isVisible());
   EXPECT_TRUE(AliceDialogs.Messages.empty());
   EXPECT_EQ(Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
@@ -169,12 +169,12 @@ TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheSe
   // arrives; the game goes on.
   Bob->TRefreshTimer();
   Bob->TRefreshTimer();
-  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_EQ(Bob->Game().Board().GamePly, 1);
   EXPECT_TRUE(Bob->PB->isEnabled());
   Press(*Bob, Sq("e7"));
   Press(*Bob, Sq("e5"));
   Alice->TRefreshTimer();
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
   EXPECT_TRUE(Alice->PB->isEnabled());
 }
 
@@ -265,7 +265,7 @@ TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
   QTimer::singleShot(1500, AliceLink.get(), [&] { StartServer(); });
   Press(*Alice, Sq("h5"));
   Press(*Alice, Sq("f7"));  // mate
-  EXPECT_TRUE(Alice->GameOver || Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Game().GameOver() || Alice->GameName.isEmpty());
   Bob->TRefreshTimer();
   Bob->TRefreshTimer();
   Alice->TRefreshTimer();
