@@ -41,6 +41,7 @@
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
+#include "shell/ui_text_slots.h"
 
 class QCheckBox;
 class QFrame;
@@ -97,9 +98,6 @@ inline constexpr int SavedGameFileRole = Qt::UserRole;
 // The smallest size of the window.
 inline constexpr int MinimumWindowWidth = 500;
 inline constexpr int MinimumWindowHeight = 350;
-
-// Number of UI text slots a complete language file has.
-inline constexpr int UiTextSlots = 67;
 
 class TForm1 : public QWidget {
  public:

@@ -59,8 +59,8 @@ bool TForm1::RenderBoard() {
     } else if (Game().GameOver() && !ResultLine.isEmpty()) {
       LInf->setText(ResultLine);
     } else {
-      const QString side = UiText(shown.SideToMove == 0 ? 15 : 16);
-      LInf->setText(UiText(17) + QString::number(shown.GamePly / 2 + 1) + UiText(18) + side);
+      const QString side = UiText(shown.SideToMove == 0 ? WhiteSideSlot : BlackSideSlot);
+      LInf->setText(UiText(MoveNumberLeadSlot) + QString::number(shown.GamePly / 2 + 1) + UiText(SideToMoveLeadSlot) + side);
     }
   } catch (const TProgramError&) {
   }

@@ -197,7 +197,7 @@ void TForm1::ForgetOnlineGame() {
 
 void TForm1::LeaveVanishedGame() {
   Game().EndGame();
-  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(GameVanishedSlot));
+  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(GameVanishedSlot));
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
@@ -205,7 +205,7 @@ void TForm1::LeaveVanishedGame() {
 
 void TForm1::LeaveBrokenGame(const QString& text) {
   Game().EndGame();
-  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(BrokenGameSlot).arg(text));
   Online().EndGame(Utf8(GameName), 0, IAmWhite, true);
   BackOnline();
   ReturnToLobby();

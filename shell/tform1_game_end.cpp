@@ -59,14 +59,14 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
   Game().EndGame();
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.
-  ResultLine = decisive ? UiText(19) + UiText(blackToMove ? 15 : 16) : UiText(28);
+  ResultLine = decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
   Chess1Paint();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);
   if (decisive)
-    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(19) + UiText(blackToMove ? 15 : 16));
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot));
   else
-    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(21));
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(DrawnGameSlot));
   if (!Game().ReplayRecord()) OfferToSave(record);
   if (online) {
     ReturnToLobby();
@@ -80,12 +80,12 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
 // cannot be written (a name the system refuses, a full disk), after its
 // error, so that the game can still be saved under another name.
 void TForm1::OfferToSave(const TGameRecord& record) {
-  const QString initial = UiText(22);
+  const QString initial = UiText(DoNotSaveSlot);
   for (;;) {
-    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(23), UiText(24), initial);
+    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(SaveGameTitleSlot), UiText(SaveGamePromptSlot), initial);
     if (!name || *name == initial) return;
     if (SaveNameProblem(name->toStdString())) {
-      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23), UiText(SaveNameRefusedSlot).arg(*name));
+      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(SaveGameTitleSlot), UiText(SaveNameRefusedSlot).arg(*name));
       continue;
     }
     const QString folder = Folders().Replays;

@@ -77,7 +77,7 @@ void TForm1::LBUzivMouseDown() {
 void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
   if (game.isEmpty() || SameName(EBJmeno->text(), UserName) || !ServerLink) return;
-  const QString opponent = EBJmeno->text() == UiText(36) ? QString() : EBJmeno->text();
+  const QString opponent = EBJmeno->text() == UiText(AnyOpponentSlot) ? QString() : EBJmeno->text();
   const TOutcome created = Online().CreateGame(Utf8(game), CBBil->isChecked(), Utf8(opponent));
   if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
   IAmWhite = CBBil->isChecked();
@@ -97,7 +97,7 @@ void TForm1::Button7Click() {
   } else if (LBHry->count() == 1) {
     game = LBHry->ValueOf(0).toString();
   } else {
-    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(57));
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ChooseGameFirstSlot));
     return;
   }
   if (Online().JoinGame(Utf8(game)) != TOutcome::Done) return TellNotDone(JoinNotDoneSlot);

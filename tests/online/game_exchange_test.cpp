@@ -229,7 +229,7 @@ TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToThe
   EXPECT_TRUE(Alice->POnline->isVisible());
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
   ASSERT_FALSE(Dialogs.Messages.empty());
-  EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(68));
+  EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(GameVanishedSlot));
 
   ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
   ASSERT_TRUE(StartGame(true));
@@ -275,7 +275,7 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   EXPECT_TRUE(Alice->GameName.isEmpty());
 
   // A new game of the same name replaces the reserved one; open to anybody.
-  Alice->EBJmeno->setText(Alice->UiText(36));
+  Alice->EBJmeno->setText(Alice->UiText(AnyOpponentSlot));
   Alice->Button3Click();
   EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
   EXPECT_EQ(Db->Value("SELECT CONCAT('[',BJmeno,']') FROM Hry"), "[]");
