@@ -8,7 +8,7 @@
 #include "app/folder_choice.h"
 #include "kit/dialogs.h"
 #include "kit/program_error.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/single_instance.h"
 #include "shell/tform1.h"
 

@@ -39,7 +39,6 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
-  Board.RuleSet = 4;
   Computer = std::make_unique<TSearch>(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
@@ -68,7 +67,7 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   TGuardedApplication::ReportErrorsThrough(DialogsUsed, this);
 }
 
-// A search still running ends before the Board it works on goes.
+// A search still running ends before the board it works on goes.
 TForm1::~TForm1() {
   StopThinking();
   TGuardedApplication::StopReportingThrough(this);
@@ -162,7 +161,7 @@ void TForm1::FormClose() {
     ShowError(UserDialogs(), this, error.Message);
   }
   ResetBoardState();
-  ReplayRecord.reset();
+  Game().EndReplay();
   if (OnClosed) OnClosed();
 }
 
@@ -173,9 +172,7 @@ void TForm1::WriteSettingsFile() {
 
 void TForm1::ResetBoardState() {
   Anim->stop();
-  SelectedSquare = -1;
-  LastTo = -1;
-  GameRecord.Clear();
+  Game().ForgetLastMove();
 }
 
 }  // namespace quorvine

@@ -13,15 +13,15 @@
 //   shell/tform1_menu.cpp       the menu's handlers and the screen switching
 //   shell/tform1_language.cpp   languages, the rules button, the credits
 //   shell/tform1_layout.cpp     the resize handlers
-//   game/tform1_board.cpp       the board view
-//   game/tform1_game.cpp        starting a game and the controller's entry points
-//   game/tform1_computer.cpp    the computer's turn, searched on a worker thread
-//   online/tform1_entering.cpp  entering online play
-//   online/tform1_accounts.cpp  logging in and out, the housekeeping timer
-//   online/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
-//   online/tform1_exchange.cpp  the game between two clients
-//   online/tform1_chat.cpp      the chat: rooms, commands, fetching lines
-//   online/tform1_ladder.cpp    the ladder and the players' profiles
+//   shell/tform1_board.cpp       the board view
+//   shell/tform1_game.cpp        starting a game and the controller's entry points
+//   shell/tform1_computer.cpp    the computer's turn, searched on a worker thread
+//   shell/tform1_entering.cpp  entering online play
+//   shell/tform1_accounts.cpp  logging in and out, the housekeeping timer
+//   shell/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
+//   shell/tform1_exchange.cpp  the game between two clients
+//   shell/tform1_chat.cpp      the chat: rooms, commands, fetching lines
+//   shell/tform1_ladder.cpp    the ladder and the players' profiles
 #pragma once
 
 #include <QColor>
@@ -38,9 +38,11 @@
 
 #include "computer/search.h"
 #include "engine/tcboard.h"
+#include "game/local_game.h"
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
+#include "shell/ui_text_slots.h"
 
 class QCheckBox;
 class QFrame;
@@ -98,29 +100,20 @@ inline constexpr int SavedGameFileRole = Qt::UserRole;
 inline constexpr int MinimumWindowWidth = 500;
 inline constexpr int MinimumWindowHeight = 350;
 
-// Number of UI text slots a complete language file has.
-inline constexpr int UiTextSlots = 67;
-
 class TForm1 : public QWidget {
  public:
   explicit TForm1(const TForm1Options& options, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // --- the game and the window's state -------------------------------------
-  TCBoard Board;
+  // The game on the board: position, records, picked square, last move,
+  // sides, whose turn, the end (game/local_game.h).
+  TLocalGame& Game() { return LocalGame; }
+  const TLocalGame& Game() const { return LocalGame; }
   TSearchLimits ComputerLimits;  // of the computer's search: 5 plies, 60 s
-  int SelectedSquare = -1;
-  int LastTo = -1;
-  int LastFrom = -1;
-  std::uint8_t MovedPiece = 6;
-  bool GameOver = false;
   QString ResultLine;  // the status line of a finished game: its result
-  bool VsComputer = false;
-  bool ComputerWhite = false;
   bool OfferComputerMove = false;
   int KeptSetting = 0;
-  TGameRecord GameRecord;
-  std::unique_ptr<TGameRecord> ReplayRecord;  // null when no replay runs
   QStringList UiTexts;
   QStringList LanguageList;
   QImage BoardBitmap;
@@ -306,7 +299,7 @@ class TForm1 : public QWidget {
   // Every layout that follows the texts, after a language change.
   void PlaceAfterTextChange();
 
-  // --- board view (game/tform1_board.cpp) -----------------------------------
+  // --- board view (shell/tform1_board.cpp) -----------------------------------
   bool Turned() const;
   QPoint SquareOrigin(int square) const;
   int SquareAt(int x, int y) const;
@@ -324,7 +317,7 @@ class TForm1 : public QWidget {
   // when the paint box is too small to be painted.
   bool RenderBoard();
 
-  // --- game (game/tform1_game.cpp) ------------------------------------------
+  // --- game (shell/tform1_game.cpp) ------------------------------------------
   void StartGame(bool online);
   void ComboBox1Change();
   void ChessMouseDown(Qt::MouseButton button, QPoint point);
@@ -332,27 +325,27 @@ class TForm1 : public QWidget {
   void AfterMove();
   void CompleteMove();
 
-  // --- the computer's turn (game/tform1_computer.cpp) -------------------------
+  // --- the computer's turn (shell/tform1_computer.cpp) -------------------------
   // Starts the computer's search on a worker thread; the reply is played
   // when it ends (ComputerMoved).
   void Button9Click(QObject* sender);
   void Button9MouseDown(Qt::MouseButton button);
   // From the start of the computer's search until its reply is played.
-  bool ComputerThinking() const { return Thinking; }
+  bool ComputerThinking() const { return LocalGame.ComputerThinking(); }
   // Ends a running search at its next clock poll and waits for it; its
   // reply is not played.
   void StopThinking();
 
-  // --- entering online play (online/tform1_entering.cpp) --------------------
+  // --- entering online play (shell/tform1_entering.cpp) --------------------
   void Button1Click();
 
-  // --- accounts and timers of online play (online/tform1_accounts.cpp) ------
+  // --- accounts and timers of online play (shell/tform1_accounts.cpp) ------
   void BPrihlClick();
   void EPassExit();
   void BOdhlClick();
   void Timer2Timer();
 
-  // --- the lobby (online/tform1_lobby.cpp) -----------------------------------
+  // --- the lobby (shell/tform1_lobby.cpp) -----------------------------------
   void Button3Click();
   void Button7Click();
   void LBHryKeyUp();
@@ -367,7 +360,7 @@ class TForm1 : public QWidget {
   // (online/ranking_order.h), leaves RankingOrder as it was.
   void ReadRankingOrder();
 
-  // --- the chat (online/tform1_chat.cpp) -------------------------------------------
+  // --- the chat (shell/tform1_chat.cpp) -------------------------------------------
   // A key pressed in the chat's input; only Enter (13) does anything.
   void EChatKeyDown(int key);
   // The room change: the room box's room becomes the player's.
@@ -375,7 +368,7 @@ class TForm1 : public QWidget {
   // Empties the chat view.
   void ClearChat();
 
-  // --- the ladder (online/tform1_ladder.cpp) ----------------------------------------
+  // --- the ladder (shell/tform1_ladder.cpp) ----------------------------------------
   void Button10Click();
   void Button11Click();
   void LBZebrikClick();
@@ -389,7 +382,7 @@ class TForm1 : public QWidget {
   // limits, its colour the colour played more often.
   void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
 
-  // --- the game between two clients (online/tform1_exchange.cpp) -------------
+  // --- the game between two clients (shell/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
   // not be told apart from another one by the opponent's board.
   bool LocalMoveIsSendable(int from, int to);
@@ -401,7 +394,7 @@ class TForm1 : public QWidget {
   void ReturnToLobby();
   void AfterOnlineGame(bool decisive);
 
-  // --- end of a game and take-back (game/tform1_game_end.cpp) -----------------
+  // --- end of a game and take-back (shell/tform1_game_end.cpp) -----------------
   void Button14Click();
   void BVzdatClick(QObject* sender);
   void BRemisClick();
@@ -409,7 +402,7 @@ class TForm1 : public QWidget {
   void AgreeDraw();
   void FinishGame(bool blackToMove, const TGameRecord& record, bool decisive);
 
-  // --- replay (game/tform1_replay.cpp) -----------------------------------------
+  // --- replay (shell/tform1_replay.cpp) -----------------------------------------
   void LBGamesMouseUp();
   void BDTClick();
   void ReplayStep(TGameRecord& record);
@@ -427,8 +420,9 @@ class TForm1 : public QWidget {
   bool ShowOnlineButton;
   std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
 
+  TLocalGame LocalGame;
+
   // --- the computer's search on a worker thread --------------------------------
-  bool Thinking = false;
   std::unique_ptr<TSearch> Computer;             // the computer player, its own random picks
   QFutureWatcher<TChessMove>* Search = nullptr;  // watches the worker's Choose
   std::atomic<bool> StopSearch{false};           // read by the search at its clock polls
@@ -504,9 +498,11 @@ class TForm1 : public QWidget {
   void RestartReplay();
   void ComputerMoved();
   void EnableGameButtons(bool enabled);
+  // The board takes presses exactly while the game lets the player move.
+  void ShowTurn();
   // The position the board view shows: Board, or while the computer
   // searches, the copy taken when the search began.
-  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : Board; }
+  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : LocalGame.Board(); }
 };
 
 }  // namespace quorvine

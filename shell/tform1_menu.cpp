@@ -111,15 +111,10 @@ void TForm1::Button13Click() {
 
 void TForm1::Image7Click(TImage* sender) {
   Button2Click();
-  VsComputer = true;
   Button9->hide();
   ComputerLimits = {CSpinEdit1->value(), CSpinEdit2->value() * 1000};
-  if (sender == Image5) {
-    ComputerWhite = false;
-    return;
-  }
-  ComputerWhite = true;
-  Button9Click(nullptr);
+  Game().PlayAgainstComputer(sender != Image5);
+  if (Game().ComputerToMove()) Button9Click(nullptr);
 }
 
 void TForm1::Button4Click() {
@@ -153,8 +148,9 @@ void TForm1::BNavratClick() {
                                                           Label15, CSpinEdit1, CSpinEdit2}) {
     control->hide();
   }
-  PB->setEnabled(true);
-  ReplayRecord.reset();
+  Game().EndReplay();
+  Game().SetWaitingForOpponent(false);
+  ShowTurn();
 }
 
 void TForm1::ShowMainButtons() {

@@ -6,7 +6,7 @@
 namespace quorvine {
 namespace {
 
-// One row per slot past 66, in slot order; see ui_text_slots.h.
+// One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
 constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
@@ -39,7 +39,7 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {SessionEndedSlot, "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
 }};
 
-static_assert(BuiltInTexts.size() == AllUiTextSlots - 67, "one built-in text for every slot past 66");
+static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");
 
 }  // namespace
 

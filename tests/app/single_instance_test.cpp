@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,8 +29,13 @@ class SingleInstanceTest : public ::testing::Test {
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(QUORVINE_PROBE), arguments);
     EXPECT_TRUE(process->waitForStarted(30000));
+    const QDeadlineTimer deadline(60000);
     while (process->state() == QProcess::Running && !Output(*process).contains("started") &&
            !Output(*process).contains("message:")) {
+      if (deadline.hasExpired()) {
+        ADD_FAILURE() << "the copy neither showed its window nor ended within 60 s";
+        break;
+      }
       process->waitForReadyRead(1000);
     }
     return process;

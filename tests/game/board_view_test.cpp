@@ -35,7 +35,7 @@ class BoardViewTest : public ::testing::Test {
   void Play(const char* moves) {
     for (const QString& move : QString(moves).split(' ')) {
       const auto m = ParseMoveText(move.toStdString());
-      ASSERT_TRUE(m && Form->Board.PlayUserMove(m->From, m->To, 0)) << move.toStdString();
+      ASSERT_TRUE(m && Form->Game().Board().PlayUserMove(m->From, m->To, 0)) << move.toStdString();
     }
   }
 
@@ -102,7 +102,7 @@ TEST_F(BoardViewTest, TheCheckFrameCoversTheWholePaintBox) {
   EXPECT_EQ(Pixel(400, 817), QColor(Qt::black));
   EXPECT_EQ(Pixel(410, 3), QColor(Qt::black));
   EXPECT_EQ(Pixel(410, 10), Form->CDBila.Color);
-  Form->Board.UndoLastMove();
+  Form->Game().Board().UndoLastMove();
   Form->Chess1Paint();
   EXPECT_EQ(Pixel(817, 400), Background());
 }
@@ -117,19 +117,19 @@ TEST_F(BoardViewTest, TheHighlightFramesTheSelectionOrTheLastTarget) {
   for (int x = 0; x < 800; x += 3) {
     for (int y = 0; y < 800; y += 3) ASSERT_NE(Pixel(x, y), lime) << x << "," << y;
   }
-  Form->LastTo = 36;
+  ASSERT_TRUE(Form->Game().PlayMove(52, 36, 0));  // e2-e4
+  Form->Game().RecordMove();
   Form->Chess1Paint();
   EXPECT_TRUE(framed(Form->SquareOrigin(36)));
-  Form->SelectedSquare = 9;
+  ASSERT_EQ(Form->Game().Press(9), TPress::Picked);  // black's pawn on b7
   Form->Chess1Paint();
   EXPECT_TRUE(framed(Form->SquareOrigin(9)));
   EXPECT_FALSE(framed(Form->SquareOrigin(36)));
 }
 
 TEST_F(BoardViewTest, TheMovedPieceSlidesForOneSecond) {
-  Play("g1f3");
-  Form->LastFrom = 62;
-  Form->LastTo = 45;
+  ASSERT_TRUE(Form->Game().PlayMove(62, 45, 0));  // g1-f3
+  Form->Game().RecordMove();
   const int whiteKnight = 10 * 1 + 20;
   Form->AnimStart = Now;
   Form->Chess1Paint();

@@ -29,8 +29,8 @@ TEST_F(ComputerTurn, TheReplyAndItsThinkingLinesAreThoseOfTheSearchItself) {
   PlayWhite(4, 999999);
   Moves("e2e4");
   AwaitReply();  // black's opening pick
-  ASSERT_EQ(Form->Board.GamePly, 2);
-  auto expected = std::make_unique<TCBoard>(Form->Board);
+  ASSERT_EQ(Form->Game().Board().GamePly, 2);
+  auto expected = std::make_unique<TCBoard>(Form->Game().Board());
   ASSERT_TRUE(expected->PlayUserMove(SquareOf("g1"), SquareOf("f3"), 0));
   const SearchResult search = RunSearchCommand(*expected, 4, -1);
   ASSERT_EQ(search.Lines.size(), 8u);
@@ -38,12 +38,12 @@ TEST_F(ComputerTurn, TheReplyAndItsThinkingLinesAreThoseOfTheSearchItself) {
   Form->Memo1->show();  // the thinking lines go to it only while it is shown
   Moves("g1f3");
   AwaitReply();
-  ASSERT_EQ(Form->Board.GamePly, 4);
-  EXPECT_EQ(Form->LastFrom, search.Best.From);
-  EXPECT_EQ(Form->LastTo, search.Best.To);
+  ASSERT_EQ(Form->Game().Board().GamePly, 4);
+  EXPECT_EQ(Form->Game().LastFrom(), search.Best.From);
+  EXPECT_EQ(Form->Game().LastTo(), search.Best.To);
   TGameRecord reply;
   reply.WriteMove(search.Best.From, search.Best.To, 0);
-  const std::vector<std::uint8_t>& record = Form->GameRecord.Bytes();
+  const std::vector<std::uint8_t>& record = Form->Game().GameRecord().Bytes();
   ASSERT_EQ(record.size(), 1u + 4u * 4u);
   EXPECT_EQ(std::vector<std::uint8_t>(record.end() - 4, record.end()), reply.Bytes());
   QStringList lines;
@@ -58,7 +58,7 @@ TEST_F(ComputerTurn, WhileALongSearchRunsTheWindowRepaintsWaitsAndCloses) {
   PlayWhite(32, 999999);
   Moves("e2e4");
   AwaitReply();
-  auto position = std::make_unique<TCBoard>(Form->Board);
+  auto position = std::make_unique<TCBoard>(Form->Game().Board());
   ASSERT_TRUE(position->PlayUserMove(SquareOf("g1"), SquareOf("f3"), 0));
   Form->CDCerna.Color = QColor(10, 20, 30);
   Moves("g1f3");  // a search of many hours
@@ -66,7 +66,7 @@ TEST_F(ComputerTurn, WhileALongSearchRunsTheWindowRepaintsWaitsAndCloses) {
 
   // The board ignores presses; the game's buttons wait for the reply.
   Press(SquareOf("d2"));
-  EXPECT_EQ(Form->SelectedSquare, -1);
+  EXPECT_EQ(Form->Game().SelectedSquare(), -1);
   for (QPushButton* button : {Form->BNavrat, Form->BVzdat, Form->BRemis, Form->Button14, Form->Button9})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
 
@@ -88,9 +88,9 @@ TEST_F(ComputerTurn, WhileALongSearchRunsTheWindowRepaintsWaitsAndCloses) {
   Form->close();
   EXPECT_FALSE(Form->ComputerThinking());
   QTest::qWait(20);  // the search's end is not taken as a reply
-  EXPECT_EQ(Form->Board.GamePly, 3);
-  EXPECT_EQ(Form->Board.SearchPly, 0);
-  EXPECT_EQ(Form->Board.PositionKey, position->PositionKey);  // unchanged by the stopped search...
+  EXPECT_EQ(Form->Game().Board().GamePly, 3);
+  EXPECT_EQ(Form->Game().Board().SearchPly, 0);
+  EXPECT_EQ(Form->Game().Board().PositionKey, position->PositionKey);  // unchanged by the stopped search...
   const QStringList settings = QString::fromLatin1(Folder.Read("Quorvine.ini")).split(QStringLiteral("\r\n"));
   EXPECT_EQ(settings.value(0), QString::number(30 * 65536 + 20 * 256 + 10));  // ...and the settings written
 }

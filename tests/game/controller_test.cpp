@@ -25,7 +25,7 @@ class TwoPlayers : public GameWindowTest {
   // Puts a position on the board in the middle of a two-player game.
   void SetPosition(const char* fen) {
     std::string error;
-    ASSERT_TRUE(LoadFen(Form->Board, fen, error)) << error;
+    ASSERT_TRUE(LoadFen(Form->Game().Board(), fen, error)) << error;
   }
 };
 
@@ -34,14 +34,14 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   Moves("f2f3 e7e5 g2g4");
   EXPECT_TRUE(TakeMessages().empty());
   Moves("d8h4");
-  ASSERT_TRUE(Form->GameOver);
+  ASSERT_TRUE(Form->Game().GameOver());
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Title, "ces 20");
   EXPECT_EQ(shown[0].Text, "ces 19ces black");  // black, who made the last move, wins
   EXPECT_EQ(MoveList(), (QStringList{"1   f3\t e5", "2   g4\tDh4"}));
   const Bytes expected = {0xFF, 2, 1, 2, 2, 3, 6, 3, 4, 1, 1, 1, 3, 4, 7, 0, 3};
-  EXPECT_EQ(Form->GameRecord.Bytes(), expected);
+  EXPECT_EQ(Form->Game().GameRecord().Bytes(), expected);
   EXPECT_EQ(FileBytes("Replays/mate.gam"), expected);
   EXPECT_FALSE(Form->Button14->isVisible());
 
@@ -49,9 +49,9 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   Form->BVzdatClick(Form->BVzdat);
   Form->BRemisClick();
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_EQ(Form->LastTo, -1);
+  EXPECT_EQ(Form->Game().LastTo(), -1);
   Moves("e1f2");
-  EXPECT_EQ(Form->Board.GamePly, 4);
+  EXPECT_EQ(Form->Game().Board().GamePly, 4);
 }
 
 // The status line names the winner or the draw once a game has ended, and
@@ -60,7 +60,7 @@ TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
   Form->Panel1MouseMove(QPoint(350, 350));
   EXPECT_FALSE(Form->LPolicko->text().isEmpty());
   Moves("f2f3 e7e5 g2g4 d8h4");
-  ASSERT_TRUE(Form->GameOver);
+  ASSERT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(Form->LInf->text(), "ces 19ces black");
   Form->BNavratClick();
   Form->Button2Click();
@@ -69,17 +69,17 @@ TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
   EXPECT_EQ(Form->LInf->text(), "ces move 1, to play: ces white");
   Moves("e2e4");
   Form->BRemisClick();
-  ASSERT_TRUE(Form->GameOver);
+  ASSERT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(Form->LInf->text(), "ces 28");
 }
 
 TEST_F(TwoPlayers, SelectionCapturesAndEnglishLetters) {
   Form->CBJazyk->setCurrentText(QStringLiteral("English"));
   Press(SquareOf("e2"));
-  EXPECT_EQ(Form->SelectedSquare, SquareOf("e2"));
+  EXPECT_EQ(Form->Game().SelectedSquare(), SquareOf("e2"));
   Press(SquareOf("e5"));  // no move: the selection stays
-  EXPECT_EQ(Form->SelectedSquare, SquareOf("e2"));
-  EXPECT_EQ(Form->MovedPiece, 6);
+  EXPECT_EQ(Form->Game().SelectedSquare(), SquareOf("e2"));
+  EXPECT_EQ(Form->Game().MovedPiece(), 6);
   Press(SquareOf("e4"));
   Moves("d7d5 e4d5 d8d5 b1c3 d5a5 g1f3 c8g4 f1c4 b8c6");
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t d5", "2   e4xd5\tQxd5", "3  Nc3\tQa5", "4  Nf3\tBg4",
@@ -92,37 +92,37 @@ TEST_F(TwoPlayers, TakeBackInPairs) {
   Moves("e2e4 e7e5 g1f3");
   Form->Button14Click();  // odd: white's line goes, black's move leaves the line before
   EXPECT_EQ(MoveList(), (QStringList{"1   e4"}));
-  EXPECT_EQ(Form->Board.GamePly, 1);
-  EXPECT_EQ(Form->GameRecord.Position(), 5u);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
+  EXPECT_EQ(Form->Game().GameRecord().Position(), 5u);
   Moves("e7e6 d2d4");
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6", "2   d4"}));
   Moves("d7d5");
   Form->Button14Click();  // even: the whole last line
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6"}));
-  EXPECT_EQ(Form->Board.GamePly, 2);
+  EXPECT_EQ(Form->Game().Board().GamePly, 2);
   // The record keeps its bytes; later moves overwrite them.
-  EXPECT_EQ(Form->GameRecord.Size(), 17u);
+  EXPECT_EQ(Form->Game().GameRecord().Size(), 17u);
   Form->Button14Click();
   Form->Button14Click();  // at the start: the board restarts, the record keeps its header
-  EXPECT_EQ(Form->Board.GamePly, 0);
+  EXPECT_EQ(Form->Game().Board().GamePly, 0);
   EXPECT_TRUE(MoveList().isEmpty());
-  EXPECT_EQ(Form->GameRecord.Position(), 1u);
+  EXPECT_EQ(Form->Game().GameRecord().Position(), 1u);
 }
 
 TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
   const QString shuffle = QStringLiteral("g1f3 g8f6 f3g1 f6g8 ");
   Moves(shuffle + shuffle + "g1f3 g8f6 f3g1");
-  EXPECT_FALSE(Form->GameOver);
+  EXPECT_FALSE(Form->Game().GameOver());
   Moves("f6g8");  // the start position a third time since
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   ASSERT_EQ(TakeMessages().size(), 1u);
 
   Form->Button2Click();
   SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 98 1");
   Moves("a1a2");
-  EXPECT_FALSE(Form->GameOver);
+  EXPECT_FALSE(Form->Game().GameOver());
   Moves("e8d8");
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "ces 21");
@@ -130,7 +130,7 @@ TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
   Form->Button2Click();
   SetPosition("k7/8/2Q5/8/8/8/8/7K w - - 0 1");
   Moves("c6b6");
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "ces 21");
@@ -142,7 +142,7 @@ TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "ces 19ces white");  // black resigned: white wins
-  EXPECT_EQ(Form->GameRecord.Bytes().back(), 99);
+  EXPECT_EQ(Form->Game().GameRecord().Bytes().back(), 99);
 
   Form->Button2Click();
   Moves("d2d4");
@@ -150,8 +150,8 @@ TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
   shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "ces 21");
-  EXPECT_TRUE(Form->GameOver);
-  EXPECT_EQ(Form->GameRecord.Size(), 0u);  // the draw resets the board state
+  EXPECT_TRUE(Form->Game().GameOver());
+  EXPECT_EQ(Form->Game().GameRecord().Size(), 0u);  // the draw resets the board state
   // ...and the board shows it at once: no highlight frame is left on it.
   const QImage& board = Form->BoardBitmap;
   int highlighted = 0;
@@ -209,7 +209,7 @@ TEST_F(TwoPlayers, UnwritableFileIsReportedAndTheGameStays) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].Kind, TMessageKind::Error);
   EXPECT_TRUE(Form->PMenu->isHidden());
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
 }
 
 TEST_F(TwoPlayers, RefusedWritesAskAgainUnderAnotherName) {
@@ -238,32 +238,32 @@ class AgainstTheComputer : public GameWindowTest {
 TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
   Choose(Form->Image7);
   AwaitReply();
-  ASSERT_EQ(Form->Board.GamePly, 1);
+  ASSERT_EQ(Form->Game().Board().GamePly, 1);
   const QStringList openings = {"1   c4", "1   d4", "1   e4"};
   EXPECT_TRUE(openings.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
   Moves("e7e6");
   AwaitReply();
-  ASSERT_EQ(Form->Board.GamePly, 3);
+  ASSERT_EQ(Form->Game().Board().GamePly, 3);
   Form->Button14Click();  // odd: back to the computer's first move
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_EQ(MoveList().size(), 1);
   Form->Button14Click();  // at the start: the computer opens again
   AwaitReply();
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_TRUE(openings.contains(MoveList().value(0)));
 }
 
 TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
   Choose(Form->Image5);
-  EXPECT_EQ(Form->Board.GamePly, 0);
+  EXPECT_EQ(Form->Game().Board().GamePly, 0);
   Moves("e2e4");
   AwaitReply();
-  ASSERT_EQ(Form->Board.GamePly, 2);
+  ASSERT_EQ(Form->Game().Board().GamePly, 2);
   const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5", "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
   EXPECT_TRUE(answers.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
   Moves("g1f3");
   AwaitReply();
-  EXPECT_EQ(Form->Board.GamePly, 4);  // a searched reply
+  EXPECT_EQ(Form->Game().Board().GamePly, 4);  // a searched reply
   EXPECT_FALSE(Form->Button9->isVisible());
 }
 
@@ -273,13 +273,13 @@ TEST_F(AgainstTheComputer, WithTheSlideTheReplyWaitsForTheSecond) {
   Form->CBAnimate->setChecked(true);
   Choose(Form->Image5);
   Moves("e2e4");
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
   Moves("e4e5");  // refused while the piece slides
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
   now += 1001;
   Form->AnimTimer();
   AwaitReply();
-  EXPECT_EQ(Form->Board.GamePly, 2);  // the computer's reply, now sliding in turn
+  EXPECT_EQ(Form->Game().Board().GamePly, 2);  // the computer's reply, now sliding in turn
   EXPECT_TRUE(Form->Anim->isActive());
 }
 
@@ -317,27 +317,27 @@ TEST_F(TwoPlayers, GamesLongerThanFourHundredPliesGoOnAndReplay) {
   Form->OfferComputerMove = true;
   Form->Button2Click();
   Moves(game.join(u' '));
-  ASSERT_FALSE(Form->GameOver);
-  ASSERT_EQ(Form->Board.GamePly, 430);
+  ASSERT_FALSE(Form->Game().GameOver());
+  ASSERT_EQ(Form->Game().Board().GamePly, 430);
   Form->Button9Click(Form->Button9);  // the computer moves past 400 plies
   AwaitReply();
-  ASSERT_EQ(Form->Board.GamePly, 431);
-  EXPECT_EQ(Form->GameRecord.Size(), 1u + 4u * 431u);
+  ASSERT_EQ(Form->Game().Board().GamePly, 431);
+  EXPECT_EQ(Form->Game().GameRecord().Size(), 1u + 4u * 431u);
   EXPECT_EQ(Form->LBTrns->count(), 216);
 
   // Saved and replayed to the same position.
   Dialogs.Inputs = {QStringLiteral("long")};
   Form->BVzdatClick(Form->BVzdat);
-  const std::uint32_t key = Form->Board.PositionKey;
+  const std::uint32_t key = Form->Game().Board().PositionKey;
   Form->BNavratClick();
   Form->Button4Click();
   Form->LBGames->setCurrentItem(Form->LBGames->findItems("long", Qt::MatchExactly).value(0));
   Form->LBGamesMouseUp();
   for (int i = 0; i < 431; ++i) Form->BDTClick();
-  EXPECT_EQ(Form->Board.GamePly, 431);
-  EXPECT_EQ(Form->Board.PositionKey, key);
+  EXPECT_EQ(Form->Game().Board().GamePly, 431);
+  EXPECT_EQ(Form->Game().Board().PositionKey, key);
   Form->BDTClick();
-  EXPECT_TRUE(Form->GameOver);  // the resignation marker
+  EXPECT_TRUE(Form->Game().GameOver());  // the resignation marker
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <chrono>
 #include <new>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "kit/image_box.h"
 #include "kit/program_error.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
@@ -56,22 +58,24 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   Form->CSpinEdit1->setValue(2);
   Form->Button13Click();
   QTest::mouseClick(Form->Image5, Qt::LeftButton);  // the user plays white
-  ASSERT_TRUE(Form->VsComputer);
+  ASSERT_TRUE(Form->Game().VsComputer());
   std::string error;
   // Two quiet moves first, so that the computer searches rather than opens.
-  ASSERT_TRUE(LoadFen(Form->Board, "1r4k1/p4ppp/8/8/8/8/P4PPP/6K1 w - - 0 1", error)) << error;
-  ASSERT_TRUE(Form->Board.PlayUserMove(SquareOf("a2"), SquareOf("a3"), 0));
-  ASSERT_TRUE(Form->Board.PlayUserMove(SquareOf("a7"), SquareOf("a6"), 0));
+  ASSERT_TRUE(LoadFen(Form->Game().Board(), "1r4k1/p4ppp/8/8/8/8/P4PPP/6K1 w - - 0 1", error)) << error;
+  ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a2"), SquareOf("a3"), 0));
+  ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a7"), SquareOf("a6"), 0));
   Moves("a3a4");
   ASSERT_TRUE(Form->Anim->isActive());
   now += 1001;  // the end of the user's slide: the computer mates with Rb1
-  QTRY_VERIFY_WITH_TIMEOUT(!Dialogs.Messages.empty() && Dialogs.Messages.back().Kind == TMessageKind::Error, 20000);
+  ASSERT_TRUE(
+      WaitUntil([&] { return !Dialogs.Messages.empty() && Dialogs.Messages.back().Kind == TMessageKind::Error; },
+                std::chrono::milliseconds(20000), "an error box"));
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].Title, "short 20");  // the result box, then the missing prompt
   ExpectOneErrorBox(shown);
-  EXPECT_TRUE(Form->GameOver);
-  EXPECT_EQ(Form->Board.SquarePiece[SquareOf("b1")], Rook);
+  EXPECT_TRUE(Form->Game().GameOver());
+  EXPECT_EQ(Form->Game().Board().SquarePiece[SquareOf("b1")], Rook);
   EXPECT_TRUE(Form->Button9->isEnabled());  // the ended reply gave its button back
 
   ExpectTheProgramRuns();
@@ -93,7 +97,7 @@ TEST_F(ShortLanguage, APressOnTheBoardEndsInTheBox) {
   Moves("f2f3 e7e5 g2g4");
   Moves("d8h4");  // mate
   ExpectOneErrorBox(TakeMessages());
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   ExpectTheProgramRuns();
 }
 
@@ -113,13 +117,15 @@ TEST_F(GameWindowTest, EveryKindOfErrorFromEveryKindOfHandlerIsShown) {
   };
   for (const Case& c : errors) {
     QTimer::singleShot(0, Form.get(), c.Throw);
-    QTRY_COMPARE_WITH_TIMEOUT(Dialogs.Messages.size(), size_t{1}, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return Dialogs.Messages.size() == size_t{1}; }, std::chrono::milliseconds(5000),
+                          "one error box"));
     QPushButton button(Form.get());
     ConnectHandler(&button, &QPushButton::clicked, &button, c.Throw);
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     QMetaObject::invokeMethod(Form.get(), c.Throw, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(Dialogs.Messages.size(), size_t{3}, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return Dialogs.Messages.size() == size_t{3}; }, std::chrono::milliseconds(5000),
+                          "3 error boxes"));
     for (const TShownMessage& shown : TakeMessages()) {
       EXPECT_EQ(shown.Kind, TMessageKind::Error);
       EXPECT_EQ(shown.Text, c.Text);
@@ -145,13 +151,14 @@ TEST(Guard, TheErrorBoxNeverOpensInsideItself) {
   auto form = folder.Open(dialogs);
   form->show();
   QMetaObject::invokeMethod(form.get(), [] { throw TProgramError(QStringLiteral("first")); }, Qt::QueuedConnection);
-  QTRY_VERIFY_WITH_TIMEOUT(!dialogs.Messages.empty(), 5000);
+  ASSERT_TRUE(WaitUntil([&] { return !dialogs.Messages.empty(); }, std::chrono::milliseconds(5000), "an error box"));
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "first");
   // Once closed, the box shows the next error again.
   QMetaObject::invokeMethod(form.get(), [] { throw TProgramError(QStringLiteral("next")); }, Qt::QueuedConnection);
-  QTRY_COMPARE_WITH_TIMEOUT(dialogs.Messages.size(), size_t{2}, 5000);
+  ASSERT_TRUE(WaitUntil([&] { return dialogs.Messages.size() == size_t{2}; }, std::chrono::milliseconds(5000),
+                        "2 error boxes"));
   EXPECT_EQ(dialogs.Messages[1].Text, "next");
 }
 

@@ -38,7 +38,7 @@ TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e5"}));
   EXPECT_TRUE(TakeMessages().empty());
   Form->BDTClick();
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);  // no save prompt in a replay
   EXPECT_EQ(shown[0].Text, "ces 19ces black");
@@ -46,8 +46,8 @@ TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
   EXPECT_FALSE(Form->Button14->isVisible());
 
   Form->BDTClick();  // restart
-  EXPECT_FALSE(Form->GameOver);
-  EXPECT_EQ(Form->Board.GamePly, 0);
+  EXPECT_FALSE(Form->Game().GameOver());
+  EXPECT_EQ(Form->Game().Board().GamePly, 0);
   EXPECT_TRUE(MoveList().isEmpty());
   EXPECT_FALSE(Form->Button14->isVisible());
   Form->BDTClick();
@@ -57,26 +57,26 @@ TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
 TEST_F(ReplayWindow, TakeBackMovesTheReadPosition) {
   Choose("three", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 1, 0, 2, 2});
   for (int i = 0; i < 3; ++i) Form->BDTClick();
-  EXPECT_EQ(Form->Board.GamePly, 3);
+  EXPECT_EQ(Form->Game().Board().GamePly, 3);
   Form->Button14Click();
-  EXPECT_EQ(Form->Board.GamePly, 1);
-  EXPECT_EQ(Form->ReplayRecord->Position(), 5u);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
+  EXPECT_EQ(Form->Game().ReplayRecord()->Position(), 5u);
   Form->BDTClick();
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e5"}));
   Form->Button14Click();
   Form->Button14Click();  // at the start: the replay restarts
-  EXPECT_EQ(Form->ReplayRecord->Position(), 1u);
-  EXPECT_EQ(Form->Board.GamePly, 0);
+  EXPECT_EQ(Form->Game().ReplayRecord()->Position(), 1u);
+  EXPECT_EQ(Form->Game().Board().GamePly, 0);
 }
 
 TEST_F(ReplayWindow, DestroyerRecordWithoutHeader) {
   Choose("destroyer", {3, 1, 3, 3, 98});
   EXPECT_EQ(Form->ComboBox1->currentText(), "Destroyer");
-  EXPECT_EQ(Form->Board.PromotionZoneRank, 7);
+  EXPECT_EQ(Form->Game().Board().PromotionZoneRank, 7);
   Form->BDTClick();
-  EXPECT_EQ(Form->Board.GamePly, 1);
+  EXPECT_EQ(Form->Game().Board().GamePly, 1);
   Form->BDTClick();
-  EXPECT_TRUE(Form->GameOver);
+  EXPECT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(TakeMessages().at(0).Text, "ces 21");
 }
 
@@ -94,7 +94,7 @@ TEST_F(ReplayWindow, DamagedRecordsEndAtTheDamage) {
     Choose("damaged" + QString::number(n++), bytes);
     for (int i = 0; i < 4 && Form->PMenu->isHidden(); ++i) Form->BDTClick();
     EXPECT_FALSE(Form->PMenu->isHidden()) << n;
-    EXPECT_EQ(Form->ReplayRecord, nullptr);
+    EXPECT_EQ(Form->Game().ReplayRecord(), nullptr);
     EXPECT_TRUE(TakeMessages().empty());
   }
 }
@@ -110,7 +110,7 @@ TEST_F(ReplayWindow, FileRemovedAfterTheListWasMade) {
   EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
   EXPECT_FALSE(Form->PMenu->isHidden());
   EXPECT_TRUE(Form->LBGames->isVisible());
-  EXPECT_EQ(Form->ReplayRecord, nullptr);
+  EXPECT_EQ(Form->Game().ReplayRecord(), nullptr);
 }
 
 // Names as the file system holds them: any letter case of the extension,
@@ -128,7 +128,7 @@ TEST_F(ReplayWindow, UnusualFileNamesAreListedAndOpened) {
     Form->LBGames->setCurrentRow(i);
     Form->LBGamesMouseUp();
     EXPECT_TRUE(TakeMessages().empty()) << i;
-    ASSERT_NE(Form->ReplayRecord, nullptr) << i;
+    ASSERT_NE(Form->Game().ReplayRecord(), nullptr) << i;
     Form->BDTClick();
     EXPECT_EQ(MoveList(), (QStringList{"1   e4"})) << i;
     Form->BNavratClick();
@@ -147,7 +147,7 @@ TEST_F(ReplayWindow, OversizedRecordIsRefusedAsUnreadable) {
   EXPECT_FALSE(Form->PMenu->isHidden());
   EXPECT_TRUE(Form->LBGames->isVisible());
   EXPECT_EQ(Form->LBGames->count(), 1);
-  EXPECT_EQ(Form->ReplayRecord, nullptr);
+  EXPECT_EQ(Form->Game().ReplayRecord(), nullptr);
 }
 
 TEST_F(ReplayWindow, ReleaseWithoutChoiceReturnsToTheMenu) {

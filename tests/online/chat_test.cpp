@@ -2,7 +2,6 @@
 // commands of the input, the news box, and text that was not stored.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,9 +23,11 @@ class ChatTest : public OnlineTest {
     Alice = Form.get();
     Bob = OpenClient(BobDialogs, BobLink);
     Carol = OpenClient(CarolDialogs, CarolLink);
-    Login(*Alice, QStringLiteral("alice"));
-    Login(*Bob, QStringLiteral("bob"));
-    Login(*Carol, QStringLiteral("carol"));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Login(*Alice, QStringLiteral("alice")));
+    ASSERT_TRUE(Login(*Bob, QStringLiteral("bob")));
+    ASSERT_TRUE(Login(*Carol, QStringLiteral("carol")));
   }
   ~ChatTest() override {
     for (TForm1* form : {Bob.get(), Carol.get()}) form->ServerLink = nullptr;
@@ -41,7 +42,9 @@ class ChatTest : public OnlineTest {
     return form;
   }
 
-  void Login(TForm1& form, const QString& name) { LoginWithoutTimers(form, name); }
+  [[nodiscard]] ::testing::AssertionResult Login(TForm1& form, const QString& name) {
+    return LoginWithoutTimers(form, name);
+  }
 
   // Types a line into the input and presses Enter.
   static void Type(TForm1& form, const QString& text) {
@@ -174,7 +177,7 @@ TEST_F(ChatTest, TheNewsBoxListsTheOperatorsNoticesOnlyOnEnteringAndANewGameEmpt
   Type(*Alice, QStringLiteral("room line"));
   Carol->BOdhlClick();
   Carol->Memo2->clear();
-  Login(*Carol, QStringLiteral("carol2"));
+  ASSERT_TRUE(Login(*Carol, QStringLiteral("carol2")));
   EXPECT_EQ(Carol->Memo2->toPlainText().split(u'\n'), QStringList({QStringLiteral("SYSTEM: Server maintenance at 22:00")}));
   // The answer to "/where(" reaches its asker, in their room.
   EXPECT_TRUE(Chat(*Alice).contains(QStringLiteral("SYSTEM: bob: CZE-1")));
@@ -262,7 +265,7 @@ TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
   // second later.
   Db->Run("INSERT INTO Chat VALUES (?,'CZE-1','','bob','while the link was down')", {position.toLongLong()});
   QTest::qWait(1100);
-  KillConnection(*Db, *Link);
+  ASSERT_TRUE(KillConnection(*Db, *Link));
   const TReply<TChatRead> fetched = Link->Protocol().ChatLines("CZE-1", position.toLongLong());
   EXPECT_FALSE(fetched.Answered());
   EXPECT_EQ(fetched.Value.Position, position.toLongLong());
@@ -297,13 +300,6 @@ TEST_F(ChatTest, AFloodOfLinesHidesNoLaterLine) {
     EXPECT_GE(Alice->ChatLines.filter(QStringLiteral("mallory: flood ")).size(), c.FloodShown);
     EXPECT_LE(Alice->ChatLines.size(), 1101);
   }
-}
-
-TEST(ChatHelp, TheShippedPageDocumentsEveryCommand) {
-  QFile page(QStringLiteral(QUORVINE_SOURCE_DIR "/data/Help.html"));
-  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(page.readAll());
-  for (const char* command : {"/help", "/join(", "/where(", "/w("}) EXPECT_TRUE(text.contains(QLatin1String(command))) << command;
 }
 
 }  // namespace

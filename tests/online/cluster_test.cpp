@@ -64,9 +64,11 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     Db = std::make_unique<TTestDatabase>(TServerInfo{Nodes[0].Port, Nodes[0].Socket},
                                          Alice.Folder.FilePath(QStringLiteral("Gateway.dat")),
                                          QString::fromLatin1(GetParam()));
+  }
+  void SetUp() override {
     const auto lines = DecodeGateway(Alice.Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
-    Open(Alice, lines, 0, QStringLiteral("alice"));
-    Open(Bob, lines, 1, QStringLiteral("bob"));
+    ASSERT_TRUE(Open(Alice, lines, 0, QStringLiteral("alice")));
+    ASSERT_TRUE(Open(Bob, lines, 1, QStringLiteral("bob")));
   }
   ~ClusterTest() override {
     for (TClient* client : {&Alice, &Bob}) {
@@ -81,8 +83,10 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     }
   }
 
-  // Gateway.dat naming every node, beginning with node first.
-  void Open(TClient& client, const std::vector<std::string>& lines, std::size_t first, const QString& name) {
+  // Gateway.dat naming every node, beginning with node first; a client
+  // logged in on it as name.
+  [[nodiscard]] ::testing::AssertionResult Open(TClient& client, const std::vector<std::string>& lines,
+                                                std::size_t first, const QString& name) {
     std::vector<std::string> gateway{"", lines.at(1), lines.at(2), lines.at(3)};
     for (std::size_t n = 0; n < Nodes.size(); ++n) {
       const std::string host = "127.0.0.1:" + Nodes[(first + n) % Nodes.size()].Port.toStdString();
@@ -99,13 +103,15 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     client.Form->ServerLink = client.Link.get();
     client.Form->show();
     client.Form->CBAnimate->setChecked(false);
-    LoginWithoutTimers(*client.Form, name);
+    return LoginWithoutTimers(*client.Form, name);
   }
 
   void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Plays a move on the board of the side to move and lets the other
   // client's refresh bring it over.
-  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice.Form, *Bob.Form, from, to); }
+  [[nodiscard]] ::testing::AssertionResult Play(const char* from, const char* to) {
+    return PlayOnTheBoardToMove(*Alice.Form, *Bob.Form, from, to);
+  }
 
   static void Type(TForm1& form, const QString& text) {
     form.EChat->setText(text);
@@ -164,9 +170,9 @@ TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   alice.TRefreshTimer();
   ASSERT_TRUE(alice.PB->isEnabled());
 
-  Play("e2", "e4");
-  Play("e7", "e5");
-  Play("f1", "c4");
+  ASSERT_TRUE(Play("e2", "e4"));
+  ASSERT_TRUE(Play("e7", "e5"));
+  ASSERT_TRUE(Play("f1", "c4"));
 
   // Node 1 stops while Alice waits for Bob's move: her refresh finds it
   // gone, and the reconnect reaches the next node of her list.
@@ -184,14 +190,14 @@ TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   // goes to the row once she is on another node.
   ASSERT_EQ(Cluster({QStringLiteral("start-node"), ClusterDir, QStringLiteral("1")}), 0);
   ASSERT_EQ(Cluster({QStringLiteral("stop-node"), ClusterDir, QStringLiteral("2")}), 0);
-  Play("d1", "h5");
+  ASSERT_TRUE(Play("d1", "h5"));
   Receive(bob);
   ASSERT_TRUE(bob.PB->isEnabled()) << "Alice's move did not reach Bob after his node stopped";
-  Play("g8", "f6");
-  EXPECT_EQ(alice.Board.PositionKey, bob.Board.PositionKey);
+  ASSERT_TRUE(Play("g8", "f6"));
+  EXPECT_EQ(alice.Game().Board().PositionKey, bob.Game().Board().PositionKey);
   Alice.Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
   Bob.Dialogs.Inputs.push_back(QStringLiteral("bob-game"));
-  Play("h5", "f7");  // mate
+  ASSERT_TRUE(Play("h5", "f7"));  // mate
 
   Db->Admin.Connect();  // node 1 runs again, as a new process
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");

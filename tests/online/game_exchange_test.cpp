@@ -2,12 +2,10 @@
 // server link, play through the shared database: the lobby, a whole game,
 // resignation, draws, and games that vanish or break.
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
 
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
@@ -30,16 +28,16 @@ class TwoClientsTest : public OnlineTest {
     Bob->ServerLink = BobLink.get();
     Bob->show();
     Alice = Form.get();
-    Login(*Alice, QStringLiteral("alice"));
-    Login(*Bob, QStringLiteral("bob"));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(LoginWithoutTimers(*Alice, QStringLiteral("alice")));
+    ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
     for (TForm1* form : {Alice, Bob.get()}) form->CBAnimate->setChecked(false);
   }
   ~TwoClientsTest() override {
     if (Bob) Bob->ServerLink = nullptr;
     BobLink.reset();
   }
-
-  void Login(TForm1& form, const QString& name) { LoginWithoutTimers(form, name); }
 
   // A third player with a link of its own, logged in (registered) in the
   // room where Alice is.
@@ -54,21 +52,25 @@ class TwoClientsTest : public OnlineTest {
 
   // Alice creates a game with the colour given, Bob joins it, and Alice's
   // refresh brings her to the board.
-  void StartGame(bool aliceWhite) {
+  [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
     Alice->CBBil->setChecked(aliceWhite);
     Alice->Button3Click();
-    ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+    if (Alice->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "no game created";
     Bob->Button7Click();
-    ASSERT_EQ(Bob->GameName, QStringLiteral("alice"));
+    if (Bob->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
     Alice->TRefreshTimer();
-    ASSERT_FALSE(Alice->POnline->isVisible());
-    ASSERT_FALSE(Bob->POnline->isVisible());
+    if (Alice->POnline->isVisible() || Bob->POnline->isVisible()) {
+      return ::testing::AssertionFailure() << "not both players at the board";
+    }
+    return ::testing::AssertionSuccess();
   }
 
   void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Plays a move on the board of the side to move and lets the other
   // client's refresh bring it over.
-  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice, *Bob, from, to); }
+  [[nodiscard]] ::testing::AssertionResult Play(const char* from, const char* to) {
+    return PlayOnTheBoardToMove(*Alice, *Bob, from, to);
+  }
 
   std::string Counters(const char* name) {
     return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
@@ -90,28 +92,28 @@ class TwoClientsTest : public OnlineTest {
 TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   Alice->TRefreshTimer();
   EXPECT_EQ(Alice->LBUziv->count(), 2);  // both in the room
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
   EXPECT_TRUE(Alice->IAmWhite);
   EXPECT_FALSE(Bob->IAmWhite);
   EXPECT_TRUE(Alice->PB->isEnabled());
   EXPECT_FALSE(Bob->PB->isEnabled());
   EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,Kde) FROM Players WHERE Jmeno='bob'"), "hrajealice");
 
-  Play("e2", "e4");
+  ASSERT_TRUE(Play("e2", "e4"));
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "5236");
-  Play("e7", "e5");
+  ASSERT_TRUE(Play("e7", "e5"));
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "1228");
-  Play("f1", "c4");
-  Play("b8", "c6");
+  ASSERT_TRUE(Play("f1", "c4"));
+  ASSERT_TRUE(Play("b8", "c6"));
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "118");  // read back as b8-c6
-  Play("d1", "h5");
-  Play("g8", "f6");
+  ASSERT_TRUE(Play("d1", "h5"));
+  ASSERT_TRUE(Play("g8", "f6"));
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
 
   Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
   BobDialogs.Inputs.push_back(QStringLiteral("bob-game"));
-  Play("h5", "f7");  // mate
+  ASSERT_TRUE(Play("h5", "f7"));  // mate
 
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
@@ -135,8 +137,8 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
 // the housekeeping after 10 minutes; the opponent's next refresh ends the
 // game there.
 TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
-  StartGame(true);
-  Play("e2", "e4");
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
   Bob->ServerLink = nullptr;
   Bob.reset();
   BobLink.reset();
@@ -156,9 +158,9 @@ TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
 }
 
 TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
-  StartGame(false);  // Bob has white and is to move
+  ASSERT_TRUE(StartGame(false));  // Bob has white and is to move
   Alice->BVzdatClick(Alice->BVzdat);
-  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "ZACATEK");
   Bob->BVzdatClick(Bob->BVzdat);
   EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "Vzdat1");
@@ -171,19 +173,19 @@ TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
 }
 
 TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
-  StartGame(true);
-  Play("e2", "e4");
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
   Alice->BRemisClick();  // offered while Bob is to move
   EXPECT_TRUE(Alice->DrawOffered);
   Bob->TRefreshTimer();
   EXPECT_TRUE(Bob->OpponentOffersDraw);
-  Play("e7", "e5");  // declined
+  ASSERT_TRUE(Play("e7", "e5"));  // declined
   EXPECT_FALSE(Bob->OpponentOffersDraw);
   EXPECT_FALSE(Alice->DrawOffered);
   Alice->TRefreshTimer();
   EXPECT_FALSE(Alice->OpponentOffersDraw);
 
-  Play("g1", "f3");
+  ASSERT_TRUE(Play("g1", "f3"));
   Alice->BRemisClick();
   Bob->TRefreshTimer();
   ASSERT_TRUE(Bob->OpponentOffersDraw);
@@ -201,13 +203,13 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
 }
 
 TEST_F(TwoClientsTest, ADrawByRepetitionOnOneBoardIsSentAndReachedOnTheOther) {
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
   // The start position stands for the third time after Bob's twelfth move.
   for (int round = 0; round < 3; ++round) {
-    Play("g1", "f3");
-    Play("g8", "f6");
-    Play("f3", "g1");
-    Play("f6", "g8");
+    ASSERT_TRUE(Play("g1", "f3"));
+    ASSERT_TRUE(Play("g8", "f6"));
+    ASSERT_TRUE(Play("f3", "g1"));
+    ASSERT_TRUE(Play("f6", "g8"));
   }
   EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
   EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
@@ -218,8 +220,8 @@ TEST_F(TwoClientsTest, ADrawByRepetitionOnOneBoardIsSentAndReachedOnTheOther) {
 }
 
 TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToTheLobby) {
-  StartGame(true);
-  Play("e2", "e4");
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
   Bob->BOdhlClick();
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,offline");  // his abandoned game is his loss
   Alice->TRefreshTimer();
@@ -227,10 +229,10 @@ TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToThe
   EXPECT_TRUE(Alice->POnline->isVisible());
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
   ASSERT_FALSE(Dialogs.Messages.empty());
-  EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(68));
+  EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(GameVanishedSlot));
 
-  Login(*Bob, QStringLiteral("bob"));
-  StartGame(true);
+  ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
+  ASSERT_TRUE(StartGame(true));
   Db->Run("DELETE FROM Hry");
   for (TForm1* form : {Alice, Bob.get()}) {
     form->TRefreshTimer();
@@ -240,11 +242,11 @@ TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToThe
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
   // Back "online", both can play again.
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
 }
 
 TEST_F(TwoClientsTest, AMoveTextThatIsNoLegalMoveEndsTheGameWithoutAResult) {
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
   Db->Run("UPDATE Hry SET Tah='6364', ANaTahu=0");
   Bob->TRefreshTimer();
   EXPECT_TRUE(Bob->GameName.isEmpty());
@@ -273,7 +275,7 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   EXPECT_TRUE(Alice->GameName.isEmpty());
 
   // A new game of the same name replaces the reserved one; open to anybody.
-  Alice->EBJmeno->setText(Alice->UiText(36));
+  Alice->EBJmeno->setText(Alice->UiText(AnyOpponentSlot));
   Alice->Button3Click();
   EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
   EXPECT_EQ(Db->Value("SELECT CONCAT('[',BJmeno,']') FROM Hry"), "[]");
@@ -290,44 +292,27 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   EXPECT_EQ(Counters("bob"), "0,0,0,0,0,hraje");
 }
 
-TEST_F(TwoClientsTest, OneRefreshCycle) {
-  StartGame(true);
-  Play("e2", "e4");
-  QElapsedTimer clock;
-  clock.start();
-  constexpr int cycles = 50;
-  for (int i = 0; i < cycles; ++i) Bob->TRefreshTimer();
-  const long long inGame = clock.nsecsElapsed() / 1000 / cycles;
-  Bob->BOdhlClick();
-  Alice->TRefreshTimer();
-  clock.restart();
-  for (int i = 0; i < cycles; ++i) Alice->TRefreshTimer();
-  const long long inLobby = clock.nsecsElapsed() / 1000 / cycles;
-  // A measurement to read, not a limit.
-  std::printf("one refresh cycle: %lld us during a game, %lld us in the lobby\n", inGame, inLobby);
-}
-
 TEST_F(TwoClientsTest, AMoveWhoseStatementFailedIsWrittenOnceTheLinkIsBack) {
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
   // Alice's connection dies just before her move.
-  KillConnection(*Db, *Link);
+  ASSERT_TRUE(KillConnection(*Db, *Link));
   Press(*Alice, Sq("e2"));
   Press(*Alice, Sq("e4"));
   EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
   // Her own refresh does not take the row for Bob's reply.
   Alice->TRefreshTimer();
-  EXPECT_FALSE(Alice->GameOver);
-  EXPECT_EQ(Alice->Board.GamePly, 1);
+  EXPECT_FALSE(Alice->Game().GameOver());
+  EXPECT_EQ(Alice->Game().Board().GamePly, 1);
   Bob->TRefreshTimer();
-  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_EQ(Bob->Game().Board().GamePly, 1);
   EXPECT_TRUE(Bob->PB->isEnabled());
   // Bob's reply fails the same way and still arrives.
-  KillConnection(*Db, *BobLink);
+  ASSERT_TRUE(KillConnection(*Db, *BobLink));
   Press(*Bob, Sq("e7"));
   Press(*Bob, Sq("e5"));
   Alice->TRefreshTimer();
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
   EXPECT_TRUE(Alice->PB->isEnabled());
   EXPECT_TRUE(BobDialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Messages.empty());
@@ -365,7 +350,7 @@ TEST_F(TwoClientsTest, AMoveIsWrittenOnlyWhereTheRowShowsItIsNotThereYet) {
 }
 
 TEST_F(TwoClientsTest, ThePlayerStaysSeenWhileABoxOfTheRefreshIsOpen) {
-  StartGame(true);
+  ASSERT_TRUE(StartGame(true));
   Db->Run("DELETE FROM Hry");
   bool seen = false;
   // While the vanished game's message is up, the refresh timer fires.
@@ -398,16 +383,16 @@ TEST_F(TwoClientsTest, AJoinerWhoIsNotOnlineLeavesTheCreatorFreeToPlay) {
 }
 
 TEST_F(TwoClientsTest, OnlyTheOpponentsOffersOfThisGameCount) {
-  StartGame(true);
-  Play("e2", "e4");
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
   // Carol, in the game's room, and an offer left from an earlier game.
   Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'alice','bob','carol','Remiza?')");
   Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL 1 HOUR,'alice','bob','alice','Remiza?')");
   Bob->TRefreshTimer();
   EXPECT_FALSE(Bob->OpponentOffersDraw);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Opt='bob'"), 2);  // neither was taken
-  Play("e7", "e5");
-  Play("g1", "f3");
+  ASSERT_TRUE(Play("e7", "e5"));
+  ASSERT_TRUE(Play("g1", "f3"));
   Alice->BRemisClick();
   Bob->TRefreshTimer();
   ASSERT_TRUE(Bob->OpponentOffersDraw);
@@ -418,10 +403,10 @@ TEST_F(TwoClientsTest, OnlyTheOpponentsOffersOfThisGameCount) {
 }
 
 TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNeverEndedTheGame) {
-  StartGame(true);
-  Play("f2", "f3");
-  Play("e7", "e5");
-  Play("g2", "g4");
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("f2", "f3"));
+  ASSERT_TRUE(Play("e7", "e5"));
+  ASSERT_TRUE(Play("g2", "g4"));
   // Bob's client writes the mate (d8-h4) and goes no further.
   Db->Run("UPDATE Hry SET Tah='339', ANaTahu=1");
   Alice->TRefreshTimer();

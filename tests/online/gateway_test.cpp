@@ -9,7 +9,7 @@
 
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 namespace quorvine {
 namespace {
@@ -48,7 +48,7 @@ class GatewayTool : public ::testing::Test {
     process.start(QStringLiteral(QUORVINE_GATEWAY_TOOL), arguments);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(10000);
+    EXPECT_TRUE(process.waitForFinished(10000)) << "the tool did not end within 10 s";
     Out = process.readAllStandardOutput();
     Err = process.readAllStandardError();
     return process.exitCode();

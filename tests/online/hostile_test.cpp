@@ -437,7 +437,7 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   // Alice's program was killed 11 minutes ago; the event runs every second here.
   Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
   Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
-  KeepHouseUntil([&] { return Db->Count("SELECT COUNT(*) FROM Konta") <= 2; });
+  ASSERT_TRUE(KeepHouseUntil([&] { return Db->Count("SELECT COUNT(*) FROM Konta") <= 2; }));
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);

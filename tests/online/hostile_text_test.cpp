@@ -1,7 +1,8 @@
-// What other players write (names of players and games, chat lines) is
-// shown as text, never obeyed as layout: control characters are visible,
-// names are isolated in their own writing direction, one row is one line,
-// and the lists act on the real names, not on what they show.
+// What other players write (names of players and games, chat lines), read
+// from the server's rows, is shown as text, never obeyed as layout: names
+// are isolated in their own writing direction, one row is one line, and the
+// lists act on the real names, not on what they show. (The shown text
+// itself: shown_text_test.cpp.)
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,53 +11,11 @@
 
 #include "kit/owner_drawn_list.h"
 #include "online/shown_text.h"
+#include "tests/online/layout_characters.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
 namespace {
-
-const QString RightToLeftOverride = QString(QChar(0x202E));
-const QString FirstStrongIsolate = QString(QChar(0x2068));
-const QString PopIsolate = QString(QChar(0x2069));
-
-// True when the text holds a character that acts on the layout.
-bool ActsOnLayout(const QString& text) {
-  for (const QChar c : text) {
-    const char16_t code = c.unicode();
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 || code == 0x200E ||
-        code == 0x200F || code == 0x061C || (code >= 0x202A && code <= 0x202E))
-      return true;
-  }
-  return false;
-}
-
-TEST(ShownText, EveryCharacterThatActsOnTheLayoutIsShownInstead) {
-  const struct {
-    QString Written;
-    QString Shown;
-  } cases[] = {
-      {QStringLiteral("bob"), QStringLiteral("bob")},
-      {QStringLiteral("a\tb"), QString::fromUtf8("a→b")},
-      {QStringLiteral("line\nnext\r\f"), QString::fromUtf8("line↵next↵↵")},
-      {QString(QChar(1)) + QStringLiteral("x") + QChar(5), QString::fromUtf8("\uFFFDx\uFFFD")},
-      {QStringLiteral("eve") + RightToLeftOverride + QStringLiteral("lam"), QString::fromUtf8("eve\uFFFDlam")},
-      {QString::fromUtf8("a\u2028b\u2029c\u0085d\u007F\u009B"), QString::fromUtf8("a↵b↵c↵d\uFFFD\uFFFD")},
-      {QString::fromUtf8("\u2067x\u2069\u200F"), QString::fromUtf8("\uFFFDx\uFFFD\uFFFD")},
-      {QString::fromUtf8("Ďábel שלום"), QString::fromUtf8("Ďábel שלום")},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(VisibleText(c.Written), c.Shown) << c.Written.toStdString();
-    EXPECT_FALSE(ActsOnLayout(VisibleText(c.Written)));
-  }
-}
-
-TEST(ShownText, AChatLineIsolatesTheSenderAndTheTextAndStaysOneLine) {
-  const QString line = QStringLiteral("mal") + RightToLeftOverride + QStringLiteral("lory: first\nsecond");
-  const QString shown = ShownChatLine(line);
-  EXPECT_EQ(shown, FirstStrongIsolate + QString::fromUtf8("mal\uFFFDlory") + PopIsolate + QStringLiteral(": ") +
-                       FirstStrongIsolate + QString::fromUtf8("first↵second") + PopIsolate);
-  EXPECT_EQ(ShownChatLine(QStringLiteral("no colon")), FirstStrongIsolate + QStringLiteral("no colon") + PopIsolate);
-}
 
 class HostileRows : public OnlineTest {
  protected:

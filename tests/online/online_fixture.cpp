@@ -38,7 +38,10 @@ int RunScript(const QString& script, const QStringList& arguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start(QStringLiteral(QUORVINE_SOURCE_DIR "/scripts/") + script, arguments);
-  if (!process.waitForFinished(120000)) return -1;
+  if (!process.waitForFinished(120000)) {
+    ADD_FAILURE() << script.toStdString() << " did not end within 120 s";
+    return -1;
+  }
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -49,10 +52,13 @@ QString TestMode() {
 
 bool SecureRun() { return TestMode() == QLatin1String("secure"); }
 
-void KillConnection(TTestDatabase& db, TForm2& link) {
+::testing::AssertionResult KillConnection(TTestDatabase& db, TForm2& link) {
   const TSqlResult id = link.Run("SELECT CONNECTION_ID();");
-  ASSERT_EQ(id.Status, TSqlStatus::Ran);
+  if (id.Status != TSqlStatus::Ran || id.Rows.empty()) {
+    return ::testing::AssertionFailure() << "the link's connection id was not read: " << id.ErrorText;
+  }
   db.Run("KILL CONNECTION " + id.Rows.at(0).at(0));
+  return ::testing::AssertionSuccess();
 }
 
 bool LogIn(TForm2& link, const QString& name, const QString& password, const QString& room, bool newAccount) {
@@ -63,13 +69,16 @@ bool LogOut(TForm2& link, bool white) { return link.Protocol().Logout(white) == 
 
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
-TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode) {
+TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
+                             const QString& host) {
   static std::atomic<int> made = 0;
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
   const QString name = QString::fromStdString(Name);
-  const int code = RunScript(QStringLiteral("db-setup.sh"),
-                             {"--socket", server.Socket, "--database", name, "--user", name, "--gateway",
-                              gatewayPath, "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL), "--mode", mode});
+  QStringList arguments = {"--socket", server.Socket, "--database", name,     "--user",
+                           name,       "--gateway",   gatewayPath,  "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL),
+                           "--mode",   mode};
+  if (!host.isEmpty()) arguments << "--host" << host;
+  const int code = RunScript(QStringLiteral("db-setup.sh"), arguments);
   if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
   // The private server's administrator is the system user who made it.
   Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
@@ -139,15 +148,19 @@ void OnlineTest::EnterAndLogin(const QString& name, const QString& password, boo
   Form->BPrihlClick();
 }
 
-void LoginWithoutTimers(TForm1& form, const QString& name) {
+::testing::AssertionResult LoginWithoutTimers(TForm1& form, const QString& name) {
   form.Button1Click();
   form.EName->setText(name);
   form.EPass->setText(QStringLiteral("secret"));
   form.CBNovyUcet->setChecked(true);
   form.BPrihlClick();
-  ASSERT_EQ(form.UserName, name);
+  if (form.UserName != name) {
+    return ::testing::AssertionFailure() << "not logged in as " << name.toStdString() << " (the user is \""
+                                         << form.UserName.toStdString() << "\")";
+  }
   form.Timer2->stop();
   form.TRefresh->stop();
+  return ::testing::AssertionSuccess();
 }
 
 int Sq(const char* name) { return SquareFromName(name).value(); }
@@ -157,15 +170,16 @@ void PressSquare(TForm1& form, int square) {
   form.ClickSquare(at.x(), at.y());
 }
 
-void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to) {
+::testing::AssertionResult PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to) {
   TForm1& mover = a.PB->isEnabled() ? a : b;
   TForm1& other = &mover == &a ? b : a;
-  ASSERT_FALSE(other.PB->isEnabled()) << from << to;
-  const int ply = mover.Board.GamePly;
+  if (other.PB->isEnabled()) return ::testing::AssertionFailure() << from << to << ": both boards take moves";
+  const int ply = mover.Game().Board().GamePly;
   PressSquare(mover, Sq(from));
   PressSquare(mover, Sq(to));
-  ASSERT_EQ(mover.Board.GamePly, ply + 1) << from << to;
+  if (mover.Game().Board().GamePly != ply + 1) return ::testing::AssertionFailure() << from << to << " was not played";
   other.TRefreshTimer();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace quorvine::testing

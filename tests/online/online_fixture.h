@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "online/sql_link.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {
@@ -35,8 +35,10 @@ bool SecureRun();
 class TTestDatabase {
  public:
   // Sets up a fresh database and its account on the server in mode,
-  // writing Gateway.dat to gatewayPath.
-  TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode = TestMode());
+  // writing Gateway.dat to gatewayPath. Gateway.dat names host ("host" or
+  // "host:port"), by default 127.0.0.1 on the client library's default port.
+  TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode = TestMode(),
+                const QString& host = {});
   ~TTestDatabase();
 
   std::string Name;
@@ -50,20 +52,21 @@ class TTestDatabase {
 
 // Enters online play in form and logs in as name with the password
 // "secret" (registering the name when it is new); the timers are stopped,
-// so that the test runs the refresh itself.
-void LoginWithoutTimers(TForm1& form, const QString& name);
+// so that the test runs the refresh itself. A failure when not logged in.
+[[nodiscard]] ::testing::AssertionResult LoginWithoutTimers(TForm1& form, const QString& name);
 
 // The square of a name such as "e4" (0 = a8 ... 63 = h1).
 int Sq(const char* name);
 // A press on a square of the form's board, where the mouse would give it.
 void PressSquare(TForm1& form, int square);
 // Plays from-to on whichever of the two boards is to move, and lets the
-// other client's refresh bring the move over.
-void PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to);
+// other client's refresh bring the move over. A failure when the move
+// could not be played.
+[[nodiscard]] ::testing::AssertionResult PlayOnTheBoardToMove(TForm1& a, TForm1& b, const char* from, const char* to);
 
 // Cuts the link's connection from the server's side (as root), so that its
 // next statement finds the connection lost.
-void KillConnection(TTestDatabase& db, TForm2& link);
+[[nodiscard]] ::testing::AssertionResult KillConnection(TTestDatabase& db, TForm2& link);
 
 // The protocol's login and logout as the tests make them: true when done.
 bool LogIn(TForm2& link, const QString& name, const QString& password, const QString& room, bool newAccount);

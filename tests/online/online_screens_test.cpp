@@ -91,14 +91,14 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
 
   Form->CBJazyk->setCurrentIndex(0);
   Form->CBJazykChange();
-  LoginWithoutTimers(*Form, QStringLiteral("alice"));
+  ASSERT_TRUE(LoginWithoutTimers(*Form, QStringLiteral("alice")));
   TScriptedDialogs bobDialogs;
   std::unique_ptr<TForm1> bob = Folder.Open(bobDialogs, true);
   TForm2 bobLink;
   bobLink.ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
   bob->ServerLink = &bobLink;
   bob->show();
-  LoginWithoutTimers(*bob, QStringLiteral("bob"));
+  ASSERT_TRUE(LoginWithoutTimers(*bob, QStringLiteral("bob")));
   Db->Run("UPDATE Players SET BilVyher=7,CerVyher=3,BilProher=2,CerProher=4,Remiz=1 WHERE Jmeno='alice'");
   for (const char* line : {"Dobrý den všem!", "Hraje někdo partii?", "Ahoj, za chvíli založím hru."})
     AddLine("CZE-1", "bob", QString::fromUtf8(line));
@@ -135,8 +135,8 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   for (int language = 0; language < Form->CBJazyk->count(); ++language) {
     Form->CBJazyk->setCurrentIndex(language);
     Form->CBJazykChange();
-    Link->SetTexts(Form->UiText(58), Form->UiText(59), Form->UiText(60), Form->UiText(61));
-    for (const QString& line : {Form->UiText(59), Form->UiText(60)})
+    Link->SetTexts(Form->UiText(ReconnectTitleSlot), Form->UiText(ConnectionLostSlot), Form->UiText(ReconnectingSlot), Form->UiText(QuitProgramSlot));
+    for (const QString& line : {Form->UiText(ConnectionLostSlot), Form->UiText(ReconnectingSlot)})
       EXPECT_LE(Link->Label1->fontMetrics().horizontalAdvance(line), Link->Label1->width()) << line.toStdString();
     for (const QSize size : Sizes) {
       Form->resize(size);

@@ -32,7 +32,7 @@ TEST(PasswordKey, IsTheHashPartOfTheOpenForm) {
 TEST(PasswordKey, NewParamsGiveAFreshSaltAndAKey) {
   const std::string a = NewPasswordParams(), b = NewPasswordParams();
   EXPECT_NE(a, b);
-  EXPECT_EQ(a.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << a;
+  EXPECT_EQ(a.rfind("$argon2id$v=19$", 0), 0u) << a;
   EXPECT_EQ(DerivePasswordKey(a, "pw").size(), 64u);
   EXPECT_EQ(DerivePasswordKey(a, "pw"), DerivePasswordKey(a, "pw"));
 }

@@ -1,7 +1,7 @@
 // A program whose server link loses its server at once (nothing listens on
-// the port): the reconnect dialog shows, and either its button is pressed
-// ("button") or its countdown, shortened to half a second, runs out
-// ("countdown"). The process must end from the dialog with its exit code.
+// port 1, which its Gateway.dat names): the reconnect dialog shows, and
+// either its button is pressed ("button") or its countdown, shortened to
+// half a second, runs out ("countdown"). The process must end from the dialog with its exit code.
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "online/gateway_file.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   QFile file(dir.filePath(QStringLiteral("Gateway.dat")));
   if (!file.open(QIODevice::WriteOnly)) return 10;
-  file.write(QByteArray::fromStdString(quorvine::EncodeGateway({"127.0.0.1", "db", "user", "pw"})));
+  file.write(QByteArray::fromStdString(quorvine::EncodeGateway({"127.0.0.1:1", "db", "user", "pw"})));
   file.close();
   quorvine::TForm2 link;
   link.ReadGateway(file.fileName());

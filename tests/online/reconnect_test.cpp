@@ -10,36 +10,31 @@
 #include <QTimer>
 
 #include "tests/online/online_fixture.h"
+#include "tests/online/private_server.h"
 
 namespace quorvine::testing {
 namespace {
 
-const QString ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR);
-
-class ReconnectTest : public ::testing::Test {
+class ReconnectTest : public PrivateServerTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir}), 0);
-    Server = ReadServerInfo(ServerDir);
-    // Read by the client library when it starts, before the first link.
-    qputenv("MYSQL_TCP_PORT", Server.Port.toUtf8());
-    Db = std::make_unique<TTestDatabase>(Server, Folder.FilePath(QStringLiteral("Gateway.dat")));
+    ASSERT_NO_FATAL_FAILURE(PrivateServerTest::SetUp());
+    Db = MakeDatabase(Folder.FilePath(QStringLiteral("Gateway.dat")));
     Form = Folder.Open(Dialogs, true);
     Link = std::make_unique<TForm2>();
     Form->ServerLink = Link.get();
     Form->show();
   }
   void TearDown() override {
-    Form->ServerLink = nullptr;
+    if (Form) Form->ServerLink = nullptr;
     Link.reset();
     Db.reset();
-    RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir});
+    PrivateServerTest::TearDown();
   }
   long long Lines(const std::string& text) {
     return Db->Count("SELECT COUNT(*) FROM Chat WHERE Co=?", {text});
   }
 
-  TServerInfo Server;
   TProgramFolder Folder;
   TScriptedDialogs Dialogs;
   std::unique_ptr<TTestDatabase> Db;
@@ -54,7 +49,7 @@ TEST_F(ReconnectTest, AStoppedServerIsWaitedForAndTheFailedStatementNotRepeated)
   Form->CBNovyUcet->setChecked(true);
   Form->BPrihlClick();
   ASSERT_EQ(Form->UserName, QStringLiteral("ann"));
-  ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir}), 0);
+  ASSERT_TRUE(Server.Stop());
 
   const std::string insert = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","ann",?);)";
   bool dialogSeen = false, windowDisabled = false, timerRunning = false;
@@ -65,7 +60,7 @@ TEST_F(ReconnectTest, AStoppedServerIsWaitedForAndTheFailedStatementNotRepeated)
     timerRunning = Link->Timer1->isActive() && Link->Timer1->interval() == 300000;
     // A statement asked for meanwhile is not run.
     whileUp = Link->Run(insert, {"while the dialog is up"}).RowsAffected;
-    RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port});
+    EXPECT_TRUE(Server.Restart());
   });
   const TSqlResult failed = Link->Run(insert, {"failed"});
   EXPECT_TRUE(dialogSeen);
@@ -91,19 +86,22 @@ TEST_F(ReconnectTest, AStoppedServerIsWaitedForAndTheFailedStatementNotRepeated)
 void ExpectProbeEnds(const QString& mode) {
   QProcess probe;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("MYSQL_TCP_PORT"), QStringLiteral("1"));  // nobody listens
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   probe.setProcessEnvironment(environment);
   probe.start(QStringLiteral(QUORVINE_RECONNECT_PROBE), {mode});
-  ASSERT_TRUE(probe.waitForFinished(20000));
+  ASSERT_TRUE(probe.waitForFinished(20000)) << "the probe did not end within 20 s";
   EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(probe.exitCode(), ReconnectQuitExitCode);
   EXPECT_TRUE(probe.readAllStandardOutput().contains("dialog shown"));
 }
 
-TEST(ReconnectDialog, TheQuitButtonEndsTheProcess) { ExpectProbeEnds(QStringLiteral("button")); }
+TEST(ReconnectDialog, TheQuitButtonEndsTheProcess) {
+  ASSERT_NO_FATAL_FAILURE(ExpectProbeEnds(QStringLiteral("button")));
+}
 
-TEST(ReconnectDialog, TheCountdownEndsTheProcess) { ExpectProbeEnds(QStringLiteral("countdown")); }
+TEST(ReconnectDialog, TheCountdownEndsTheProcess) {
+  ASSERT_NO_FATAL_FAILURE(ExpectProbeEnds(QStringLiteral("countdown")));
+}
 
 }  // namespace
 }  // namespace quorvine::testing

@@ -8,6 +8,7 @@
 #include "online/password_key.h"
 #include "online/request_id.h"
 #include "online/secure_statements.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
@@ -112,13 +113,9 @@ std::unique_ptr<TSqlLink> SecurePlayersTest::FromAnotherHost() {
   return link;
 }
 
-bool SecurePlayersTest::KeepHouseUntil(const std::function<bool()>& done) {
+::testing::AssertionResult SecurePlayersTest::KeepHouseUntil(const std::function<bool()>& done) {
   Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return done();
+  return WaitUntil(done, std::chrono::seconds(30), "the housekeeping event's work", std::chrono::milliseconds(200));
 }
 
 std::string SecurePlayersTest::Snapshot() {

@@ -59,8 +59,8 @@ class SecurePlayersTest : public ::testing::Test {
   std::unique_ptr<TSqlLink> FromAnotherHost();
 
   // Lets the server's housekeeping event run every second (as its definer)
-  // until done() holds or 30 s have passed; answers done().
-  bool KeepHouseUntil(const std::function<bool()>& done);
+  // until done() holds; a failure when 30 s have passed first.
+  [[nodiscard]] ::testing::AssertionResult KeepHouseUntil(const std::function<bool()>& done);
 
   // Every row of the tables of the game, as root sees them.
   std::string Snapshot();

@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include <QCheckBox>
@@ -22,21 +21,11 @@
 #include "kit/panel.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/private_server.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
-
-// Squares by name: "e2" is 52.
-
-// The process id of the server in dir (server.env).
-pid_t ServerPid(const QString& dir) {
-  QFile file(dir + QStringLiteral("/server.env"));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (line.startsWith("PID=")) return static_cast<pid_t>(line.mid(4).toLongLong());
-  }
-  return 0;
-}
 
 // The state letter of a process (/proc/PID/stat): 'T' when it is stopped.
 char ProcessState(pid_t pid) {
@@ -63,19 +52,11 @@ class TFrozen {
   pid_t Pid;
 };
 
-class ServerLossTest : public ::testing::Test {
+class ServerLossTest : public PrivateServerTest {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // A short socket path of its own for each test (and each mode of one).
-    const QString whole = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
-    ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR "-") + QString::fromLatin1(test->name()).left(10) + u'-' +
-                QString::number(qHash(whole) % 10000);
-    ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir}), 0);
-    Server = ReadServerInfo(ServerDir);
-    // Read by the client library when it starts, before the first link.
-    qputenv("MYSQL_TCP_PORT", Server.Port.toUtf8());
-    Db = std::make_unique<TTestDatabase>(Server, Folder.FilePath(QStringLiteral("Gateway.dat")), Mode());
+    ASSERT_NO_FATAL_FAILURE(PrivateServerTest::SetUp());
+    Db = MakeDatabase(Folder.FilePath(QStringLiteral("Gateway.dat")), Mode());
     Alice = Open(AliceDialogs, AliceLink);
     Bob = Open(BobDialogs, BobLink);
   }
@@ -88,7 +69,7 @@ class ServerLossTest : public ::testing::Test {
     AliceLink.reset();
     BobLink.reset();
     Db.reset();
-    RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir});
+    PrivateServerTest::TearDown();
   }
 
   std::unique_ptr<TForm1> Open(TScriptedDialogs& dialogs, std::unique_ptr<TForm2>& link) {
@@ -99,43 +80,25 @@ class ServerLossTest : public ::testing::Test {
     form->show();
     return form;
   }
-  void StopServer() { ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir}), 0); }
-  // Starts the server again on its port; a port that its killed process
-  // has not quite let go yet is tried again, for at most 10 s.
-  void StartServer() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      if (RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, Server.Port}) == 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-  }
-  // Kills the server (SIGKILL) and waits, at most 20 s, until its process is
-  // gone, so that its port is free for the start that follows.
-  void KillServer() {
-    const pid_t pid = ServerPid(ServerDir);
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    const QString process = QStringLiteral("/proc/%1").arg(pid);
-    for (int i = 0; i < 200 && QFile::exists(process); ++i) QTest::qWait(100);
-    ASSERT_FALSE(QFile::exists(process)) << "the killed server " << pid << " is still there";
-  }
   void Press(TForm1& form, int square) { PressSquare(form, square); }
   // Alice creates a game with white, Bob joins it, Alice comes to the board.
-  void StartGame() {
-    LoginWithoutTimers(*Alice, QStringLiteral("alice"));
-    LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+  [[nodiscard]] ::testing::AssertionResult StartGame() {
+    for (auto [form, name] : {std::pair{Alice.get(), "alice"}, std::pair{Bob.get(), "bob"}}) {
+      auto loggedIn = LoginWithoutTimers(*form, QString::fromLatin1(name));
+      if (!loggedIn) return loggedIn;
+    }
     Alice->Button3Click();
     Bob->Button7Click();
     Alice->TRefreshTimer();
-    ASSERT_EQ(Bob->GameName, QStringLiteral("alice"));
-    ASSERT_FALSE(Alice->POnline->isVisible());
+    if (Bob->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
+    if (Alice->POnline->isVisible()) return ::testing::AssertionFailure() << "the creator not at the board";
+    return ::testing::AssertionSuccess();
   }
   std::string Value(const std::string& sql) {
     Db->Admin.Connect();  // the root's link may have been cut with the server
     return Db->Value(sql);
   }
 
-  QString ServerDir;
-  TServerInfo Server;
   TProgramFolder Folder;
   TScriptedDialogs AliceDialogs, BobDialogs;
   std::unique_ptr<TTestDatabase> Db;
@@ -144,22 +107,22 @@ class ServerLossTest : public ::testing::Test {
 };
 
 TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheServerIsBack) {
-  StartGame();
-  StopServer();
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(Server.Stop());
   bool dialogUp = false;
   // The timers fire while the dialog is up; the server comes back later.
   QTimer::singleShot(1000, AliceLink.get(), [&] {
     dialogUp = AliceLink->isVisible();
     Alice->TRefreshTimer();
     Alice->Timer2Timer();
-    StartServer();
+    EXPECT_TRUE(Server.Restart());
   });
   Press(*Alice, Sq("e2"));
   Press(*Alice, Sq("e4"));
   EXPECT_TRUE(dialogUp);
   EXPECT_FALSE(AliceLink->isVisible());
   EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
-  EXPECT_FALSE(Alice->GameOver);
+  EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_FALSE(Alice->POnline->isVisible());
   EXPECT_TRUE(AliceDialogs.Messages.empty());
   EXPECT_EQ(Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "52360");
@@ -169,24 +132,24 @@ TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheSe
   // arrives; the game goes on.
   Bob->TRefreshTimer();
   Bob->TRefreshTimer();
-  EXPECT_EQ(Bob->Board.GamePly, 1);
+  EXPECT_EQ(Bob->Game().Board().GamePly, 1);
   EXPECT_TRUE(Bob->PB->isEnabled());
   Press(*Bob, Sq("e7"));
   Press(*Bob, Sq("e5"));
   Alice->TRefreshTimer();
-  EXPECT_EQ(Alice->Board.PositionKey, Bob->Board.PositionKey);
+  EXPECT_EQ(Alice->Game().Board().PositionKey, Bob->Game().Board().PositionKey);
   EXPECT_TRUE(Alice->PB->isEnabled());
 }
 
 TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
-  LoginWithoutTimers(*Alice, QStringLiteral("alice"));
-  LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+  ASSERT_TRUE(LoginWithoutTimers(*Alice, QStringLiteral("alice")));
+  ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
   Alice->TRefreshTimer();
   ASSERT_EQ(Alice->LBUziv->count(), 2);
-  const pid_t server = ServerPid(ServerDir);
+  const pid_t server = Server.Pid();
   TFrozen frozen(server);
-  for (int i = 0; i < 50 && ProcessState(server) != 'T'; ++i) QTest::qWait(20);
-  ASSERT_EQ(ProcessState(server), 'T') << "the server " << server << " is not frozen";
+  ASSERT_TRUE(WaitUntil([&] { return ProcessState(server) == 'T'; }, std::chrono::seconds(1),
+                        "the server " + std::to_string(server) + " to be frozen"));
   QElapsedTimer clock;
   clock.start();
   int ticks = 0;
@@ -216,7 +179,7 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
   // Frozen: the connection is given up after its timeout, the window
   // painted meanwhile.
   {
-    TFrozen frozen(ServerPid(ServerDir));
+    TFrozen frozen(Server.Pid());
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -225,7 +188,7 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
     EXPECT_GE(ticks, 30);
   }
   // Stopped: refused at once.
-  StopServer();
+  ASSERT_TRUE(Server.Stop());
   Alice->Button1Click();
   ASSERT_EQ(AliceDialogs.Messages.size(), 2u);
   for (const TShownMessage& message : AliceDialogs.Messages) {
@@ -235,7 +198,7 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
   EXPECT_TRUE(Alice->isEnabled());
   EXPECT_FALSE(Alice->BPrihl->isVisible());  // the login step is not shown
   // Once the server is there, entering works.
-  StartServer();
+  ASSERT_TRUE(Server.Restart());
   Alice->Button1Click();
   EXPECT_TRUE(Alice->BPrihl->isVisible());
 }
@@ -252,20 +215,22 @@ class ServerLossCells : public ServerLossTest, public ::testing::WithParamInterf
     return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
                      {std::string(name)});
   }
-  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice, *Bob, from, to); }
+  [[nodiscard]] ::testing::AssertionResult Play(const char* from, const char* to) {
+    return PlayOnTheBoardToMove(*Alice, *Bob, from, to);
+  }
 };
 
 TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
-  StartGame();
+  ASSERT_TRUE(StartGame());
   for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
            {"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}}) {
-    Play(from, to);
+    ASSERT_TRUE(Play(from, to));
   }
-  KillServer();
-  QTimer::singleShot(1500, AliceLink.get(), [&] { StartServer(); });
+  ASSERT_TRUE(Server.Kill());
+  QTimer::singleShot(1500, AliceLink.get(), [&] { EXPECT_TRUE(Server.Restart()); });
   Press(*Alice, Sq("h5"));
   Press(*Alice, Sq("f7"));  // mate
-  EXPECT_TRUE(Alice->GameOver || Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Game().GameOver() || Alice->GameName.isEmpty());
   Bob->TRefreshTimer();
   Bob->TRefreshTimer();
   Alice->TRefreshTimer();
@@ -276,11 +241,11 @@ TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
 }
 
 TEST_P(ServerLossCells, AJoinThatTakesEffectAfterTheProgramGaveItUpIsTakenAsDone) {
-  LoginWithoutTimers(*Alice, QStringLiteral("alice"));
-  LoginWithoutTimers(*Bob, QStringLiteral("bob"));
+  ASSERT_TRUE(LoginWithoutTimers(*Alice, QStringLiteral("alice")));
+  ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
   Alice->Button3Click();
   ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
-  TFrozen frozen(ServerPid(ServerDir));
+  TFrozen frozen(Server.Pid());
   // 35 s: past the link's read timeout of 30 s; the join waits in the
   // server's socket and runs when the server goes on.
   QTimer::singleShot(35000, AliceLink.get(), [&] { frozen.Release(); });

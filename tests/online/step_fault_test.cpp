@@ -72,11 +72,11 @@ class StepFaultTest : public OnlineTest,
     client->Name = name;
     return client;
   }
-  // ... logged in (registered), its timers stopped.
-  std::unique_ptr<TClient> Player(const QString& name) {
-    auto client = Client(name);
-    LoginWithoutTimers(*client->Form, name);
-    return client;
+  // ... logged in (registered) as client, its timers stopped; a failure
+  // when it is not.
+  [[nodiscard]] ::testing::AssertionResult Player(std::unique_ptr<TClient>& client, const QString& name) {
+    client = Client(name);
+    return LoginWithoutTimers(*client->Form, name);
   }
   // A name of its own for each cell, so that the cells share the database.
   QString Fresh(const char* prefix) { return QString::fromLatin1(prefix) + QString::number(++Names); }
@@ -94,17 +94,20 @@ class StepFaultTest : public OnlineTest,
   long long Lines(const QString& text) { return Db->Count("SELECT COUNT(*) FROM Chat WHERE Co=?", {Utf8(text)}); }
 
   // Alice creates a game, Bob joins; Alice has white when aliceWhite.
-  void StartGame(bool aliceWhite) {
+  [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
     Alice->Form->CBBil->setChecked(aliceWhite);
     Alice->Form->Button3Click();
-    ASSERT_EQ(Alice->Form->GameName, Alice->Name);
+    if (Alice->Form->GameName != Alice->Name) return ::testing::AssertionFailure() << "no game created";
     Bob->Form->TRefreshTimer();
     Bob->Form->Button7Click();
-    ASSERT_EQ(Bob->Form->GameName, Alice->Name);
+    if (Bob->Form->GameName != Alice->Name) return ::testing::AssertionFailure() << "the game not joined";
     Alice->Form->TRefreshTimer();
-    ASSERT_FALSE(Alice->Form->POnline->isVisible());
+    if (Alice->Form->POnline->isVisible()) return ::testing::AssertionFailure() << "the creator not at the board";
+    return ::testing::AssertionSuccess();
   }
-  void Play(const char* from, const char* to) { PlayOnTheBoardToMove(*Alice->Form, *Bob->Form, from, to); }
+  [[nodiscard]] ::testing::AssertionResult Play(const char* from, const char* to) {
+    return PlayOnTheBoardToMove(*Alice->Form, *Bob->Form, from, to);
+  }
   // Alice's presses of a move (the refresh of Bob is the check's).
   void Move(const char* from, const char* to) {
     PressSquare(*Alice->Form, Sq(from));
@@ -138,7 +141,7 @@ const QString Password = QStringLiteral("secret");
 
 void PrepareLogin(StepFaultTest& t) {
   // An account that exists and is offline.
-  t.Alice = t.Player(t.Fresh("ann"));
+  ASSERT_TRUE(t.Player(t.Alice, t.Fresh("ann")));
   t.Alice->Form->BOdhlClick();
   ASSERT_TRUE(t.Alice->Form->UserName.isEmpty());
   t.Alice->Form->Button1Click();
@@ -183,8 +186,8 @@ void CheckLogin(StepFaultTest& t) {
 }
 
 void PrepareTwo(StepFaultTest& t) {
-  t.Alice = t.Player(t.Fresh("ann"));
-  t.Bob = t.Player(t.Fresh("bob"));
+  ASSERT_TRUE(t.Player(t.Alice, t.Fresh("ann")));
+  ASSERT_TRUE(t.Player(t.Bob, t.Fresh("bob")));
 }
 void ActCreate(StepFaultTest& t) { t.Alice->Form->Button3Click(); }
 void CheckCreate(StepFaultTest& t) {
@@ -201,7 +204,7 @@ void CheckCreate(StepFaultTest& t) {
 
 void PrepareJoin(StepFaultTest& t) {
   // Bob creates; Alice, in the lobby, joins.
-  PrepareTwo(t);
+  ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
   t.Bob->Form->Button3Click();
   ASSERT_EQ(t.Bob->Form->GameName, t.Bob->Name);
   t.Alice->Form->TRefreshTimer();
@@ -245,13 +248,13 @@ void CheckChat(StepFaultTest& t) {
 }
 
 void PrepareGame(StepFaultTest& t) {
-  PrepareTwo(t);
-  t.StartGame(true);
+  ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
+  ASSERT_TRUE(t.StartGame(true));
 }
 void ActOfferDraw(StepFaultTest& t) { t.Alice->Form->BRemisClick(); }
 void CheckOfferDraw(StepFaultTest& t) {
   // Alice moves; Bob, on his turn, sees the offer, unless Alice was told.
-  t.Play("e2", "e4");
+  ASSERT_TRUE(t.Play("e2", "e4"));
   t.Bob->Form->TRefreshTimer();
   const bool told = t.Alice->Told(DrawOfferNotSentSlot);
   EXPECT_NE(told, t.Bob->Form->OpponentOffersDraw);
@@ -276,11 +279,11 @@ void CheckLogout(StepFaultTest& t) {
 
 // Fool's mate: Alice has black and mates.
 void PrepareMate(StepFaultTest& t) {
-  PrepareTwo(t);
-  t.StartGame(false);
-  t.Play("f2", "f3");
-  t.Play("e7", "e5");
-  t.Play("g2", "g4");
+  ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
+  ASSERT_TRUE(t.StartGame(false));
+  ASSERT_TRUE(t.Play("f2", "f3"));
+  ASSERT_TRUE(t.Play("e7", "e5"));
+  ASSERT_TRUE(t.Play("g2", "g4"));
 }
 void ActMate(StepFaultTest& t) { t.Move("d8", "h4"); }
 void CheckMate(StepFaultTest& t) {
@@ -299,10 +302,10 @@ void CheckResign(StepFaultTest& t) {
 }
 
 void PrepareOfferedDraw(StepFaultTest& t) {
-  PrepareGame(t);
-  t.Play("e2", "e4");
+  ASSERT_NO_FATAL_FAILURE(PrepareGame(t));
+  ASSERT_TRUE(t.Play("e2", "e4"));
   t.Bob->Form->BRemisClick();
-  t.Play("e7", "e5");
+  ASSERT_TRUE(t.Play("e7", "e5"));
   t.Alice->Form->TRefreshTimer();
   ASSERT_TRUE(t.Alice->Form->OpponentOffersDraw);
 }

@@ -11,20 +11,18 @@
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/private_server.h"
 
 namespace quorvine::testing {
 namespace {
 
-class TlsTest : public ::testing::Test {
+class TlsTest : public PrivateServerTest {
  protected:
+  TlsTest() : PrivateServerTest({"--tls"}) {}
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // A folder of each test's own, short for the socket's path.
-    ServerDir = QStringLiteral(QUORVINE_RECONNECT_DB_DIR "-tls-") + QString::fromLatin1(test->name()).left(8);
-    ASSERT_EQ(RunScript(QStringLiteral("db-server.sh"), {"start", ServerDir, "--tls"}), 0);
-    Server = ReadServerInfo(ServerDir);
-    ServerCa = ServerDir + QStringLiteral("/tls/ca.pem");
-    Db = std::make_unique<TTestDatabase>(Server, Gateway());
+    ASSERT_NO_FATAL_FAILURE(PrivateServerTest::SetUp());
+    ServerCa = Server.Dir() + QStringLiteral("/tls/ca.pem");
+    Db = MakeDatabase(Gateway());
     Form = Folder.Open(Dialogs, true);
     Link = std::make_unique<TForm2>();
     Form->ServerLink = Link.get();
@@ -34,18 +32,20 @@ class TlsTest : public ::testing::Test {
     if (Form) Form->ServerLink = nullptr;
     Link.reset();
     Db.reset();
-    RunScript(QStringLiteral("db-server.sh"), {"stop", ServerDir});
+    PrivateServerTest::TearDown();
   }
   QString Gateway() const { return Folder.FilePath(QStringLiteral("Gateway.dat")); }
   // Sets database db of server up again, encrypted with authority ca,
   // Gateway.dat naming the host with the server's port.
-  void SetUpEncrypted(const QString& ca, const TTestDatabase& db, const TServerInfo& server) {
-    ASSERT_EQ(RunScript(QStringLiteral("db-setup.sh"),
-                        {"--socket", server.Socket, "--database", QString::fromStdString(db.Name), "--user",
-                         QString::fromStdString(db.Name), "--gateway", Gateway(), "--tool",
-                         QStringLiteral(QUORVINE_GATEWAY_TOOL), "--mode", TestMode(), "--host",
-                         QStringLiteral("127.0.0.1:") + server.Port, "--tls-ca", ca}),
-              0);
+  [[nodiscard]] ::testing::AssertionResult SetUpEncrypted(const QString& ca, const TTestDatabase& db,
+                                                          const TServerInfo& server) {
+    const int code = RunScript(
+        QStringLiteral("db-setup.sh"),
+        {"--socket", server.Socket, "--database", QString::fromStdString(db.Name), "--user",
+         QString::fromStdString(db.Name), "--gateway", Gateway(), "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL),
+         "--mode", TestMode(), "--host", QStringLiteral("127.0.0.1:") + server.Port, "--tls-ca", ca});
+    if (code == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the set-up script failed (exit code " << code << ")";
   }
   // An authority of the test's own, which signed nothing of the server's.
   QString OtherAuthority() {
@@ -65,8 +65,7 @@ class TlsTest : public ::testing::Test {
     Form->Button1Click();
   }
 
-  QString ServerDir, ServerCa;
-  TServerInfo Server;
+  QString ServerCa;
   TProgramFolder Folder;
   TScriptedDialogs Dialogs;
   std::unique_ptr<TTestDatabase> Db;
@@ -75,7 +74,7 @@ class TlsTest : public ::testing::Test {
 };
 
 TEST_F(TlsTest, TheServersAuthorityGivesAnEncryptedConnectionAndPlainTextIsRefused) {
-  SetUpEncrypted(ServerCa, *Db, Server);
+  ASSERT_TRUE(SetUpEncrypted(ServerCa, *Db, Server.Info()));
   Enter();
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_EQ(Link->ConnectParams().TlsCa, ServerCa.toStdString());
@@ -107,14 +106,14 @@ TEST_F(TlsTest, AWrongAuthorityOrAPlainServerIsRefusedWithItsOwnMessage) {
     const TTestDatabase& Db;
     TServerInfo Server;
   } cases[] = {
-      {"another authority", other, *Db, Server},
-      {"no file of authorities", Folder.FilePath(QStringLiteral("missing.pem")), *Db, Server},
+      {"another authority", other, *Db, Server.Info()},
+      {"no file of authorities", Folder.FilePath(QStringLiteral("missing.pem")), *Db, Server.Info()},
       {"a server without encryption", ServerCa, plainDb, plainServer},
   };
   const QString message = Form->UiText(TlsRefusedSlot);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    SetUpEncrypted(c.Ca, c.Db, c.Server);
+    ASSERT_TRUE(SetUpEncrypted(c.Ca, c.Db, c.Server));
     Enter();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, message.arg(QString::fromStdString(Link->ConnectErrorText)));

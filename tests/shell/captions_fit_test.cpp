@@ -172,8 +172,8 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
          [](TForm1& f) {
            f.PZebrik->show();
            f.PZebrik->raise();
-           f.StringGrid1->SetCell(1, 0, f.UiText(49));
-           f.StringGrid1->SetCell(0, 2, f.UiText(53));
+           f.StringGrid1->SetCell(1, 0, f.UiText(ProfileWhiteSlot));
+           f.StringGrid1->SetCell(0, 2, f.UiText(ProfileLossesSlot));
            f.Lrank->setText(QStringLiteral("1234"));
          }},
     };
@@ -215,8 +215,8 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
     const QSize room = Form->LInf->contentsRect().size();
     // The profile grid's heads, each in its column.
     const QFontMetrics cells(Form->StringGrid1->font());
-    for (int slot : {49, 50, 51, 52, 53, 54}) {
-      const int column = slot <= 51 ? slot - 48 : 0;
+    for (int slot : {ProfileWhiteSlot, ProfileBlackSlot, ProfileTotalSlot, ProfileWinsSlot, ProfileLossesSlot, ProfileDrawsSlot}) {
+      const int column = slot <= ProfileTotalSlot ? slot - ProfileWhiteSlot + 1 : 0;
       const int room = Form->StringGrid1->ColWidths.size() > static_cast<std::size_t>(column) && column == 0
                            ? Form->StringGrid1->ColWidths[0]
                            : Form->StringGrid1->DefaultColWidth;
@@ -226,10 +226,10 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
                        .arg(room);
     }
     // A finished game's result, in the status line too.
-    for (const QString& text : {Form->UiText(19) + Form->UiText(15), Form->UiText(19) + Form->UiText(16),
-                                Form->UiText(28),
-                                Form->UiText(17) + QStringLiteral("999") + Form->UiText(18) + Form->UiText(16),
-                                Form->UiText(17) + QStringLiteral("999") + Form->UiText(18) + Form->UiText(15),
+    for (const QString& text : {Form->UiText(WinnerLeadSlot) + Form->UiText(WhiteSideSlot), Form->UiText(WinnerLeadSlot) + Form->UiText(BlackSideSlot),
+                                Form->UiText(DrawCaptionSlot),
+                                Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) + Form->UiText(BlackSideSlot),
+                                Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) + Form->UiText(WhiteSideSlot),
                                 Form->UiText(ComputerThinkingSlot)}) {
       const QString misfit = Misfit(Form->LInf, text, TextSize(Form->LInf->font(), text), room);
       if (!misfit.isEmpty()) misfits << Form->CBJazyk->currentText() + QStringLiteral(", status line: ") + misfit;

@@ -46,15 +46,18 @@ TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
   Choose(1);
   EXPECT_TRUE(Dialogs.Messages.empty());
   const std::pair<QAbstractButton*, int> buttons[] = {
-      {Form->Button2, 0},   {Form->Button4, 1},   {Form->Button8, 2},     {Form->BNavrat, 9},  {Form->BDT, 10},
-      {Form->Button15, 12}, {Form->Button16, 13}, {Form->BVzdat, 27},     {Form->BRemis, 28},  {Form->Button1, 29},
-      {Form->CBNovyUcet, 30}, {Form->BPrihl, 31}, {Form->Button7, 34},    {Form->CBBil, 37},   {Form->Button3, 38},
-      {Form->Button10, 39}, {Form->BOdhl, 40},    {Form->Button12, 42},   {Form->Button11, 44}, {Form->Button13, 62},
-      {Form->Button9, 63}};
+      {Form->Button2, TwoPlayersCaptionSlot}, {Form->Button4, ReplayCaptionSlot}, {Form->Button8, RulesCaptionSlot},
+      {Form->BNavrat, BackToMenuCaptionSlot}, {Form->BDT, NextMoveCaptionSlot}, {Form->Button15, WebPageCaptionSlot},
+      {Form->Button16, DownloadCaptionSlot}, {Form->BVzdat, ResignCaptionSlot}, {Form->BRemis, DrawCaptionSlot},
+      {Form->Button1, OnlinePlayCaptionSlot}, {Form->CBNovyUcet, NewAccountCaptionSlot}, {Form->BPrihl, LoginCaptionSlot},
+      {Form->Button7, JoinGameCaptionSlot}, {Form->CBBil, CreatorWhiteCaptionSlot}, {Form->Button3, CreateGameCaptionSlot},
+      {Form->Button10, LadderCaptionSlot}, {Form->BOdhl, LogoutCaptionSlot}, {Form->Button12, ShowProfileCaptionSlot},
+      {Form->Button11, CloseLadderCaptionSlot}, {Form->Button13, VsComputerCaptionSlot}, {Form->Button9, ComputerMoveCaptionSlot}};
   for (const auto& [button, slot] : buttons) EXPECT_EQ(button->text(), SlotText("eng", slot)) << slot;
-  const std::pair<QLabel*, int> labels[] = {{Form->Label2, 4},   {Form->Label4, 25},  {Form->Label8, 32},
-                                            {Form->Label7, 33},  {Form->Label11, 41}, {Form->Label10, 43},
-                                            {Form->Label12, 64}, {Form->Label14, 65}, {Form->Label15, 66}};
+  const std::pair<QLabel*, int> labels[] = {
+      {Form->Label2, ChooseSavedGameCaptionSlot}, {Form->Label4, SquareColoursCaptionSlot}, {Form->Label8, OpenGamesCaptionSlot},
+      {Form->Label7, PlayersOnlineCaptionSlot}, {Form->Label11, ProfileCaptionSlot}, {Form->Label10, RankCaptionSlot},
+      {Form->Label12, ChooseSideCaptionSlot}, {Form->Label14, SearchDepthCaptionSlot}, {Form->Label15, ThinkingTimeCaptionSlot}};
   for (const auto& [label, slot] : labels) EXPECT_EQ(label->text(), SlotText("eng", slot)) << slot;
   EXPECT_EQ(Form->EHraJmeno->text(), "eng 35");
   EXPECT_EQ(Form->EBJmeno->text(), "eng 36");

@@ -45,12 +45,12 @@ TEST_F(MenuTest, TwoPlayersOpensTheGameScreenAndReturnLeadsBack) {
   for (QWidget* control : {Form->BRemis, Form->BVzdat, Form->BNavrat, Form->Button14}) EXPECT_TRUE(Shown(control));
   EXPECT_FALSE(Shown(Form->BDT));
   EXPECT_FALSE(Shown(Form->Button9));
-  EXPECT_EQ(Form->GameRecord.Bytes(), std::vector<std::uint8_t>{0xFF});
-  Form->SelectedSquare = 12;
+  EXPECT_EQ(Form->Game().GameRecord().Bytes(), std::vector<std::uint8_t>{0xFF});
+  ASSERT_EQ(Form->Game().Press(52), TPress::Picked);  // white's pawn on e2
   QTest::mouseClick(Form->BNavrat, Qt::LeftButton);
   EXPECT_TRUE(Shown(Form->PMenu));
-  EXPECT_EQ(Form->SelectedSquare, -1);
-  EXPECT_EQ(Form->GameRecord.Size(), 0u);
+  EXPECT_EQ(Form->Game().SelectedSquare(), -1);
+  EXPECT_EQ(Form->Game().GameRecord().Size(), 0u);
   EXPECT_FALSE(Shown(Form->Button1));
 }
 
@@ -68,12 +68,12 @@ TEST_F(MenuTest, TheSideChoiceSetsTheComputersLimits) {
     Form->Image7Click(Form->Image5);
     EXPECT_EQ(Form->ComputerLimits.TimeMs, ms);
     EXPECT_EQ(Form->ComputerLimits.Depth, 32);
-    EXPECT_TRUE(Form->VsComputer);
-    EXPECT_FALSE(Form->ComputerWhite);
+    EXPECT_TRUE(Form->Game().VsComputer());
+    EXPECT_FALSE(Form->Game().ComputerWhite());
     EXPECT_FALSE(Shown(Form->Button9));
   }
   QTest::mouseClick(Form->Image7, Qt::LeftButton);
-  EXPECT_TRUE(Form->ComputerWhite);
+  EXPECT_TRUE(Form->Game().ComputerWhite());
   EXPECT_FALSE(Shown(Form->PMenu));
 }
 
@@ -145,11 +145,11 @@ TEST_F(MenuTest, TheSideChoiceShowsTwoKings) {
 TEST_F(MenuTest, TheConstructorSetsTheEngineUp) {
   EXPECT_EQ(Form->ComputerLimits.TimeMs, 60000);
   EXPECT_EQ(Form->ComputerLimits.Depth, 5);
-  EXPECT_EQ(Form->Board.RuleSet, 4);
-  EXPECT_EQ(Form->SelectedSquare, -1);
-  EXPECT_EQ(Form->LastTo, -1);
-  EXPECT_EQ(Form->MovedPiece, 6);
-  EXPECT_EQ(Form->ReplayRecord, nullptr);
+  EXPECT_EQ(Form->Game().Board().RuleSet, 4);
+  EXPECT_EQ(Form->Game().SelectedSquare(), -1);
+  EXPECT_EQ(Form->Game().LastTo(), -1);
+  EXPECT_EQ(Form->Game().MovedPiece(), 6);
+  EXPECT_EQ(Form->Game().ReplayRecord(), nullptr);
 }
 
 }  // namespace

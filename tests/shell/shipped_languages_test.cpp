@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
+#include <set>
 
 #include "shell/text_fields.h"
 #include "shell/text_file.h"
@@ -42,7 +44,7 @@ TEST_F(ShippedLanguages, EveryLanguageAppliesCompletelyAndHasItsGuide) {
       EXPECT_FALSE(Form->UiTexts[slot].trimmed().isEmpty()) << index[i].toStdString() << " slot " << slot;
     }
     // The ladder heading lines up with its columns as the Czech one does.
-    EXPECT_TRUE(Form->UiText(45).startsWith(QString(20, u' ')));
+    EXPECT_TRUE(Form->UiText(LadderTitleSlot).startsWith(QString(20, u' ')));
     const QString guide = "Docs/Guide" + GetField(index[i], "~", 2).left(3) + ".html";
     EXPECT_TRUE(QFileInfo(Folder.FilePath(guide)).isFile()) << guide.toStdString();
   }
@@ -51,24 +53,84 @@ TEST_F(ShippedLanguages, EveryLanguageAppliesCompletelyAndHasItsGuide) {
 
 TEST_F(ShippedLanguages, CzechKeepsTheFormsOwnWording) {
   const std::pair<int, const char*> wording[] = {
-      {0, "Dva hráči"},         {1, "Přehrát hru"},        {2, "Pravidla"},          {4, "Vyberte záznam hry:"},
-      {6, "Bílý dole"},         {7, "Černý dole"},         {8, "Hráč na tahu dole"}, {9, "Návrat do menu"},
-      {10, "Další tah"},        {12, "Webové stránky"},    {13, "Stáhnout novou verzi"},
-      {25, "Vlastní barva polí:"}, {27, "Vzdát se"},       {28, "Remíza"},           {29, "Internetová hra"},
-      {30, "Založit nový účet"}, {31, "Přihlásit"},        {32, "Hry"},              {33, "Hráči online"},
-      {34, "Vstoupit do hry"},  {35, "Jmeno hry"},         {37, "vy jste bílý"},     {38, "Založit hru"},
-      {39, "Statistiky hráčů"}, {40, "Odhlásit se"},       {41, "Profil hráče:"},    {42, "Zobraz"},
-      {43, "Pořadí v žebříčku:"}, {44, "Zavřít"},
-      {45, "                    ŽEBŘÍČEK HRÁČŮ "},
-      {46, "jméno                    výher         proher       remíz"},
-      {47, "Jméno:"},           {48, "Heslo:"},
+      {TwoPlayersCaptionSlot, "Dva hráči"},
+      {ReplayCaptionSlot, "Přehrát hru"},
+      {RulesCaptionSlot, "Pravidla"},
+      {ChooseSavedGameCaptionSlot, "Vyberte záznam hry:"},
+      {WhiteBelowSlot, "Bílý dole"},
+      {BlackBelowSlot, "Černý dole"},
+      {SideToMoveBelowSlot, "Hráč na tahu dole"},
+      {BackToMenuCaptionSlot, "Návrat do menu"},
+      {NextMoveCaptionSlot, "Další tah"},
+      {WebPageCaptionSlot, "Webové stránky"},
+      {DownloadCaptionSlot, "Stáhnout novou verzi"},
+      {SquareColoursCaptionSlot, "Vlastní barva polí:"},
+      {ResignCaptionSlot, "Vzdát se"},
+      {DrawCaptionSlot, "Remíza"},
+      {OnlinePlayCaptionSlot, "Internetová hra"},
+      {NewAccountCaptionSlot, "Založit nový účet"},
+      {LoginCaptionSlot, "Přihlásit"},
+      {OpenGamesCaptionSlot, "Hry"},
+      {PlayersOnlineCaptionSlot, "Hráči online"},
+      {JoinGameCaptionSlot, "Vstoupit do hry"},
+      {NewGameNameSlot, "Jmeno hry"},
+      {CreatorWhiteCaptionSlot, "vy jste bílý"},
+      {CreateGameCaptionSlot, "Založit hru"},
+      {LadderCaptionSlot, "Statistiky hráčů"},
+      {LogoutCaptionSlot, "Odhlásit se"},
+      {ProfileCaptionSlot, "Profil hráče:"},
+      {ShowProfileCaptionSlot, "Zobraz"},
+      {RankCaptionSlot, "Pořadí v žebříčku:"},
+      {CloseLadderCaptionSlot, "Zavřít"},
+      {LadderTitleSlot, "                    ŽEBŘÍČEK HRÁČŮ "},
+      {LadderHeadsSlot, "jméno                    výher         proher       remíz"},
+      {LoginNameCaptionSlot, "Jméno:"},
+      {PasswordCaptionSlot, "Heslo:"},
       // The reconnect dialog speaks Czech too (the form itself had English there).
-      {58, "Čekejte prosím"},   {59, "Spojení se serverem bylo přerušeno."},
-      {60, "Pokouším se znovu připojit."},                 {61, "Ukončit program"},
-      {62, "Hra s počítačem"},   {63, "Tah počítače"},     {64, "Vyberte svoji stranu"},
+      {ReconnectTitleSlot, "Čekejte prosím"},
+      {ConnectionLostSlot, "Spojení se serverem bylo přerušeno."},
+      {ReconnectingSlot, "Pokouším se znovu připojit."},
+      {QuitProgramSlot, "Ukončit program"},
+      {VsComputerCaptionSlot, "Hra s počítačem"},
+      {ComputerMoveCaptionSlot, "Tah počítače"},
+      {ChooseSideCaptionSlot, "Vyberte svoji stranu"},
+      // The texts the program composes or shows in its messages.
+      {WhiteSideSlot, "bílý"},
+      {BlackSideSlot, "černý"},
+      {MoveNumberLeadSlot, "Tah "},
+      {SideToMoveLeadSlot, ", hraje "},
+      {WinnerLeadSlot, "Zvítězil "},
+      {GameOverSlot, "Konec hry"},
+      {DrawnGameSlot, "Hra skončila remízou."},
+      {DoNotSaveSlot, "neukládat"},
+      {SaveGameTitleSlot, "Uložit hru"},
+      {SaveGamePromptSlot, "Zadejte název záznamu hry (ponecháte-li „neukládat“, hra se neuloží):"},
+      {WindowTitleSlot, "Quorvine – šachy"},
+      {AnyOpponentSlot, "kdokoli"},
+      {ProfileWhiteSlot, "Bílý"},
+      {ProfileBlackSlot, "Černý"},
+      {ProfileTotalSlot, "Celkem"},
+      {ProfileWinsSlot, "Výhry"},
+      {ProfileLossesSlot, "Prohry"},
+      {ProfileDrawsSlot, "Remízy"},
+      {ChooseGameFirstSlot, "Nejprve vyberte hru ze seznamu."},
+      {SearchDepthCaptionSlot, "Hloubka propočtu (půltahy):"},
+      {ThinkingTimeCaptionSlot, "Čas na tah (sekundy):"},
+      // Lines no code reads keep their place.
+      {NewGameSlot, "Nová hra"},
+      {DeleteSavedGameSlot, "Smazat záznam"},
+      {PreviousMoveSlot, "Předchozí tah"},
+      {HelpSlot, "Nápověda"},
+      {WaitingForOpponentSlot, "Čekám na soupeře"},
+      {OpponentLeftSlot, "Soupeř odešel"},
   };
   ASSERT_EQ(Form->CBJazyk->currentText(), QString::fromUtf8("Česky"));
   for (const auto& [slot, text] : wording) EXPECT_EQ(Form->UiText(slot), QString::fromUtf8(text)) << slot;
+  // Every line of the form has its name, and no two names share a line.
+  std::set<int> named;
+  for (const auto& [slot, text] : wording) named.insert(slot);
+  EXPECT_EQ(named.size(), std::size(wording));
+  EXPECT_EQ(named.size(), static_cast<std::size_t>(UiTextSlots));
   // The file itself is Windows-1250 text.
   const QByteArray bytes = Folder.Read("Docs/Ces.lng");
   EXPECT_TRUE(bytes.startsWith("Dva hr\xE1\xE8i\r\n"));

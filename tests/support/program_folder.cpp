@@ -11,10 +11,10 @@ namespace quorvine::testing {
 
 QString SlotText(const QString& tag, int slot) {
   switch (slot) {
-    case 15: return tag + QStringLiteral(" white");
-    case 16: return tag + QStringLiteral(" black");
-    case 17: return tag + QStringLiteral(" move ");
-    case 18: return QStringLiteral(", to play: ");
+    case WhiteSideSlot: return tag + QStringLiteral(" white");
+    case BlackSideSlot: return tag + QStringLiteral(" black");
+    case MoveNumberLeadSlot: return tag + QStringLiteral(" move ");
+    case SideToMoveLeadSlot: return QStringLiteral(", to play: ");
     default: return QStringLiteral("%1 %2").arg(tag).arg(slot);
   }
 }

@@ -32,30 +32,27 @@ void TForm1::LBGamesMouseUp() {
     return;
   }
   StartGame(false);
-  ReplayRecord = std::make_unique<TGameRecord>();
-  ReplayRecord->Assign(std::move(*bytes));
-  ComboBox1->setCurrentText(ReplayRecord->HasHeader() ? QStringLiteral("Standard") : QStringLiteral("Destroyer"));
-  ReplayRecord->Seek(ReplayRecord->FirstEntry());
+  Game().StartReplay(std::move(*bytes));
+  ComboBox1->setCurrentText(Game().ReplayRecord()->HasHeader() ? QStringLiteral("Standard")
+                                                                : QStringLiteral("Destroyer"));
   ComboBox1Change();
   PMenu->hide();
   BDT->show();
-  PB->setEnabled(false);
+  ShowTurn();
 }
 
 void TForm1::BDTClick() {
-  if (ReplayRecord) ReplayStep(*ReplayRecord);
+  if (TGameRecord* record = Game().ReplayRecord()) ReplayStep(*record);
   Chess1Paint();
 }
 
 void TForm1::RestartReplay() {
-  ReplayRecord->Seek(ReplayRecord->FirstEntry());
-  ResetBoardState();
-  Board.NewGame();
-  GameOver = false;
+  Anim->stop();
+  Game().RestartReplay();
 }
 
 void TForm1::ReplayStep(TGameRecord& record) {
-  const ReplayEvent event = NextReplayEvent(record, GameOver);
+  const ReplayEvent event = NextReplayEvent(record, Game().GameOver());
   switch (event.Action) {
     case ReplayAction::Restart:
       RestartReplay();
@@ -74,17 +71,10 @@ void TForm1::ReplayStep(TGameRecord& record) {
       break;
   }
   const RecordedMove& m = event.Move;
-  if (m.From < 0 || m.From > 63 || m.To < 0 || m.To > 63) {
+  if (!Game().PlayMove(m.From, m.To, m.Promote)) {
     BNavratClick();
     return;
   }
-  SelectedSquare = m.From;
-  MovedPiece = Board.SquarePiece[m.From];
-  if (!Board.PlayUserMove(m.From, m.To, m.Promote)) {
-    BNavratClick();
-    return;
-  }
-  LastTo = m.To;
   AfterMove();
 }
 

@@ -6,8 +6,8 @@
 // server's mode (online_protocol.h), through which the window's handlers do
 // every operation of online play.
 //
-//   online/tform2.cpp        the dialog, Gateway.dat, the server's mode
-//   online/tform2_link.cpp   the statements' runner, the reconnect dialog's loop and ReconnectThread
+//   shell/tform2.cpp        the dialog, Gateway.dat, the server's mode
+//   shell/tform2_link.cpp   the statements' runner, the reconnect dialog's loop and ReconnectThread
 #pragma once
 
 #include <QDialog>

@@ -18,7 +18,7 @@
 #include "online/new_name.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
@@ -134,9 +134,10 @@ void TForm1::LeaveOnlineSession() {
   for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
   LBGames->hide();
   Label2->hide();
-  PB->setEnabled(true);
   PChat->hide();
-  ReplayRecord.reset();
+  Game().EndReplay();
+  Game().SetWaitingForOpponent(false);
+  ShowTurn();
 }
 
 void TForm1::Timer2Timer() {

@@ -54,13 +54,13 @@ bool TForm1::RenderBoard() {
   // as it was: painting goes on without a message on every frame.
   try {
     const TCBoard& shown = ShownBoard();
-    if (Thinking) {
+    if (Game().ComputerThinking()) {
       LInf->setText(UiText(ComputerThinkingSlot));
-    } else if (GameOver && !ResultLine.isEmpty()) {
+    } else if (Game().GameOver() && !ResultLine.isEmpty()) {
       LInf->setText(ResultLine);
     } else {
-      const QString side = UiText(shown.SideToMove == 0 ? 15 : 16);
-      LInf->setText(UiText(17) + QString::number(shown.GamePly / 2 + 1) + UiText(18) + side);
+      const QString side = UiText(shown.SideToMove == 0 ? WhiteSideSlot : BlackSideSlot);
+      LInf->setText(UiText(MoveNumberLeadSlot) + QString::number(shown.GamePly / 2 + 1) + UiText(SideToMoveLeadSlot) + side);
     }
   } catch (const TProgramError&) {
   }
@@ -81,7 +81,7 @@ void TForm1::DrawBoard(const QColor& light, const QColor& dark) {
     }
   }
   const int s = side / 8;
-  const int highlighted = SelectedSquare != -1 ? SelectedSquare : LastTo;
+  const int highlighted = Game().SelectedSquare() != -1 ? Game().SelectedSquare() : Game().LastTo();
   if (highlighted >= 0 && highlighted < 64) {
     const QPoint corner = SquareOrigin(highlighted);
     painter.setPen(QPen(CDSel.Color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -121,8 +121,8 @@ void TForm1::DrawPieces() {
     if (piece >= 6) continue;
     const int picture = 6 * (shown.SquareColor[square] != 0) + piece;
     QPoint corner = SquareOrigin(square);
-    if (square == LastTo && LastFrom >= 0 && LastFrom < 64) {
-      const QPoint from = SquareOrigin(LastFrom);
+    if (square == Game().LastTo() && Game().LastFrom() >= 0 && Game().LastFrom() < 64) {
+      const QPoint from = SquareOrigin(Game().LastFrom());
       corner = QPoint(static_cast<int>((corner.x() - from.x()) * t + from.x()),
                       static_cast<int>((corner.y() - from.y()) * t + from.y()));
     }

@@ -18,7 +18,7 @@ namespace quorvine {
 
 void TForm1::Button9Click(QObject* sender) {
   if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
-  if (GameOver || Thinking) return;
+  if (Game().GameOver() || Game().ComputerThinking()) return;
   if (!Search) {
     Search = new QFutureWatcher<TChessMove>(this);
     ConnectHandler(Search, &QFutureWatcher<TChessMove>::finished, this, [this] { ComputerMoved(); });
@@ -31,9 +31,9 @@ void TForm1::Button9Click(QObject* sender) {
     Memo1->clear();
     thinking = &ThinkingLines;
   }
-  ThinkingView = std::make_unique<TCBoard>(Board);
+  ThinkingView = std::make_unique<TCBoard>(Game().Board());
   StopSearch = false;
-  Thinking = true;
+  Game().SetComputerThinking(true);
   Chess1Paint();
   Search->setFuture(QtConcurrent::run([this, limits = ComputerLimits, thinking] {
     return Computer->Choose(*ThinkingView, limits, &StopSearch, thinking);
@@ -41,22 +41,15 @@ void TForm1::Button9Click(QObject* sender) {
 }
 
 void TForm1::ComputerMoved() {
-  if (!Thinking) return;  // stopped: the reply is dropped
-  Thinking = false;
+  if (!Game().ComputerThinking()) return;  // stopped: the reply is dropped
+  Game().SetComputerThinking(false);
   ThinkingView.reset();
   for (const std::string& line : ThinkingLines) Memo1->appendPlainText(QString::fromStdString(line));
   EnableGameButtons(true);
   // Also when an error ends the reply (a text the language lacks).
   const auto enableButton = qScopeGuard([this] { Button9->setEnabled(true); });
 
-  const TChessMove m = Search->result();
-  const std::uint8_t piece = m.From < 64 ? Board.SquarePiece[m.From] : NoPiece;
-  if (m.From < 64 && Board.MakeMove(m)) {
-    MovedPiece = piece;
-    LastTo = m.To;
-    SelectedSquare = m.From;
-    Board.SearchPly = 0;
-    Board.GenerateMoves(false);
+  if (Game().PlayChosenMove(Search->result())) {
     AfterMove();
   } else {
     BVzdatClick(nullptr);
@@ -64,10 +57,10 @@ void TForm1::ComputerMoved() {
 }
 
 void TForm1::StopThinking() {
-  if (!Thinking) return;
+  if (!Game().ComputerThinking()) return;
   StopSearch = true;
   Search->waitForFinished();
-  Thinking = false;
+  Game().SetComputerThinking(false);
   ThinkingView.reset();
   EnableGameButtons(true);
   Button9->setEnabled(true);

@@ -13,25 +13,18 @@
 namespace quorvine {
 
 void TForm1::Button14Click() {
-  TGameRecord& record = ReplayRecord ? *ReplayRecord : GameRecord;
-  if (Board.GamePly > 1) {
+  // The list loses the entries of the plies taken back: the last line, and
+  // white's half of the line before when black's move stood alone there.
+  const bool oddPly = Game().Board().GamePly % 2 == 1;
+  if (Game().TakeBack()) {
     delete LBTrns->takeItem(LBTrns->count() - 1);
-    if (Board.GamePly % 2 == 1 && LBTrns->count() > 0) {
+    if (oddPly && LBTrns->count() > 0) {
       QListWidgetItem* last = LBTrns->item(LBTrns->count() - 1);
       last->setText(last->text().section(u'\t', 0, 0));
     }
-    Board.UndoLastMove();
-    Board.UndoLastMove();
-    record.Seek(record.Position() >= 8 ? record.Position() - 8 : 0);
   } else {
-    Board.NewGame();
     LBTrns->clear();
-    if (ReplayRecord) {
-      RestartReplay();
-    } else {
-      GameRecord.Seek(GameRecord.FirstEntry());
-      if (VsComputer && ComputerWhite) Button9Click(nullptr);
-    }
+    if (Game().ComputerToMove()) Button9Click(nullptr);
   }
   Chess1Paint();
 }
@@ -50,31 +43,31 @@ void TForm1::BRemisClick() {
 }
 
 void TForm1::ResignGame() {
-  if (GameOver) return;
-  GameRecord.Write(ResignMarker);
-  FinishGame(Board.SideToMove == Black, GameRecord, true);
+  if (Game().GameOver()) return;
+  Game().Resign();
+  FinishGame(Game().Board().SideToMove == Black, Game().GameRecord(), true);
 }
 
 void TForm1::AgreeDraw() {
-  if (GameOver) return;
-  GameRecord.Write(DrawMarker);
-  FinishGame(Board.SideToMove == Black, GameRecord, false);
+  if (Game().GameOver()) return;
+  Game().AgreeDraw();
+  FinishGame(Game().Board().SideToMove == Black, Game().GameRecord(), false);
 }
 
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
   const bool online = !GameName.isEmpty();
-  GameOver = true;
+  Game().EndGame();
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.
-  ResultLine = decisive ? UiText(19) + UiText(blackToMove ? 15 : 16) : UiText(28);
+  ResultLine = decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
   Chess1Paint();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);
   if (decisive)
-    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(19) + UiText(blackToMove ? 15 : 16));
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot));
   else
-    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(21));
-  if (!ReplayRecord) OfferToSave(record);
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(DrawnGameSlot));
+  if (!Game().ReplayRecord()) OfferToSave(record);
   if (online) {
     ReturnToLobby();
     AfterOnlineGame(decisive);
@@ -87,12 +80,12 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
 // cannot be written (a name the system refuses, a full disk), after its
 // error, so that the game can still be saved under another name.
 void TForm1::OfferToSave(const TGameRecord& record) {
-  const QString initial = UiText(22);
+  const QString initial = UiText(DoNotSaveSlot);
   for (;;) {
-    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(23), UiText(24), initial);
+    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(SaveGameTitleSlot), UiText(SaveGamePromptSlot), initial);
     if (!name || *name == initial) return;
     if (SaveNameProblem(name->toStdString())) {
-      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(23), UiText(SaveNameRefusedSlot).arg(*name));
+      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(SaveGameTitleSlot), UiText(SaveNameRefusedSlot).arg(*name));
       continue;
     }
     const QString folder = Folders().Replays;

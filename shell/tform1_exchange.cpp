@@ -11,7 +11,7 @@
 #include "kit/panel.h"
 #include "online/move_code.h"
 #include "online/server_names.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 
@@ -19,10 +19,10 @@ namespace quorvine {
 
 bool TForm1::LocalMoveIsSendable(int from, int to) {
   if (GameName.isEmpty()) return true;
-  for (std::uint32_t i = Board.ListStart[0]; i < Board.ListStart[1]; ++i) {
-    const TChessMove move = Board.MoveList[i].Move;
-    if (move.From != from || move.To != to || !Board.IsLegal(move)) continue;
-    const bool sendable = OnlineMoveIsSendable(Board, move);
+  for (std::uint32_t i = Game().Board().ListStart[0]; i < Game().Board().ListStart[1]; ++i) {
+    const TChessMove move = Game().Board().MoveList[i].Move;
+    if (move.From != from || move.To != to || !Game().Board().IsLegal(move)) continue;
+    const bool sendable = OnlineMoveIsSendable(Game().Board(), move);
     if (!sendable) UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(MoveNotSendableSlot));
     return sendable;
   }
@@ -30,14 +30,15 @@ bool TForm1::LocalMoveIsSendable(int from, int to) {
 }
 
 QString TForm1::LastMoveText() const {
-  const TChessMove move{static_cast<std::uint8_t>(LastFrom), static_cast<std::uint8_t>(LastTo), 0};
-  return QString::fromStdString(OnlineMoveText(move, LastTo >= 0 && LastTo < 64 ? Board.SquarePiece[LastTo] : 0));
+  const TChessMove move{static_cast<std::uint8_t>(Game().LastFrom()), static_cast<std::uint8_t>(Game().LastTo()), 0};
+  return QString::fromStdString(OnlineMoveText(move, Game().LastTo() >= 0 && Game().LastTo() < 64 ? Game().Board().SquarePiece[Game().LastTo()] : 0));
 }
 
 void TForm1::SendLocalMove() {
-  if (GameName.isEmpty() || GameOver || !ServerLink) return;
+  if (GameName.isEmpty() || Game().GameOver() || !ServerLink) return;
   PendingMove = LastMoveText();
-  PB->setEnabled(false);
+  Game().SetWaitingForOpponent(true);
+  ShowTurn();
   SendPendingMove();
   // Moving declines the offers made to this player.
   if (OpponentOffersDraw) TakeDrawOffers();
@@ -74,7 +75,7 @@ void TForm1::RefreshGame() {
     if (joined.Value && SameServerName(joined.Value->Creator, me)) EnterOnlineGame(GameName, IAmWhite);
     return;
   }
-  if (GameOver) return;
+  if (Game().GameOver()) return;
   // Until this board's move is on the row, the row still holds the
   // opponent's previous move: nothing is read from it meanwhile.
   if (!PendingMove.isEmpty() && !SendPendingMove()) return;
@@ -82,13 +83,13 @@ void TForm1::RefreshGame() {
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
   if (!turn.Answered()) return;
   if (!turn.Value) return LeaveVanishedGame();
-  if (!PB->isEnabled() && turn.Value->TurnOf(me)) return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
+  if (Game().WaitingForOpponent() && turn.Value->TurnOf(me)) return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
   const std::string other = SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator;
   Opponent = QString::fromStdString(other);
   const TReply<std::optional<std::string>> state = Online().PlayerState(other);
   if (!state.Answered()) return;
   if (state.Value.value_or(std::string()) != "hraje") return LeaveVanishedGame();
-  if (!PB->isEnabled()) return;
+  if (Game().WaitingForOpponent()) return;
   if (GameStart.isEmpty()) GameStart = ServerTimeText();
   if (TakeDrawOffers()) ShowDrawOffer(true);
 }
@@ -99,16 +100,14 @@ void TForm1::ReceiveMove(const QString& text) {
   LastSeenMove = text;
   if (text == QLatin1String(ResignText)) return ResignGame();
   if (text == QLatin1String(DrawAcceptText)) return AgreeDraw();
-  const std::optional<TChessMove> move = ReadOnlineMove(Board, text.toStdString());
+  const std::optional<TChessMove> move = ReadOnlineMove(Game().Board(), text.toStdString());
   if (!move) return LeaveBrokenGame(text);
-  MovedPiece = Board.SquarePiece[move->From];
-  Board.MakeMove(*move);
-  LastTo = move->To;
-  SelectedSquare = move->From;
-  Board.SearchPly = 0;
-  Board.GenerateMoves(false);
+  Game().PlayChosenMove(*move);
   AfterMove();
-  if (!GameOver) PB->setEnabled(true);
+  if (!Game().GameOver()) {
+    Game().SetWaitingForOpponent(false);
+    ShowTurn();
+  }
 }
 
 void TForm1::ShowDrawOffer(bool offered) {
@@ -119,15 +118,15 @@ void TForm1::ShowDrawOffer(bool offered) {
 }
 
 void TForm1::OnlineResign() {
-  if ((Board.SideToMove == White) != IAmWhite) return;
+  if ((Game().Board().SideToMove == White) != IAmWhite) return;
   PendingMove = QString::fromLatin1(ResignText);
   SendPendingMove();
   ResignGame();
 }
 
 void TForm1::OnlineDraw() {
-  const bool myTurn = (Board.SideToMove == White) == IAmWhite && PB->isEnabled();
-  if (OpponentOffersDraw && myTurn && !GameOver) {
+  const bool myTurn = (Game().Board().SideToMove == White) == IAmWhite && !Game().WaitingForOpponent();
+  if (OpponentOffersDraw && myTurn && !Game().GameOver()) {
     // Accepting: the opponent's board learns it from the game row.
     PendingMove = QString::fromLatin1(DrawAcceptText);
     SendPendingMove();
@@ -135,7 +134,7 @@ void TForm1::OnlineDraw() {
     return;
   }
   DrawOffered = true;
-  if (GameOver) return;
+  if (Game().GameOver()) return;
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(GameName));
   TOutcome offered = TOutcome::Unknown;
   if (turn.Answered() && turn.Value) {
@@ -150,13 +149,13 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
   // The move that ended the game on this board (a mate or a drawn position)
   // is sent like any other, so that the other board ends the same way.
   const bool opponentToMove = blackToMove == IAmWhite;
-  if (PB->isEnabled() && opponentToMove && LastFrom >= 0 && LastTo >= 0) {
+  if (!Game().WaitingForOpponent() && opponentToMove && Game().LastFrom() >= 0 && Game().LastTo() >= 0) {
     PendingMove = LastMoveText();
     SendPendingMove();
   }
   PendingMove.clear();
   const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
-  Online().EndGame(Utf8(GameName), result, IAmWhite, !PB->isEnabled());
+  Online().EndGame(Utf8(GameName), result, IAmWhite, Game().WaitingForOpponent());
   // The player goes back to the lobby "online" whatever became of the other
   // side: the board that received the deciding move only removed the row,
   // and the mover's client may never have ended the game.
@@ -197,16 +196,16 @@ void TForm1::ForgetOnlineGame() {
 }
 
 void TForm1::LeaveVanishedGame() {
-  GameOver = true;
-  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(20), UiText(GameVanishedSlot));
+  Game().EndGame();
+  UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(GameVanishedSlot));
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);
 }
 
 void TForm1::LeaveBrokenGame(const QString& text) {
-  GameOver = true;
-  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(20), UiText(BrokenGameSlot).arg(text));
+  Game().EndGame();
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(BrokenGameSlot).arg(text));
   Online().EndGame(Utf8(GameName), 0, IAmWhite, true);
   BackOnline();
   ReturnToLobby();

@@ -12,7 +12,7 @@
 #include <sodium.h>
 
 #include "kit/dialogs.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 namespace quorvine {
 

@@ -20,11 +20,11 @@
 namespace quorvine {
 
 void TForm1::StartGame(bool online) {
-  VsComputer = false;
+  Game().Start(online ? TOpponent::Online : TOpponent::Player,
+               ComboBox1->currentText() == QLatin1String("Standard"));
   Button9->hide();
   PB->show();
-  Board.NewGame();
-  GameOver = false;
+  ShowTurn();
   ResultLine.clear();
   LBTrns->clear();
   LPolicko->clear();
@@ -34,60 +34,47 @@ void TForm1::StartGame(bool online) {
   ClearChat();
   DrawOffered = false;
   Button14->setVisible(!online);
-  GameRecord.Clear();
-  if (ComboBox1->currentText() == QLatin1String("Standard")) GameRecord.Write(StandardHeader);
-  ComboBox1Change();
 }
 
 void TForm1::ComboBox1Change() {
-  Board.PromotionZoneRank = ComboBox1->currentText() == QLatin1String("Standard") ? 8 : 7;
+  Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard"));
 }
 
 void TForm1::ChessMouseDown(Qt::MouseButton, QPoint point) { ClickSquare(point.x(), point.y()); }
 
 void TForm1::ClickSquare(int x, int y) {
   // Presses wait for the slide to end and for the computer's reply.
-  if (GameOver || Anim->isActive() || Thinking) return;
+  if (Anim->isActive()) return;
   // A press on the coordinate strips is no press on a square.
   const int square = SquareAt(x, y);
-  if (square < 0) return;
-  if (Board.SquareColor[square] == Board.SideToMove) {
-    if (square != SelectedSquare) {
-      SelectedSquare = square;
+  switch (Game().Press(square)) {
+    case TPress::Picked:
       Chess1Paint();
-    }
-    return;
-  }
-  if (SelectedSquare >= 0 && SelectedSquare < 64) {
-    if (!LocalMoveIsSendable(SelectedSquare, square)) return;
-    MovedPiece = Board.SquarePiece[SelectedSquare];
-    if (Board.PlayUserMove(SelectedSquare, square, 0)) {
-      LastTo = square;
-      AfterMove();
-      SendLocalMove();
       return;
-    }
+    case TPress::Move:
+      if (!LocalMoveIsSendable(Game().SelectedSquare(), square)) return;
+      if (Game().PlayPickedMove(square)) {
+        AfterMove();
+        SendLocalMove();
+      }
+      return;
+    case TPress::Kept:
+    case TPress::Ignored:
+      return;
   }
-  MovedPiece = NoPiece;
 }
 
 void TForm1::AfterMove() {
-  if (GameOver) return;
+  if (Game().GameOver()) return;
   DrawOffered = false;
-  GameRecord.WriteMove(SelectedSquare, LastTo, Board.SquarePiece[LastTo]);
-  LastFrom = SelectedSquare;
-  SelectedSquare = -1;
+  const TRecordedMove move = Game().RecordMove();
   // The move's text is taken now: the end of an online game resets the
   // last move before the move is listed.
-  const bool captured = Board.UndoStack[Board.GamePly - 1].Captured != NoPiece;
   const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
-  const QString text = MoveListText(MovedPiece, LastFrom, LastTo, captured, czech);
+  const QString text = MoveListText(move.MovedPiece, move.From, move.To, move.Captured, czech);
 
-  const bool blackToMove = Board.SideToMove == Black;
-  if (!Board.HasLegalMove())
-    FinishGame(blackToMove, GameRecord, Board.IsInCheck(Board.SideToMove));
-  else if (Board.RepetitionCount() >= 3 || Board.HalfmoveClock >= 100)
-    FinishGame(blackToMove, GameRecord, false);
+  if (move.Ending != TGameEnding::None)
+    FinishGame(move.BlackToMove, Game().GameRecord(), move.Ending == TGameEnding::Mate);
 
   EnterInMoveList(text);
 
@@ -100,8 +87,12 @@ void TForm1::AfterMove() {
   }
 }
 
+// The board takes presses while it is open to the player: not while the
+// online opponent is to move, never in a replay.
+void TForm1::ShowTurn() { PB->setEnabled(Game().BoardOpen()); }
+
 void TForm1::EnterInMoveList(const QString& text) {
-  if (Board.GamePly % 2 == 1 || LBTrns->count() == 0) {
+  if (Game().Board().GamePly % 2 == 1 || LBTrns->count() == 0) {
     LBTrns->addItem(QString::number(LBTrns->count() + 1) + QStringLiteral("  ") + text);
   } else {
     QListWidgetItem* last = LBTrns->item(LBTrns->count() - 1);
@@ -111,9 +102,9 @@ void TForm1::EnterInMoveList(const QString& text) {
 }
 
 void TForm1::CompleteMove() {
-  if (GameOver) return;
-  if (VsComputer && (Board.SideToMove == White) == ComputerWhite) Button9Click(nullptr);
-  SelectedSquare = -1;
+  if (Game().GameOver()) return;
+  if (Game().ComputerToMove()) Button9Click(nullptr);
+  Game().Unpick();
   Chess1Paint();
 }
 

@@ -12,7 +12,7 @@
 #include "kit/string_grid.h"
 #include "online/ranking_order.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 
 namespace quorvine {
@@ -95,13 +95,13 @@ bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
   if (!read.Value) return false;
   std::array<QString, 5> counters;
   for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = QString::fromStdString((*read.Value)[i]);
-  grid.SetCell(1, 0, UiText(49));
-  grid.SetCell(2, 0, UiText(50));
-  grid.SetCell(3, 0, UiText(51));
-  grid.SetCell(0, 1, UiText(52));
-  grid.SetCell(0, 2, UiText(53));
-  grid.SetCell(0, 3, UiText(54));
-  grid.SetCell(0, 4, UiText(51));
+  grid.SetCell(1, 0, UiText(ProfileWhiteSlot));
+  grid.SetCell(2, 0, UiText(ProfileBlackSlot));
+  grid.SetCell(3, 0, UiText(ProfileTotalSlot));
+  grid.SetCell(0, 1, UiText(ProfileWinsSlot));
+  grid.SetCell(0, 2, UiText(ProfileLossesSlot));
+  grid.SetCell(0, 3, UiText(ProfileDrawsSlot));
+  grid.SetCell(0, 4, UiText(ProfileTotalSlot));
   grid.SetCell(1, 3, QStringLiteral("---"));
   grid.SetCell(2, 3, QStringLiteral("---"));
   grid.SetCell(1, 1, counters[0]);

@@ -11,7 +11,7 @@
 #include "online/chat_statements.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 

@@ -12,7 +12,7 @@
 #include "kit/program_error.h"
 #include "online/ranking_order.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/text_fields.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
@@ -41,7 +41,7 @@ void TForm1::Button1Click() {
   TForm2& link = *ServerLink;
   link.MainWindow = this;
   link.UserDialogs = &UserDialogs();
-  link.SetTexts(UiText(58), UiText(59), UiText(60), UiText(61));
+  link.SetTexts(UiText(ReconnectTitleSlot), UiText(ConnectionLostSlot), UiText(ReconnectingSlot), UiText(QuitProgramSlot));
   link.RefusedText = UiText(StatementRefusedSlot);
   link.TooLargeText = UiText(AnswerTooLargeSlot);
   EName->clear();

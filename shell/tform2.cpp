@@ -1,4 +1,4 @@
-#include "online/tform2.h"
+#include "shell/tform2.h"
 
 #include <QCloseEvent>
 #include <QDir>

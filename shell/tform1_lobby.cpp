@@ -14,7 +14,7 @@
 #include "online/move_code.h"
 #include "online/server_names.h"
 #include "online/shown_text.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 
@@ -77,12 +77,13 @@ void TForm1::LBUzivMouseDown() {
 void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
   if (game.isEmpty() || SameName(EBJmeno->text(), UserName) || !ServerLink) return;
-  const QString opponent = EBJmeno->text() == UiText(36) ? QString() : EBJmeno->text();
+  const QString opponent = EBJmeno->text() == UiText(AnyOpponentSlot) ? QString() : EBJmeno->text();
   const TOutcome created = Online().CreateGame(Utf8(game), CBBil->isChecked(), Utf8(opponent));
   if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
   IAmWhite = CBBil->isChecked();
   GameName = game;
-  PB->setEnabled(false);
+  Game().SetWaitingForOpponent(true);
+  ShowTurn();
   // Draw offers count from here on: the game is joined later.
   GameStart = ServerTimeText();
 }
@@ -96,7 +97,7 @@ void TForm1::Button7Click() {
   } else if (LBHry->count() == 1) {
     game = LBHry->ValueOf(0).toString();
   } else {
-    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(57));
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ChooseGameFirstSlot));
     return;
   }
   if (Online().JoinGame(Utf8(game)) != TOutcome::Done) return TellNotDone(JoinNotDoneSlot);
@@ -118,7 +119,8 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   Opponent.clear();
   StartGame(true);
   POnline->hide();
-  PB->setEnabled(IAmWhite);
+  Game().SetWaitingForOpponent(!IAmWhite);
+  ShowTurn();
 }
 
 void TForm1::TRefreshTimer() {

@@ -1,0 +1,159 @@
+#include "game/local_game.h"
+
+#include <utility>
+
+namespace quorvine {
+
+TLocalGame::TLocalGame() { Position.RuleSet = 4; }
+
+void TLocalGame::Start(TOpponent opponent, bool standardVariant) {
+  Against = opponent;
+  if (opponent != TOpponent::Replay) Replayed.reset();
+  Position.NewGame();
+  SetStandardVariant(standardVariant);
+  ClearMoves();
+  Over = false;
+  Waiting = false;
+  Thinking = false;
+  Record.Clear();
+  if (standardVariant) Record.Write(StandardHeader);
+}
+
+void TLocalGame::PlayAgainstComputer(bool computerWhite) {
+  Against = TOpponent::Computer;
+  ComputerPlaysWhite = computerWhite;
+}
+
+void TLocalGame::SetStandardVariant(bool standard) { Position.PromotionZoneRank = standard ? 8 : 7; }
+
+void TLocalGame::StartReplay(std::vector<std::uint8_t> bytes) {
+  Replayed = std::make_unique<TGameRecord>();
+  Replayed->Assign(std::move(bytes));
+  Start(TOpponent::Replay, Replayed->HasHeader());
+  Replayed->Seek(Replayed->FirstEntry());
+}
+
+void TLocalGame::RestartReplay() {
+  if (!Replayed) return;
+  Replayed->Seek(Replayed->FirstEntry());
+  ForgetLastMove();
+  Position.NewGame();
+  Over = false;
+}
+
+void TLocalGame::EndReplay() {
+  Replayed.reset();
+  if (Against == TOpponent::Replay) Against = TOpponent::Player;
+}
+
+bool TLocalGame::MyTurn() const { return BoardOpen() && !Over && !Thinking; }
+
+bool TLocalGame::ComputerToMove() const {
+  return Against == TOpponent::Computer && (Position.SideToMove == White) == ComputerPlaysWhite;
+}
+
+TPress TLocalGame::Press(int square) {
+  if (Over || Thinking || square < 0 || square > 63) return TPress::Ignored;
+  if (Position.SquareColor[square] == Position.SideToMove) {
+    if (square == Selected) return TPress::Kept;
+    Selected = square;
+    return TPress::Picked;
+  }
+  if (Selected < 0 || Selected > 63) {
+    Moved = NoPiece;
+    return TPress::Ignored;
+  }
+  return TPress::Move;
+}
+
+bool TLocalGame::PlayPickedMove(int square) {
+  if (Selected < 0 || Selected > 63) return false;
+  Moved = Position.SquarePiece[Selected];
+  if (Position.PlayUserMove(Selected, square, 0)) {
+    To = square;
+    return true;
+  }
+  Moved = NoPiece;
+  return false;
+}
+
+bool TLocalGame::PlayMove(int from, int to, int promote) {
+  if (from < 0 || from > 63 || to < 0 || to > 63) return false;
+  Selected = from;
+  Moved = Position.SquarePiece[from];
+  if (!Position.PlayUserMove(from, to, promote)) return false;
+  To = to;
+  return true;
+}
+
+bool TLocalGame::PlayChosenMove(TChessMove move) {
+  if (move.From > 63 || move.To > 63) return false;
+  const std::uint8_t piece = Position.SquarePiece[move.From];
+  if (!Position.MakeMove(move)) return false;
+  Moved = piece;
+  Selected = move.From;
+  To = move.To;
+  Position.SearchPly = 0;
+  Position.GenerateMoves(false);
+  return true;
+}
+
+TRecordedMove TLocalGame::RecordMove() {
+  TRecordedMove move;
+  Record.WriteMove(Selected, To, Position.SquarePiece[To]);
+  From = Selected;
+  Selected = -1;
+  move.From = From;
+  move.To = To;
+  move.MovedPiece = Moved;
+  move.Captured = Position.GamePly > 0 && Position.UndoStack[Position.GamePly - 1].Captured != NoPiece;
+  move.BlackToMove = Position.SideToMove == Black;
+  if (!Position.HasLegalMove())
+    move.Ending = Position.IsInCheck(Position.SideToMove) ? TGameEnding::Mate : TGameEnding::Stalemate;
+  else if (Position.RepetitionCount() >= 3)
+    move.Ending = TGameEnding::Repetition;
+  else if (Position.HalfmoveClock >= 100)
+    move.Ending = TGameEnding::FiftyMoves;
+  return move;
+}
+
+bool TLocalGame::TakeBack() {
+  TGameRecord& record = CurrentRecord();
+  if (Position.GamePly > 1) {
+    Position.UndoLastMove();
+    Position.UndoLastMove();
+    record.Seek(record.Position() >= 8 ? record.Position() - 8 : 0);
+    return true;
+  }
+  Position.NewGame();
+  if (Replayed)
+    RestartReplay();
+  else
+    Record.Seek(Record.FirstEntry());
+  return false;
+}
+
+void TLocalGame::Resign() {
+  Record.Write(ResignMarker);
+  Over = true;
+}
+
+void TLocalGame::AgreeDraw() {
+  Record.Write(DrawMarker);
+  Over = true;
+}
+
+void TLocalGame::ForgetLastMove() {
+  Selected = -1;
+  To = -1;
+  Record.Clear();
+}
+
+void TLocalGame::ClearMoves() {
+  Selected = -1;
+  From = -1;
+  To = -1;
+  Moved = NoPiece;
+}
+
+}  // namespace quorvine
