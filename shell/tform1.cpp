@@ -39,7 +39,7 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
-  Computer = std::make_unique<TSearch>(static_cast<std::uint32_t>(std::time(nullptr)));
+  ComputerPlayer = std::make_unique<TComputerTurn>(static_cast<std::uint32_t>(std::time(nullptr)));
   TickCount = MonotonicMs;
 
   // The controls have sizes in pixels, so their texts have sizes in pixels
@@ -57,7 +57,7 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
   ReadSettingsFile();
   LoadPiecePictures();
   LoadMenuPictures();
-  DrawOffered = false;
+  Session().SetDrawOffered(false);
   ChangeLanguage();
   setWindowTitle(QStringLiteral("Quorvine"));
   resize(1024, 700);
@@ -154,7 +154,7 @@ void TForm1::FormClose() {
   // A search still running ends at its next clock poll; the window then
   // closes as usual.
   StopThinking();
-  if (!UserName.isEmpty()) TGuardedApplication::Run([this] { BOdhlClick(); });
+  if (!Session().UserName().isEmpty()) TGuardedApplication::Run([this] { BOdhlClick(); });
   try {
     WriteSettingsFile();
   } catch (const TProgramError& error) {

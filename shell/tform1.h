@@ -36,9 +36,10 @@
 #include <string>
 #include <vector>
 
-#include "computer/search.h"
 #include "engine/tcboard.h"
+#include "game/computer_turn.h"
 #include "game/local_game.h"
+#include "online/online_session.h"
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
@@ -56,8 +57,6 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
-template <typename T>
-class QFutureWatcher;
 
 namespace quorvine {
 
@@ -110,7 +109,10 @@ class TForm1 : public QWidget {
   // sides, whose turn, the end (game/local_game.h).
   TLocalGame& Game() { return LocalGame; }
   const TLocalGame& Game() const { return LocalGame; }
-  TSearchLimits ComputerLimits;  // of the computer's search: 5 plies, 60 s
+  // The computer's search on a worker thread, with its limits (5 plies and
+  // 60 s until the menu sets others) (game/computer_turn.h).
+  TComputerTurn& Computer() { return *ComputerPlayer; }
+  const TComputerTurn& Computer() const { return *ComputerPlayer; }
   QString ResultLine;  // the status line of a finished game: its result
   bool OfferComputerMove = false;
   int KeptSetting = 0;
@@ -120,19 +122,11 @@ class TForm1 : public QWidget {
   std::array<TPiecePicture, 12> PiecePictures;
 
   // --- online state ---------------------------------------------------------
-  QString UserName;
-  QString GameName;
-  bool IAmWhite = false;
-  bool DrawOffered = false;
-  bool OpponentOffersDraw = false;  // an offer of the opponent waits for "Remíza"
-  QString PendingMove;   // a text of this board the game row may not hold yet
-  QString LastSeenMove;  // the row's move text when this player's turn began
-  QString Opponent;      // the other player of the running game, once read
-  QString GameStart;     // server time (one number) since which draw offers count
-  std::array<int, 5> IconLimits{};  // games needed for each player picture of the ladder
-  QString RankingOrder;             // the ladder's sort expression ("Razeni"); "" when unusable
-  QString ChatPosition;             // server time up to which chat lines were read
-  QStringList ChatLines;            // the lines MChat shows, one entry each
+  // The player's online session: the player, where in online play, the
+  // game and its exchange, the chat, the server's settings
+  // (online/online_session.h).
+  TOnlineSession& Session() { return OnlineSession; }
+  const TOnlineSession& Session() const { return OnlineSession; }
   // The server link window; the program's entry sets it.
   TForm2* ServerLink = nullptr;
 
@@ -421,13 +415,10 @@ class TForm1 : public QWidget {
   std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
 
   TLocalGame LocalGame;
+  TOnlineSession OnlineSession;
 
   // --- the computer's search on a worker thread --------------------------------
-  std::unique_ptr<TSearch> Computer;             // the computer player, its own random picks
-  QFutureWatcher<TChessMove>* Search = nullptr;  // watches the worker's Choose
-  std::atomic<bool> StopSearch{false};           // read by the search at its clock polls
-  std::unique_ptr<TCBoard> ThinkingView;         // the position searched, which the board shows meanwhile
-  std::vector<std::string> ThinkingLines;        // the search's thinking output
+  std::unique_ptr<TComputerTurn> ComputerPlayer;
 
   void CreateTimers();
   void CreateMenu();
@@ -480,8 +471,6 @@ class TForm1 : public QWidget {
   bool SendPendingMove();
   // Takes the opponent's draw offers of this game; true when there was one.
   bool TakeDrawOffers();
-  // Lets go of what this client kept of the finished online game.
-  void ForgetOnlineGame();
   // The player's row back to "online" after a game.
   void BackOnline();
   void LeaveBrokenGame(const QString& text);
@@ -496,13 +485,15 @@ class TForm1 : public QWidget {
   void EnterInMoveList(const QString& text);
   void OfferToSave(const TGameRecord& record);
   void RestartReplay();
-  void ComputerMoved();
+  void ComputerMoved(TChessMove move);
   void EnableGameButtons(bool enabled);
   // The board takes presses exactly while the game lets the player move.
   void ShowTurn();
   // The position the board view shows: Board, or while the computer
   // searches, the copy taken when the search began.
-  const TCBoard& ShownBoard() const { return ThinkingView ? *ThinkingView : LocalGame.Board(); }
+  const TCBoard& ShownBoard() const {
+    return ComputerPlayer->Position() ? *ComputerPlayer->Position() : LocalGame.Board();
+  }
 };
 
 }  // namespace quorvine

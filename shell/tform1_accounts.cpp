@@ -41,6 +41,8 @@ void TForm1::ConnectOnlineHandlers() {
     if (CBMistnost->findText(CBMistnost->currentText()) < 0) CBMistnostChange();
   });
   ConnectHandler(EChat, &QLineEdit::returnPressed, this, [this] { EChatKeyDown(13); });
+  // The line being typed belongs to the session: a logout forgets it.
+  connect(EChat, &QLineEdit::textChanged, this, [this](const QString& text) { Session().SetChatDraft(text); });
   ConnectHandler(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
   ConnectHandler(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
   ConnectHandler(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
@@ -80,7 +82,7 @@ void TForm1::BPrihlClick() {
     TellNotDone(login == TOutcome::Unknown ? LoginNoAnswerSlot : LoginRefusedSlot);
     return;
   }
-  UserName = EName->text();
+  Session().LogIn(EName->text());
   EPass->clear();
   if (CBMistnost->findText(room) < 0) CBMistnost->addItem(room);
   CBMistnost->setCurrentText(room);
@@ -95,7 +97,7 @@ void TForm1::BPrihlClick() {
   PMenu->hide();
   PChat->show();
   PChat->raise();
-  EHraJmeno->setText(UserName);
+  EHraJmeno->setText(Session().UserName());
   TRefreshTimer();
   Timer2Timer();
 }
@@ -105,9 +107,9 @@ void TForm1::EPassExit() {
 }
 
 void TForm1::BOdhlClick() {
-  if (UserName.isEmpty()) return;
+  if (Session().UserName().isEmpty()) return;
   // The server still has the player (and a running game) until it confirms.
-  if (ServerLink && Online().Logout(IAmWhite) == TOutcome::Unknown) {
+  if (ServerLink && Online().Logout(Session().IAmWhite()) == TOutcome::Unknown) {
     if (!Closed) {
       TellNotDone(LogoutNotDoneSlot);
       return;
@@ -125,9 +127,9 @@ void TForm1::EndEndedSession() {
 }
 
 void TForm1::LeaveOnlineSession() {
-  UserName.clear();
-  GameName.clear();
-  ForgetOnlineGame();
+  Session().LogOut();
+  // The next player starts with an empty input line.
+  EChat->setText(Session().ChatDraft());
   POnline->hide();
   PMenu->show();
   Button1->hide();
@@ -144,7 +146,7 @@ void TForm1::Timer2Timer() {
   Timer2->stop();
   // Not while a statement or the reconnection runs: its statements would
   // not be sent.
-  if (!UserName.isEmpty() && ServerLink && !ServerLink->Busy) Online().KeepHouse();
+  if (!Session().UserName().isEmpty() && ServerLink && !ServerLink->Busy) Online().KeepHouse();
   Timer2->start();
 }
 

@@ -32,7 +32,7 @@ QString CommandArgument(const QString& line, int start) {
 }  // namespace
 
 void TForm1::EChatKeyDown(int key) {
-  if (key != 13 || !ServerLink || UserName.isEmpty()) return;
+  if (key != 13 || !ServerLink || Session().UserName().isEmpty()) return;
   const QString typed = EChat->text();
   if (typed.startsWith(QLatin1String("/help"))) {
     UserDialogs().OpenDocument(QUrl::fromLocalFile(Folder + QLatin1String(ChatHelpFile)));
@@ -87,10 +87,10 @@ void TForm1::CBMistnostChange() {
   if (SameName(CBMistnost->currentText(), QLatin1String(SystemSender))) {
     CBMistnost->setEditText(QStringLiteral("Public"));
   }
-  if (ServerLink && !UserName.isEmpty()) {
+  if (ServerLink && !Session().UserName().isEmpty()) {
     if (!FitsServer(CBMistnost->currentText(), MaxRoomLength)) {
       // The box goes back to the room the player is in.
-      const TReply<std::optional<std::string>> room = Online().PlayerRoom(Utf8(UserName));
+      const TReply<std::optional<std::string>> room = Online().PlayerRoom(Utf8(Session().UserName()));
       if (room.Answered()) CBMistnost->setEditText(QString::fromStdString(room.Value.value_or(std::string())));
       return;
     }
@@ -106,15 +106,15 @@ bool TForm1::FitsServer(const QString& text, int limit) {
 }
 
 void TForm1::RefreshChat() {
-  const qsizetype shown = ChatLines.size();
-  const TReply<TChatRead> read = Online().ChatLines(Utf8(CBMistnost->currentText()), ChatPosition.toLongLong());
-  AppendNewLines(ChatLines, read.Value.Lines);
-  ChatPosition = QString::number(read.Value.Position);
-  for (qsizetype i = shown; i < ChatLines.size(); ++i) MChat->appendPlainText(ShownChatLine(ChatLines[i]));
+  const qsizetype shown = Session().ChatLines().size();
+  const TReply<TChatRead> read = Online().ChatLines(Utf8(CBMistnost->currentText()), Session().ChatPosition().toLongLong());
+  AppendNewLines(Session().ChatLines(), read.Value.Lines);
+  Session().SetChatPosition(QString::number(read.Value.Position));
+  for (qsizetype i = shown; i < Session().ChatLines().size(); ++i) MChat->appendPlainText(ShownChatLine(Session().ChatLines()[i]));
 }
 
 void TForm1::ClearChat() {
-  ChatLines.clear();
+  Session().ChatLines().clear();
   MChat->clear();
 }
 

@@ -1,14 +1,12 @@
-// The computer's turn. The search runs on a worker thread of Qt's pool on
-// a copy of the position, which the board view draws meanwhile, so the
+// The computer's turn. The search (TComputerTurn) runs on a worker thread
+// on a copy of the position, which the board view draws meanwhile, so the
 // window goes on repainting and can be closed. Until the reply is played
 // the game stands still: presses on the board are ignored and the buttons
 // of the game screen are disabled.
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "kit/guarded_application.h"
 #include "kit/paint_box.h"
@@ -17,39 +15,27 @@
 namespace quorvine {
 
 void TForm1::Button9Click(QObject* sender) {
-  if (sender && (!GameName.isEmpty() || !OfferComputerMove)) return;
-  if (Game().GameOver() || Game().ComputerThinking()) return;
-  if (!Search) {
-    Search = new QFutureWatcher<TChessMove>(this);
-    ConnectHandler(Search, &QFutureWatcher<TChessMove>::finished, this, [this] { ComputerMoved(); });
-  }
+  if (sender && (Session().InGame() || !OfferComputerMove)) return;
+  if (Game().GameOver() || Computer().Running()) return;
   Button9->setEnabled(false);
   EnableGameButtons(false);
-  ThinkingLines.clear();
-  std::vector<std::string>* thinking = nullptr;
-  if (Memo1->isVisible()) {
-    Memo1->clear();
-    thinking = &ThinkingLines;
-  }
-  ThinkingView = std::make_unique<TCBoard>(Game().Board());
-  StopSearch = false;
+  const bool showLines = Memo1->isVisible();
+  if (showLines) Memo1->clear();
   Game().SetComputerThinking(true);
+  Computer().Start(Game().Board(), showLines, [this](TChessMove move) {
+    TGuardedApplication::Run([this, move] { ComputerMoved(move); });
+  });
   Chess1Paint();
-  Search->setFuture(QtConcurrent::run([this, limits = ComputerLimits, thinking] {
-    return Computer->Choose(*ThinkingView, limits, &StopSearch, thinking);
-  }));
 }
 
-void TForm1::ComputerMoved() {
-  if (!Game().ComputerThinking()) return;  // stopped: the reply is dropped
+void TForm1::ComputerMoved(TChessMove move) {
   Game().SetComputerThinking(false);
-  ThinkingView.reset();
-  for (const std::string& line : ThinkingLines) Memo1->appendPlainText(QString::fromStdString(line));
+  for (const std::string& line : Computer().ThinkingLines()) Memo1->appendPlainText(QString::fromStdString(line));
   EnableGameButtons(true);
   // Also when an error ends the reply (a text the language lacks).
   const auto enableButton = qScopeGuard([this] { Button9->setEnabled(true); });
 
-  if (Game().PlayChosenMove(Search->result())) {
+  if (Game().PlayChosenMove(move)) {
     AfterMove();
   } else {
     BVzdatClick(nullptr);
@@ -57,11 +43,9 @@ void TForm1::ComputerMoved() {
 }
 
 void TForm1::StopThinking() {
-  if (!Game().ComputerThinking()) return;
-  StopSearch = true;
-  Search->waitForFinished();
+  if (!Computer().Running()) return;
+  Computer().Stop();
   Game().SetComputerThinking(false);
-  ThinkingView.reset();
   EnableGameButtons(true);
   Button9->setEnabled(true);
 }

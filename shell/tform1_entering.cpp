@@ -77,7 +77,7 @@ void TForm1::Button1Click() {
   ReadRankingOrder();
   ReadIconLimits();
   TRefresh->start();
-  ChatPosition = QStringLiteral("0");
+  Session().SetChatPosition(QStringLiteral("0"));
   ShowLoginStep();
 
   QStringList notices;
@@ -92,7 +92,7 @@ void TForm1::ReadRankingOrder() {
   // plain arithmetic over the counters counts as missing.
   const TReply<std::optional<std::string>> order = Online().Variable("Razeni");
   if (order.Answered() && order.Value && IsArithmeticOrder(*order.Value)) {
-    RankingOrder = QString::fromStdString(*order.Value);
+    Session().SetRankingOrder(QString::fromStdString(*order.Value));
   }
 }
 
@@ -106,7 +106,7 @@ void TForm1::ReadIconLimits() {
     read[i] = field.trimmed().toInt(&ok);
     if (!ok) throw TProgramError(QStringLiteral("'%1' is not a valid integer value").arg(field));
   }
-  IconLimits = read;
+  Session().SetIconLimits(read);
 }
 
 void TForm1::ShowLoginStep() {

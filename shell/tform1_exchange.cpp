@@ -18,7 +18,7 @@
 namespace quorvine {
 
 bool TForm1::LocalMoveIsSendable(int from, int to) {
-  if (GameName.isEmpty()) return true;
+  if (Session().GameName().isEmpty()) return true;
   for (std::uint32_t i = Game().Board().ListStart[0]; i < Game().Board().ListStart[1]; ++i) {
     const TChessMove move = Game().Board().MoveList[i].Move;
     if (move.From != from || move.To != to || !Game().Board().IsLegal(move)) continue;
@@ -35,13 +35,13 @@ QString TForm1::LastMoveText() const {
 }
 
 void TForm1::SendLocalMove() {
-  if (GameName.isEmpty() || Game().GameOver() || !ServerLink) return;
-  PendingMove = LastMoveText();
+  if (Session().GameName().isEmpty() || Game().GameOver() || !ServerLink) return;
+  Session().SetPendingMove(LastMoveText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
   SendPendingMove();
   // Moving declines the offers made to this player.
-  if (OpponentOffersDraw) TakeDrawOffers();
+  if (Session().OpponentOffersDraw()) TakeDrawOffers();
   ShowDrawOffer(false);
 }
 
@@ -49,10 +49,10 @@ bool TForm1::SendPendingMove() {
   // A try without an answer is made once more at once: by then the link
   // has been made again. After that the refresh tries.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    switch (Online().DeliverMove(Utf8(GameName), Utf8(PendingMove), Utf8(LastSeenMove))) {
+    switch (Online().DeliverMove(Utf8(Session().GameName()), Utf8(Session().PendingMove()), Utf8(Session().LastSeenMove()))) {
       case TMoveDelivery::Written:
       case TMoveDelivery::Refused:  // the row is gone or not ours: the refresh sees to that
-        PendingMove.clear();
+        Session().SetPendingMove(QString());
         return true;
       case TMoveDelivery::Unknown:
         break;
@@ -62,42 +62,42 @@ bool TForm1::SendPendingMove() {
 }
 
 bool TForm1::TakeDrawOffers() {
-  if (Opponent.isEmpty() || GameStart.isEmpty()) return false;
-  return Online().TakeDrawOffers(Utf8(GameName), Utf8(Opponent), GameStart.toLongLong()).Value;
+  if (Session().Opponent().isEmpty() || Session().GameStart().isEmpty()) return false;
+  return Online().TakeDrawOffers(Utf8(Session().GameName()), Utf8(Session().Opponent()), Session().GameStart().toLongLong()).Value;
 }
 
 void TForm1::RefreshGame() {
-  const std::string game = Utf8(GameName);
-  const std::string me = Utf8(UserName);
-  if (POnline->isVisible()) {
+  const std::string game = Utf8(Session().GameName());
+  const std::string me = Utf8(Session().UserName());
+  if (Session().InLobby()) {
     // The creator of an open game waits in the lobby until it is joined.
     const TReply<std::optional<TGameTurn>> joined = Online().GameTurn(game);
-    if (joined.Value && SameServerName(joined.Value->Creator, me)) EnterOnlineGame(GameName, IAmWhite);
+    if (joined.Value && SameServerName(joined.Value->Creator, me)) EnterOnlineGame(Session().GameName(), Session().IAmWhite());
     return;
   }
   if (Game().GameOver()) return;
   // Until this board's move is on the row, the row still holds the
   // opponent's previous move: nothing is read from it meanwhile.
-  if (!PendingMove.isEmpty() && !SendPendingMove()) return;
+  if (!Session().PendingMove().isEmpty() && !SendPendingMove()) return;
   // Nothing is decided on statements that did not answer.
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
   if (!turn.Answered()) return;
   if (!turn.Value) return LeaveVanishedGame();
   if (Game().WaitingForOpponent() && turn.Value->TurnOf(me)) return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
   const std::string other = SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator;
-  Opponent = QString::fromStdString(other);
+  Session().SetOpponent(QString::fromStdString(other));
   const TReply<std::optional<std::string>> state = Online().PlayerState(other);
   if (!state.Answered()) return;
   if (state.Value.value_or(std::string()) != "hraje") return LeaveVanishedGame();
   if (Game().WaitingForOpponent()) return;
-  if (GameStart.isEmpty()) GameStart = ServerTimeText();
+  if (Session().GameStart().isEmpty()) Session().SetGameStart(ServerTimeText());
   if (TakeDrawOffers()) ShowDrawOffer(true);
 }
 
 void TForm1::ReceiveMove(const QString& text) {
   // The row still holds the move this board already played: no new move.
-  if (text == LastSeenMove) return;
-  LastSeenMove = text;
+  if (text == Session().LastSeenMove()) return;
+  Session().SetLastSeenMove(text);
   if (text == QLatin1String(ResignText)) return ResignGame();
   if (text == QLatin1String(DrawAcceptText)) return AgreeDraw();
   const std::optional<TChessMove> move = ReadOnlineMove(Game().Board(), text.toStdString());
@@ -111,35 +111,35 @@ void TForm1::ReceiveMove(const QString& text) {
 }
 
 void TForm1::ShowDrawOffer(bool offered) {
-  OpponentOffersDraw = offered;
+  Session().SetOpponentOffersDraw(offered);
   BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
   BRemis->setToolTip(offered ? UiText(DrawOfferedSlot) : QString());
   if (offered) Chess1Paint();
 }
 
 void TForm1::OnlineResign() {
-  if ((Game().Board().SideToMove == White) != IAmWhite) return;
-  PendingMove = QString::fromLatin1(ResignText);
+  if ((Game().Board().SideToMove == White) != Session().IAmWhite()) return;
+  Session().SetPendingMove(QString::fromLatin1(ResignText));
   SendPendingMove();
   ResignGame();
 }
 
 void TForm1::OnlineDraw() {
-  const bool myTurn = (Game().Board().SideToMove == White) == IAmWhite && !Game().WaitingForOpponent();
-  if (OpponentOffersDraw && myTurn && !Game().GameOver()) {
+  const bool myTurn = (Game().Board().SideToMove == White) == Session().IAmWhite() && !Game().WaitingForOpponent();
+  if (Session().OpponentOffersDraw() && myTurn && !Game().GameOver()) {
     // Accepting: the opponent's board learns it from the game row.
-    PendingMove = QString::fromLatin1(DrawAcceptText);
+    Session().SetPendingMove(QString::fromLatin1(DrawAcceptText));
     SendPendingMove();
     AgreeDraw();
     return;
   }
-  DrawOffered = true;
+  Session().SetDrawOffered(true);
   if (Game().GameOver()) return;
-  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(GameName));
+  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(Session().GameName()));
   TOutcome offered = TOutcome::Unknown;
   if (turn.Answered() && turn.Value) {
-    const std::string me = Utf8(UserName);
-    offered = Online().OfferDraw(Utf8(GameName),
+    const std::string me = Utf8(Session().UserName());
+    offered = Online().OfferDraw(Utf8(Session().GameName()),
                                  SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator);
   }
   if (offered != TOutcome::Done) TellNotDone(DrawOfferNotSentSlot);
@@ -148,14 +148,14 @@ void TForm1::OnlineDraw() {
 void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
   // The move that ended the game on this board (a mate or a drawn position)
   // is sent like any other, so that the other board ends the same way.
-  const bool opponentToMove = blackToMove == IAmWhite;
+  const bool opponentToMove = blackToMove == Session().IAmWhite();
   if (!Game().WaitingForOpponent() && opponentToMove && Game().LastFrom() >= 0 && Game().LastTo() >= 0) {
-    PendingMove = LastMoveText();
+    Session().SetPendingMove(LastMoveText());
     SendPendingMove();
   }
-  PendingMove.clear();
+  Session().SetPendingMove(QString());
   const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
-  Online().EndGame(Utf8(GameName), result, IAmWhite, Game().WaitingForOpponent());
+  Online().EndGame(Utf8(Session().GameName()), result, Session().IAmWhite(), Game().WaitingForOpponent());
   // The player goes back to the lobby "online" whatever became of the other
   // side: the board that received the deciding move only removed the row,
   // and the mover's client may never have ended the game.
@@ -168,6 +168,7 @@ void TForm1::BackOnline() {
 }
 
 void TForm1::ReturnToLobby() {
+  Session().MoveTo(TOnlinePlace::Lobby);
   ShowDrawOffer(false);
   CBMistnost->setEditText(LanguageRoom());
   CBMistnostChange();
@@ -182,17 +183,9 @@ void TForm1::ReturnToLobby() {
 
 void TForm1::AfterOnlineGame(bool decisive) {
   // After a draw as after a win, the finished game's name is let go.
-  GameName.clear();
-  ForgetOnlineGame();
+  Session().ForgetGame();
   if (decisive) ResetBoardState();
   TRefreshTimer();
-}
-
-void TForm1::ForgetOnlineGame() {
-  PendingMove.clear();
-  LastSeenMove.clear();
-  Opponent.clear();
-  GameStart.clear();
 }
 
 void TForm1::LeaveVanishedGame() {
@@ -206,7 +199,7 @@ void TForm1::LeaveVanishedGame() {
 void TForm1::LeaveBrokenGame(const QString& text) {
   Game().EndGame();
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(BrokenGameSlot).arg(text));
-  Online().EndGame(Utf8(GameName), 0, IAmWhite, true);
+  Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), true);
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);

@@ -32,7 +32,7 @@ void TForm1::StartGame(bool online) {
   PChat->setGeometry(QRect(Panel1->mapTo(this, Bevel1->pos()), Bevel1->size()));
   PChat->setVisible(online);
   ClearChat();
-  DrawOffered = false;
+  Session().SetDrawOffered(false);
   Button14->setVisible(!online);
 }
 
@@ -66,7 +66,7 @@ void TForm1::ClickSquare(int x, int y) {
 
 void TForm1::AfterMove() {
   if (Game().GameOver()) return;
-  DrawOffered = false;
+  Session().SetDrawOffered(false);
   const TRecordedMove move = Game().RecordMove();
   // The move's text is taken now: the end of an online game resets the
   // last move before the move is listed.

@@ -30,12 +30,12 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::BVzdatClick(QObject*) {
-  if (!GameName.isEmpty()) return OnlineResign();
+  if (!Session().GameName().isEmpty()) return OnlineResign();
   ResignGame();
 }
 
 void TForm1::BRemisClick() {
-  if (!GameName.isEmpty()) return OnlineDraw();
+  if (!Session().GameName().isEmpty()) return OnlineDraw();
   AgreeDraw();
   ResetBoardState();
   // The cleared highlight shows at once.
@@ -55,7 +55,7 @@ void TForm1::AgreeDraw() {
 }
 
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
-  const bool online = !GameName.isEmpty();
+  const bool online = !Session().GameName().isEmpty();
   Game().EndGame();
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.

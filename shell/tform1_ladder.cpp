@@ -39,7 +39,7 @@ QString Number(qint64 value) { return QString::number(value); }
 void TForm1::Button10Click() {
   if (!ServerLink) return;
   // Without a usable order there is no sort key, and no statement is run.
-  const std::string order = Utf8(RankingOrder);
+  const std::string order = Utf8(Session().RankingOrder());
   TReply<std::vector<TLadderRow>> ladder;
   if (IsArithmeticOrder(order)) ladder = Online().Ladder(order);
   const bool any = ladder.Answered() && !ladder.Value.empty();
@@ -65,7 +65,7 @@ void TForm1::Button11Click() { PZebrik->hide(); }
 
 void TForm1::LBZebrikClick() {
   const QVariant fields = LBZebrik->SelectedValue();
-  EHJm->setText(fields.isValid() ? fields.toStringList().value(0) : UserName);
+  EHJm->setText(fields.isValid() ? fields.toStringList().value(0) : Session().UserName());
 }
 
 void TForm1::Button12Click() {
@@ -81,7 +81,7 @@ void TForm1::Button12Click() {
     StringGrid1->SetCell(0, 0, name);
     return;
   }
-  const std::string order = Utf8(RankingOrder);
+  const std::string order = Utf8(Session().RankingOrder());
   TReply<std::optional<std::int64_t>> rank;
   if (IsArithmeticOrder(order)) rank = Online().Rank(Utf8(name), order);
   Lrank->setText(Number(rank.Value.value_or(-1)));
@@ -123,7 +123,7 @@ void TForm1::ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, 
   constexpr std::array<int, 5> Kinds = {Bishop, Knight, Rook, Queen, King};
   int kind = Pawn;
   for (std::size_t i = 0; i < Kinds.size(); ++i) {
-    if (allGames >= IconLimits[i]) kind = Kinds[i];
+    if (allGames >= Session().IconLimits()[i]) kind = Kinds[i];
   }
   const int colour = blackGames > whiteGames ? Black : White;
   target.SetPicture(PiecePictures[static_cast<std::size_t>(colour * 6 + kind)].Original());

@@ -91,7 +91,7 @@ void TForm1::PlaceGameChat() {
   // The strip between the board and the gauge left of the side panel.
   const int stripLeft = PB->x() + PB->width() + ChatGap;
   const int stripWidth = PGMnu->x() - CGauge1->width() - ChatGap - stripLeft;
-  const bool onlineGame = !GameName.isEmpty();
+  const bool onlineGame = !Session().GameName().isEmpty();
   QRect frame;
   if (stripWidth >= ChatStripMinWidth) {
     frame = QRect(stripLeft, PGMnu->y(), stripWidth, PGMnu->height());

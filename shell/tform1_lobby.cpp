@@ -76,21 +76,19 @@ void TForm1::LBUzivMouseDown() {
 
 void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
-  if (game.isEmpty() || SameName(EBJmeno->text(), UserName) || !ServerLink) return;
+  if (game.isEmpty() || SameName(EBJmeno->text(), Session().UserName()) || !ServerLink) return;
   const QString opponent = EBJmeno->text() == UiText(AnyOpponentSlot) ? QString() : EBJmeno->text();
   const TOutcome created = Online().CreateGame(Utf8(game), CBBil->isChecked(), Utf8(opponent));
   if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
-  IAmWhite = CBBil->isChecked();
-  GameName = game;
+  // Draw offers count from here on: the game is joined later.
+  Session().CreateGame(game, CBBil->isChecked(), ServerTimeText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
-  // Draw offers count from here on: the game is joined later.
-  GameStart = ServerTimeText();
 }
 
 void TForm1::Button7Click() {
   TRefreshTimer();
-  if (!POnline->isVisible() || !ServerLink) return;
+  if (!Session().InLobby() || !ServerLink) return;
   QString game;
   if (LBHry->SelectedValue().isValid()) {
     game = LBHry->SelectedValue().toString();
@@ -101,30 +99,25 @@ void TForm1::Button7Click() {
     return;
   }
   if (Online().JoinGame(Utf8(game)) != TOutcome::Done) return TellNotDone(JoinNotDoneSlot);
-  GameStart = ServerTimeText();
+  Session().SetGameStart(ServerTimeText());
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(game));
-  EnterOnlineGame(game, turn.Value && turn.Value->TurnOf(Utf8(UserName)));
+  EnterOnlineGame(game, turn.Value && turn.Value->TurnOf(Utf8(Session().UserName())));
 }
 
 void TForm1::EnterOnlineGame(const QString& game, bool white) {
-  GameName = game;
+  Session().EnterGame(game, white, QString::fromLatin1(StartText));
   CBMistnost->blockSignals(true);
   CBMistnost->setEditText(game);
   CBMistnost->blockSignals(false);
   PMenu->hide();
-  IAmWhite = white;
-  OpponentOffersDraw = false;
-  PendingMove.clear();
-  LastSeenMove = QString::fromLatin1(StartText);
-  Opponent.clear();
   StartGame(true);
   POnline->hide();
-  Game().SetWaitingForOpponent(!IAmWhite);
+  Game().SetWaitingForOpponent(!Session().IAmWhite());
   ShowTurn();
 }
 
 void TForm1::TRefreshTimer() {
-  if (UserName.isEmpty() || !ServerLink) return;
+  if (Session().UserName().isEmpty() || !ServerLink) return;
   // While a statement or the reconnection runs, nothing is asked and
   // nothing decided: the next turn of the timer comes soon enough.
   if (ServerLink->Busy) return;
@@ -140,8 +133,8 @@ void TForm1::TRefreshTimer() {
   } done{Refreshing};
   Online().LastSeen();
   if (Online().SessionEnded()) return EndEndedSession();
-  if (!GameName.isEmpty()) RefreshGame();
-  if (POnline->isVisible()) RefreshLobbyLists();
+  if (!Session().GameName().isEmpty()) RefreshGame();
+  if (Session().InLobby()) RefreshLobbyLists();
   RefreshChat();
 }
 

@@ -112,7 +112,7 @@ void TForm1::Button13Click() {
 void TForm1::Image7Click(TImage* sender) {
   Button2Click();
   Button9->hide();
-  ComputerLimits = {CSpinEdit1->value(), CSpinEdit2->value() * 1000};
+  Computer().SetLimits({CSpinEdit1->value(), CSpinEdit2->value() * 1000});
   Game().PlayAgainstComputer(sender != Image5);
   if (Game().ComputerToMove()) Button9Click(nullptr);
 }

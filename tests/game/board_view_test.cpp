@@ -71,7 +71,7 @@ TEST_F(BoardViewTest, SquaresCoordinatesAndStatusLine) {
     EXPECT_TRUE(letter && digit) << i;
   }
   EXPECT_EQ(Form->LInf->text(), "ces move 1, to play: ces white");
-  Play("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Play("e2e4"));
   Form->Chess1Paint();
   EXPECT_EQ(Form->LInf->text(), "ces move 1, to play: ces black");
 }
@@ -88,7 +88,7 @@ TEST_F(BoardViewTest, PiecesFollowTheOrientation) {
   EXPECT_EQ(PictureAt({300, 0}), whiteKing);        // e1 at the top, turned
   EXPECT_EQ(PictureAt({700, 600}), blackPawn);      // a7
   Form->RGPostaveni->SetItemIndex(2);
-  Play("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Play("e2e4"));
   Form->Chess1Paint();
   EXPECT_EQ(PictureAt({300, 0}), whiteKing);        // black to move: turned
 }
@@ -96,7 +96,7 @@ TEST_F(BoardViewTest, PiecesFollowTheOrientation) {
 TEST_F(BoardViewTest, TheCheckFrameCoversTheWholePaintBox) {
   Form->Chess1Paint();
   EXPECT_EQ(Pixel(817, 400), Background());
-  Play("f2f3 e7e5 g2g4 d8h4");
+  ASSERT_NO_FATAL_FAILURE(Play("f2f3 e7e5 g2g4 d8h4"));
   Form->Chess1Paint();
   EXPECT_EQ(Pixel(817, 400), QColor(Qt::black));
   EXPECT_EQ(Pixel(400, 817), QColor(Qt::black));

@@ -27,8 +27,8 @@ class ComputerTurn : public GameWindowTest {
 
 TEST_F(ComputerTurn, TheReplyAndItsThinkingLinesAreThoseOfTheSearchItself) {
   PlayWhite(4, 999999);
-  Moves("e2e4");
-  AwaitReply();  // black's opening pick
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());  // black's opening pick
   ASSERT_EQ(Form->Game().Board().GamePly, 2);
   auto expected = std::make_unique<TCBoard>(Form->Game().Board());
   ASSERT_TRUE(expected->PlayUserMove(SquareOf("g1"), SquareOf("f3"), 0));
@@ -36,8 +36,8 @@ TEST_F(ComputerTurn, TheReplyAndItsThinkingLinesAreThoseOfTheSearchItself) {
   ASSERT_EQ(search.Lines.size(), 8u);
 
   Form->Memo1->show();  // the thinking lines go to it only while it is shown
-  Moves("g1f3");
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(Moves("g1f3"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 4);
   EXPECT_EQ(Form->Game().LastFrom(), search.Best.From);
   EXPECT_EQ(Form->Game().LastTo(), search.Best.To);
@@ -56,16 +56,16 @@ TEST_F(ComputerTurn, TheReplyAndItsThinkingLinesAreThoseOfTheSearchItself) {
 
 TEST_F(ComputerTurn, WhileALongSearchRunsTheWindowRepaintsWaitsAndCloses) {
   PlayWhite(32, 999999);
-  Moves("e2e4");
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   auto position = std::make_unique<TCBoard>(Form->Game().Board());
   ASSERT_TRUE(position->PlayUserMove(SquareOf("g1"), SquareOf("f3"), 0));
   Form->CDCerna.Color = QColor(10, 20, 30);
-  Moves("g1f3");  // a search of many hours
+  ASSERT_NO_FATAL_FAILURE(Moves("g1f3"));  // a search of many hours
   ASSERT_TRUE(Form->ComputerThinking());
 
   // The board ignores presses; the game's buttons wait for the reply.
-  Press(SquareOf("d2"));
+  ASSERT_NO_FATAL_FAILURE(Press(SquareOf("d2")));
   EXPECT_EQ(Form->Game().SelectedSquare(), -1);
   for (QPushButton* button : {Form->BNavrat, Form->BVzdat, Form->BRemis, Form->Button14, Form->Button9})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();

@@ -31,9 +31,9 @@ class TwoPlayers : public GameWindowTest {
 
 TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   Dialogs.Inputs.push_back(QStringLiteral("mate"));
-  Moves("f2f3 e7e5 g2g4");
+  ASSERT_NO_FATAL_FAILURE(Moves("f2f3 e7e5 g2g4"));
   EXPECT_TRUE(TakeMessages().empty());
-  Moves("d8h4");
+  ASSERT_NO_FATAL_FAILURE(Moves("d8h4"));
   ASSERT_TRUE(Form->Game().GameOver());
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
@@ -50,7 +50,7 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   Form->BRemisClick();
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(Form->Game().LastTo(), -1);
-  Moves("e1f2");
+  ASSERT_NO_FATAL_FAILURE(Moves("e1f2"));
   EXPECT_EQ(Form->Game().Board().GamePly, 4);
 }
 
@@ -59,7 +59,7 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
 TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
   Form->Panel1MouseMove(QPoint(350, 350));
   EXPECT_FALSE(Form->LPolicko->text().isEmpty());
-  Moves("f2f3 e7e5 g2g4 d8h4");
+  ASSERT_NO_FATAL_FAILURE(Moves("f2f3 e7e5 g2g4 d8h4"));
   ASSERT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(Form->LInf->text(), "ces 19ces black");
   Form->BNavratClick();
@@ -67,7 +67,7 @@ TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
   EXPECT_TRUE(Form->LPolicko->text().isEmpty());
   Form->Chess1Paint();
   EXPECT_EQ(Form->LInf->text(), "ces move 1, to play: ces white");
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BRemisClick();
   ASSERT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(Form->LInf->text(), "ces 28");
@@ -75,28 +75,28 @@ TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {
 
 TEST_F(TwoPlayers, SelectionCapturesAndEnglishLetters) {
   Form->CBJazyk->setCurrentText(QStringLiteral("English"));
-  Press(SquareOf("e2"));
+  ASSERT_NO_FATAL_FAILURE(Press(SquareOf("e2")));
   EXPECT_EQ(Form->Game().SelectedSquare(), SquareOf("e2"));
-  Press(SquareOf("e5"));  // no move: the selection stays
+  ASSERT_NO_FATAL_FAILURE(Press(SquareOf("e5")));  // no move: the selection stays
   EXPECT_EQ(Form->Game().SelectedSquare(), SquareOf("e2"));
   EXPECT_EQ(Form->Game().MovedPiece(), 6);
-  Press(SquareOf("e4"));
-  Moves("d7d5 e4d5 d8d5 b1c3 d5a5 g1f3 c8g4 f1c4 b8c6");
+  ASSERT_NO_FATAL_FAILURE(Press(SquareOf("e4")));
+  ASSERT_NO_FATAL_FAILURE(Moves("d7d5 e4d5 d8d5 b1c3 d5a5 g1f3 c8g4 f1c4 b8c6"));
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t d5", "2   e4xd5\tQxd5", "3  Nc3\tQa5", "4  Nf3\tBg4",
                                      "5  Bc4\tNc6"}));
-  Moves("e1g1");
+  ASSERT_NO_FATAL_FAILURE(Moves("e1g1"));
   EXPECT_EQ(MoveList().last(), "6  Kg1");
 }
 
 TEST_F(TwoPlayers, TakeBackInPairs) {
-  Moves("e2e4 e7e5 g1f3");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4 e7e5 g1f3"));
   Form->Button14Click();  // odd: white's line goes, black's move leaves the line before
   EXPECT_EQ(MoveList(), (QStringList{"1   e4"}));
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_EQ(Form->Game().GameRecord().Position(), 5u);
-  Moves("e7e6 d2d4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e7e6 d2d4"));
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6", "2   d4"}));
-  Moves("d7d5");
+  ASSERT_NO_FATAL_FAILURE(Moves("d7d5"));
   Form->Button14Click();  // even: the whole last line
   EXPECT_EQ(MoveList(), (QStringList{"1   e4\t e6"}));
   EXPECT_EQ(Form->Game().Board().GamePly, 2);
@@ -111,25 +111,25 @@ TEST_F(TwoPlayers, TakeBackInPairs) {
 
 TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
   const QString shuffle = QStringLiteral("g1f3 g8f6 f3g1 f6g8 ");
-  Moves(shuffle + shuffle + "g1f3 g8f6 f3g1");
+  ASSERT_NO_FATAL_FAILURE(Moves(shuffle + shuffle + "g1f3 g8f6 f3g1"));
   EXPECT_FALSE(Form->Game().GameOver());
-  Moves("f6g8");  // the start position a third time since
+  ASSERT_NO_FATAL_FAILURE(Moves("f6g8"));  // the start position a third time since
   EXPECT_TRUE(Form->Game().GameOver());
   ASSERT_EQ(TakeMessages().size(), 1u);
 
   Form->Button2Click();
-  SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 98 1");
-  Moves("a1a2");
+  ASSERT_NO_FATAL_FAILURE(SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 98 1"));
+  ASSERT_NO_FATAL_FAILURE(Moves("a1a2"));
   EXPECT_FALSE(Form->Game().GameOver());
-  Moves("e8d8");
+  ASSERT_NO_FATAL_FAILURE(Moves("e8d8"));
   EXPECT_TRUE(Form->Game().GameOver());
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "ces 21");
 
   Form->Button2Click();
-  SetPosition("k7/8/2Q5/8/8/8/8/7K w - - 0 1");
-  Moves("c6b6");
+  ASSERT_NO_FATAL_FAILURE(SetPosition("k7/8/2Q5/8/8/8/8/7K w - - 0 1"));
+  ASSERT_NO_FATAL_FAILURE(Moves("c6b6"));
   EXPECT_TRUE(Form->Game().GameOver());
   shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
 }
 
 TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BVzdatClick(Form->BVzdat);
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
   EXPECT_EQ(Form->Game().GameRecord().Bytes().back(), 99);
 
   Form->Button2Click();
-  Moves("d2d4");
+  ASSERT_NO_FATAL_FAILURE(Moves("d2d4"));
   Form->BRemisClick();
   shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(TwoPlayers, SavePrompt) {
   for (const Case& c : cases) {
     Form->Button2Click();
     Dialogs.Inputs = {c.Answer};
-    Moves("e2e4");
+    ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
     Form->BVzdatClick(Form->BVzdat);
     const QStringList saved = QDir(Folder.FilePath("Replays")).entryList({"*.gam"}, QDir::Files | QDir::Hidden);
     if (c.File.isEmpty()) {
@@ -188,7 +188,7 @@ TEST_F(TwoPlayers, SavePrompt) {
 
 TEST_F(TwoPlayers, SaveNamesLeavingTheFolderAreAskedAgain) {
   Dialogs.Inputs = {QStringLiteral("../escape"), QStringLiteral("sub/dir"), QStringLiteral("kept")};
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);  // the result, then two refusals
@@ -203,7 +203,7 @@ TEST_F(TwoPlayers, UnwritableFileIsReportedAndTheGameStays) {
   QDir(Folder.FilePath("Replays")).removeRecursively();
   Folder.Write("Replays", "not a folder");
   Dialogs.Inputs = {QStringLiteral("lost")};
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 2u);
@@ -216,7 +216,7 @@ TEST_F(TwoPlayers, RefusedWritesAskAgainUnderAnotherName) {
   // A name longer than the system allows, then one of a folder in the way.
   QDir().mkpath(Folder.FilePath("Replays/taken.gam"));
   Dialogs.Inputs = {QString(300, u'x'), QStringLiteral("taken"), QStringLiteral("kept")};
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);  // the result, then two errors
@@ -237,18 +237,18 @@ class AgainstTheComputer : public GameWindowTest {
 
 TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
   Choose(Form->Image7);
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 1);
   const QStringList openings = {"1   c4", "1   d4", "1   e4"};
   EXPECT_TRUE(openings.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
-  Moves("e7e6");
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(Moves("e7e6"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 3);
   Form->Button14Click();  // odd: back to the computer's first move
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_EQ(MoveList().size(), 1);
   Form->Button14Click();  // at the start: the computer opens again
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_TRUE(openings.contains(MoveList().value(0)));
 }
@@ -256,13 +256,13 @@ TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
 TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
   Choose(Form->Image5);
   EXPECT_EQ(Form->Game().Board().GamePly, 0);
-  Moves("e2e4");
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 2);
   const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5", "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
   EXPECT_TRUE(answers.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
-  Moves("g1f3");
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(Moves("g1f3"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   EXPECT_EQ(Form->Game().Board().GamePly, 4);  // a searched reply
   EXPECT_FALSE(Form->Button9->isVisible());
 }
@@ -272,13 +272,13 @@ TEST_F(AgainstTheComputer, WithTheSlideTheReplyWaitsForTheSecond) {
   Form->TickCount = [&now] { return now; };
   Form->CBAnimate->setChecked(true);
   Choose(Form->Image5);
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
-  Moves("e4e5");  // refused while the piece slides
+  ASSERT_NO_FATAL_FAILURE(Moves("e4e5"));  // refused while the piece slides
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   now += 1001;
   Form->AnimTimer();
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   EXPECT_EQ(Form->Game().Board().GamePly, 2);  // the computer's reply, now sliding in turn
   EXPECT_TRUE(Form->Anim->isActive());
 }
@@ -316,11 +316,11 @@ TEST_F(TwoPlayers, GamesLongerThanFourHundredPliesGoOnAndReplay) {
   ASSERT_EQ(game.size(), 430);
   Form->OfferComputerMove = true;
   Form->Button2Click();
-  Moves(game.join(u' '));
+  ASSERT_NO_FATAL_FAILURE(Moves(game.join(u' ')));
   ASSERT_FALSE(Form->Game().GameOver());
   ASSERT_EQ(Form->Game().Board().GamePly, 430);
   Form->Button9Click(Form->Button9);  // the computer moves past 400 plies
-  AwaitReply();
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 431);
   EXPECT_EQ(Form->Game().GameRecord().Size(), 1u + 4u * 431u);
   EXPECT_EQ(Form->LBTrns->count(), 216);

@@ -33,8 +33,8 @@ class GameWindowTest : public ::testing::Test {
   // Presses the start and the target square of each move ("e2e4 e7e5").
   void Moves(const QString& moves) {
     for (const QString& m : moves.split(u' ', Qt::SkipEmptyParts)) {
-      Press(SquareOf(m.left(2)));
-      Press(SquareOf(m.mid(2, 2)));
+      ASSERT_NO_FATAL_FAILURE(Press(SquareOf(m.left(2))));
+      ASSERT_NO_FATAL_FAILURE(Press(SquareOf(m.mid(2, 2))));
     }
   }
   // Runs the event loop until the computer's reply, searched on a worker

@@ -64,7 +64,7 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   ASSERT_TRUE(LoadFen(Form->Game().Board(), "1r4k1/p4ppp/8/8/8/8/P4PPP/6K1 w - - 0 1", error)) << error;
   ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a2"), SquareOf("a3"), 0));
   ASSERT_TRUE(Form->Game().Board().PlayUserMove(SquareOf("a7"), SquareOf("a6"), 0));
-  Moves("a3a4");
+  ASSERT_NO_FATAL_FAILURE(Moves("a3a4"));
   ASSERT_TRUE(Form->Anim->isActive());
   now += 1001;  // the end of the user's slide: the computer mates with Rb1
   ASSERT_TRUE(
@@ -73,7 +73,7 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].Title, "short 20");  // the result box, then the missing prompt
-  ExpectOneErrorBox(shown);
+  ASSERT_NO_FATAL_FAILURE(ExpectOneErrorBox(shown));
   EXPECT_TRUE(Form->Game().GameOver());
   EXPECT_EQ(Form->Game().Board().SquarePiece[SquareOf("b1")], Rook);
   EXPECT_TRUE(Form->Button9->isEnabled());  // the ended reply gave its button back
@@ -86,17 +86,17 @@ TEST_F(ShortLanguage, TheComputersMatingReplyAtTheEndOfTheSlideEndsInTheBox) {
 
 TEST_F(ShortLanguage, AButtonsClickEndsInTheBox) {
   Form->Button2Click();
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   QTest::mouseClick(Form->BVzdat, Qt::LeftButton);  // resigning asks to save
-  ExpectOneErrorBox(TakeMessages());
+  ASSERT_NO_FATAL_FAILURE(ExpectOneErrorBox(TakeMessages()));
   ExpectTheProgramRuns();
 }
 
 TEST_F(ShortLanguage, APressOnTheBoardEndsInTheBox) {
   Form->Button2Click();
-  Moves("f2f3 e7e5 g2g4");
-  Moves("d8h4");  // mate
-  ExpectOneErrorBox(TakeMessages());
+  ASSERT_NO_FATAL_FAILURE(Moves("f2f3 e7e5 g2g4"));
+  ASSERT_NO_FATAL_FAILURE(Moves("d8h4"));  // mate
+  ASSERT_NO_FATAL_FAILURE(ExpectOneErrorBox(TakeMessages()));
   EXPECT_TRUE(Form->Game().GameOver());
   ExpectTheProgramRuns();
 }

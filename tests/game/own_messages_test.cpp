@@ -32,7 +32,7 @@ TEST_F(OwnMessages, SavingAndReplayingSpeakTheChosenLanguage) {
   Dialogs.Inputs = {QStringLiteral("a/b"), QStringLiteral("lost")};
   QDir(Folder.FilePath("Replays")).removeRecursively();
   Folder.Write("Replays", "not a folder");  // so that "lost" cannot be written
-  Moves("e2e4");
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   Form->BVzdatClick(Form->BVzdat);
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);

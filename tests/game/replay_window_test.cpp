@@ -28,7 +28,7 @@ class ReplayWindow : public GameWindowTest {
 };
 
 TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
-  Choose("example", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1, 3, 3});  // leftover bytes after the marker
+  ASSERT_NO_FATAL_FAILURE(Choose("example", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1, 3, 3}));  // leftover bytes after the marker
   EXPECT_TRUE(Form->PMenu->isHidden());
   EXPECT_TRUE(Form->BDT->isVisible());
   EXPECT_FALSE(Form->PB->isEnabled());
@@ -55,7 +55,7 @@ TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
 }
 
 TEST_F(ReplayWindow, TakeBackMovesTheReadPosition) {
-  Choose("three", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 1, 0, 2, 2});
+  ASSERT_NO_FATAL_FAILURE(Choose("three", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 1, 0, 2, 2}));
   for (int i = 0; i < 3; ++i) Form->BDTClick();
   EXPECT_EQ(Form->Game().Board().GamePly, 3);
   Form->Button14Click();
@@ -70,7 +70,7 @@ TEST_F(ReplayWindow, TakeBackMovesTheReadPosition) {
 }
 
 TEST_F(ReplayWindow, DestroyerRecordWithoutHeader) {
-  Choose("destroyer", {3, 1, 3, 3, 98});
+  ASSERT_NO_FATAL_FAILURE(Choose("destroyer", {3, 1, 3, 3, 98}));
   EXPECT_EQ(Form->ComboBox1->currentText(), "Destroyer");
   EXPECT_EQ(Form->Game().Board().PromotionZoneRank, 7);
   Form->BDTClick();
@@ -91,7 +91,7 @@ TEST_F(ReplayWindow, DamagedRecordsEndAtTheDamage) {
   };
   int n = 0;
   for (const Bytes& bytes : damaged) {
-    Choose("damaged" + QString::number(n++), bytes);
+    ASSERT_NO_FATAL_FAILURE(Choose("damaged" + QString::number(n++), bytes));
     for (int i = 0; i < 4 && Form->PMenu->isHidden(); ++i) Form->BDTClick();
     EXPECT_FALSE(Form->PMenu->isHidden()) << n;
     EXPECT_EQ(Form->Game().ReplayRecord(), nullptr);
@@ -174,7 +174,7 @@ TEST_F(ReplayWindow, FuzzedRecords) {
         else bytes.erase(bytes.begin() + static_cast<long>(at));
       }
     }
-    Choose("fuzz", bytes);
+    ASSERT_NO_FATAL_FAILURE(Choose("fuzz", bytes));
     for (int step = 0; step < 2 * static_cast<int>(bytes.size()) + 4 && Form->PMenu->isHidden(); ++step) Form->BDTClick();
     Form->BNavratClick();
     TakeMessages();

@@ -185,7 +185,7 @@ TEST_F(ChatTest, TheNewsBoxListsTheOperatorsNoticesOnlyOnEnteringAndANewGameEmpt
   EXPECT_FALSE(Chat(*Bob).isEmpty());
   Bob->StartGame(true);
   EXPECT_TRUE(Bob->MChat->toPlainText().isEmpty());
-  EXPECT_TRUE(Bob->ChatLines.isEmpty());
+  EXPECT_TRUE(Bob->Session().ChatLines().isEmpty());
 }
 
 TEST_F(ChatTest, ALineThatWasNotStoredKeepsItsTextAndItsAddressee) {
@@ -260,7 +260,7 @@ TEST_F(ChatTest, OverLongRoomsAndNamesAreRefusedBeforeSendingAndTheLinkStays) {
 
 TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
   Alice->TRefreshTimer();
-  const QString position = Alice->ChatPosition;
+  const QString position = Alice->Session().ChatPosition();
   // A line of the second the position names, and a fetch that fails a
   // second later.
   Db->Run("INSERT INTO Chat VALUES (?,'CZE-1','','bob','while the link was down')", {position.toLongLong()});
@@ -271,7 +271,7 @@ TEST_F(ChatTest, AFetchThatFailedKeepsThePositionSoItsLinesComeLater) {
   EXPECT_EQ(fetched.Value.Position, position.toLongLong());
   // The next fetch reads it.
   Alice->TRefreshTimer();
-  EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: while the link was down")));
+  EXPECT_TRUE(Alice->Session().ChatLines().contains(QStringLiteral("bob: while the link was down")));
 }
 
 // A flood of more lines than one fetch reads (put in as root, as many
@@ -287,18 +287,18 @@ TEST_F(ChatTest, AFloodOfLinesHidesNoLaterLine) {
   for (const TCase& c : {TCase{"spread over five seconds", 250, 1100}, TCase{"within one second", 2000, 1000}}) {
     SCOPED_TRACE(c.Flood);
     Db->Run("DELETE FROM Chat");
-    Alice->ChatLines.clear();
+    Alice->Session().ChatLines().clear();
     Alice->TRefreshTimer();
-    const std::string position = Alice->ChatPosition.toStdString();
+    const std::string position = Alice->Session().ChatPosition().toStdString();
     Db->Run("INSERT INTO Chat (Cas,Mistnost,Opt,Kdo,Co) SELECT STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL (seq DIV ?) "
             "SECOND, 'CZE-1', '', 'mallory', CONCAT('flood ', seq) FROM seq_0_to_1099",
             {position, c.LinesPerSecond});
     Db->Run("INSERT INTO Chat VALUES (STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL 6 SECOND,'CZE-1','','bob','honest')",
             {position});
     Alice->TRefreshTimer();
-    EXPECT_TRUE(Alice->ChatLines.contains(QStringLiteral("bob: honest")));
-    EXPECT_GE(Alice->ChatLines.filter(QStringLiteral("mallory: flood ")).size(), c.FloodShown);
-    EXPECT_LE(Alice->ChatLines.size(), 1101);
+    EXPECT_TRUE(Alice->Session().ChatLines().contains(QStringLiteral("bob: honest")));
+    EXPECT_GE(Alice->Session().ChatLines().filter(QStringLiteral("mallory: flood ")).size(), c.FloodShown);
+    EXPECT_LE(Alice->Session().ChatLines().size(), 1101);
   }
 }
 

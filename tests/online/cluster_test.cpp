@@ -164,9 +164,9 @@ TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   EXPECT_TRUE(Chat(bob).contains(QStringLiteral("alice: hello from node 1")));
   alice.CBBil->setChecked(true);
   alice.Button3Click();
-  ASSERT_EQ(alice.GameName, QStringLiteral("alice"));
+  ASSERT_EQ(alice.Session().GameName(), QStringLiteral("alice"));
   bob.Button7Click();
-  ASSERT_EQ(bob.GameName, QStringLiteral("alice"));
+  ASSERT_EQ(bob.Session().GameName(), QStringLiteral("alice"));
   alice.TRefreshTimer();
   ASSERT_TRUE(alice.PB->isEnabled());
 

@@ -31,9 +31,9 @@ TEST_F(EnteringTest, EnteringShowsTheLoginStepAndTheNotices) {
   EXPECT_TRUE(LoginShown());
   EXPECT_TRUE(Form->EName->text().isEmpty());
   EXPECT_TRUE(Form->TRefresh->isActive());
-  EXPECT_EQ(Form->ChatPosition, QStringLiteral("0"));
-  EXPECT_EQ(Form->IconLimits, (std::array<int, 5>{5, 15, 30, 50, 75}));
-  EXPECT_FALSE(Form->RankingOrder.isEmpty());
+  EXPECT_EQ(Form->Session().ChatPosition(), QStringLiteral("0"));
+  EXPECT_EQ(Form->Session().IconLimits(), (std::array<int, 5>{5, 15, 30, 50, 75}));
+  EXPECT_FALSE(Form->Session().RankingOrder().isEmpty());
   EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("SYSTEM: Vítejte"));
   EXPECT_FALSE(Form->Button2->isVisible());
   EXPECT_EQ(Link->windowTitle(), QStringLiteral("ces 58"));
@@ -86,7 +86,7 @@ TEST_F(EnteringTest, BadNumbersStopWithTheConversionError) {
   }
   Db->Run("DELETE FROM Promenne WHERE Nazev='CenyIkonek'");
   Form->Button1Click();
-  EXPECT_EQ(Form->IconLimits, (std::array<int, 5>{5, 15, 30, 50, 75}));
+  EXPECT_EQ(Form->Session().IconLimits(), (std::array<int, 5>{5, 15, 30, 50, 75}));
 }
 
 TEST_F(EnteringTest, AMissingGatewayFileIsReported) {
@@ -105,16 +105,16 @@ TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 0);
   Form->EName->setText(QStringLiteral("xy"));
   Form->BPrihlClick();  // two characters, empty password: tried
-  ASSERT_EQ(Form->UserName, QStringLiteral("xy"));
+  ASSERT_EQ(Form->Session().UserName(), QStringLiteral("xy"));
   EXPECT_TRUE(Form->POnline->isVisible());
   EXPECT_FALSE(Form->PMenu->isVisible());
   EXPECT_FALSE(Form->EName->isVisible());
   // Seen before the housekeeping that followed the registration.
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='xy'"), "online");
   Db->Run("INSERT INTO Hry VALUES ('xy','hraje','xy',1,'z','ZACATEK',CURRENT_TIMESTAMP)");
-  Form->IAmWhite = true;
+  Form->Session().CreateGame(QStringLiteral("xy"), true, QString());  // the row above, as its creator
   Form->BOdhl->click();
-  EXPECT_TRUE(Form->UserName.isEmpty());
+  EXPECT_TRUE(Form->Session().UserName().isEmpty());
   EXPECT_TRUE(Form->PMenu->isVisible());
   EXPECT_FALSE(Form->POnline->isVisible());
   EXPECT_TRUE(Form->Button2->isVisible());
@@ -122,7 +122,7 @@ TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
 
   EnterAndLogin(QStringLiteral("xy"), QString(), false);
-  ASSERT_EQ(Form->UserName, QStringLiteral("xy"));
+  ASSERT_EQ(Form->Session().UserName(), QStringLiteral("xy"));
   Form->close();
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='xy'"), "offline");
 }
@@ -136,13 +136,13 @@ TEST_F(EnteringTest, ANewNameWithHiddenCharactersOrAChatLinesColonIsToldAndKeptU
     EnterAndLogin(name, QStringLiteral("pw"), true);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(NewNameRefusedSlot).arg(VisibleText(name)));
-    EXPECT_TRUE(Form->UserName.isEmpty());
+    EXPECT_TRUE(Form->Session().UserName().isEmpty());
     EXPECT_EQ(Form->EName->text(), name);
   }
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players"), 0);
   Dialogs.Messages.clear();
   EnterAndLogin(QStringLiteral("Jiří Šárka"), QStringLiteral("pw"), true);
-  EXPECT_EQ(Form->UserName, QStringLiteral("Jiří Šárka"));
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("Jiří Šárka"));
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -162,14 +162,14 @@ TEST_F(EnteringTest, AModeThatWasNotReadIsALostConnectionNeverAnOpenServer) {
   EXPECT_TRUE(LoginShown());
   EXPECT_EQ(Link->Secure(), SecureRun());
   EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
-  EXPECT_EQ(Form->UserName, QStringLiteral("ann"));
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
   EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
-  EXPECT_TRUE(Form->UserName.isEmpty());
+  EXPECT_TRUE(Form->Session().UserName().isEmpty());
   EXPECT_TRUE(LoginShown());
   EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
   // The player is told; nothing else shows.

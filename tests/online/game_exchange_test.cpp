@@ -55,9 +55,9 @@ class TwoClientsTest : public OnlineTest {
   [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
     Alice->CBBil->setChecked(aliceWhite);
     Alice->Button3Click();
-    if (Alice->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "no game created";
+    if (Alice->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "no game created";
     Bob->Button7Click();
-    if (Bob->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
+    if (Bob->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
     Alice->TRefreshTimer();
     if (Alice->POnline->isVisible() || Bob->POnline->isVisible()) {
       return ::testing::AssertionFailure() << "not both players at the board";
@@ -93,8 +93,8 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   Alice->TRefreshTimer();
   EXPECT_EQ(Alice->LBUziv->count(), 2);  // both in the room
   ASSERT_TRUE(StartGame(true));
-  EXPECT_TRUE(Alice->IAmWhite);
-  EXPECT_FALSE(Bob->IAmWhite);
+  EXPECT_TRUE(Alice->Session().IAmWhite());
+  EXPECT_FALSE(Bob->Session().IAmWhite());
   EXPECT_TRUE(Alice->PB->isEnabled());
   EXPECT_FALSE(Bob->PB->isEnabled());
   EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,Kde) FROM Players WHERE Jmeno='bob'"), "hrajealice");
@@ -122,7 +122,7 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   EXPECT_EQ(MoveList(*Alice).last(), QStringLiteral("4  Dxf7"));  // the test language is not "Česky"
   EXPECT_EQ(Folder.Read(QStringLiteral("Replays/alice-game.gam")), Folder.Read(QStringLiteral("Replays/bob-game.gam")));
   for (TForm1* form : {Alice, Bob.get()}) {
-    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->Session().GameName().isEmpty());
     EXPECT_TRUE(form->POnline->isVisible());
   }
   ASSERT_FALSE(Dialogs.Messages.empty());
@@ -145,12 +145,12 @@ TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
   Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 9 MINUTE WHERE Jmeno='bob'");
   RunHousekeeping();
   Alice->TRefreshTimer();
-  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));  // not yet: Bob may be back
+  EXPECT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));  // not yet: Bob may be back
   Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 601 SECOND WHERE Jmeno='bob'");
   RunHousekeeping();
   Dialogs.Messages.clear();
   Alice->TRefreshTimer();
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_EQ(Dialogs.Messages[0].Text, Alice->UiText(GameVanishedSlot));
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
@@ -167,7 +167,7 @@ TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
   EXPECT_EQ(Counters("bob"), "0,0,1,0,0,online");
   EXPECT_EQ(Counters("alice"), "0,1,0,0,0,online");
   Alice->TRefreshTimer();
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(Counters("alice"), "0,1,0,0,0,online");
 }
@@ -176,19 +176,19 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
   ASSERT_TRUE(StartGame(true));
   ASSERT_TRUE(Play("e2", "e4"));
   Alice->BRemisClick();  // offered while Bob is to move
-  EXPECT_TRUE(Alice->DrawOffered);
+  EXPECT_TRUE(Alice->Session().DrawOffered());
   Bob->TRefreshTimer();
-  EXPECT_TRUE(Bob->OpponentOffersDraw);
+  EXPECT_TRUE(Bob->Session().OpponentOffersDraw());
   ASSERT_TRUE(Play("e7", "e5"));  // declined
-  EXPECT_FALSE(Bob->OpponentOffersDraw);
-  EXPECT_FALSE(Alice->DrawOffered);
+  EXPECT_FALSE(Bob->Session().OpponentOffersDraw());
+  EXPECT_FALSE(Alice->Session().DrawOffered());
   Alice->TRefreshTimer();
-  EXPECT_FALSE(Alice->OpponentOffersDraw);
+  EXPECT_FALSE(Alice->Session().OpponentOffersDraw());
 
   ASSERT_TRUE(Play("g1", "f3"));
   Alice->BRemisClick();
   Bob->TRefreshTimer();
-  ASSERT_TRUE(Bob->OpponentOffersDraw);
+  ASSERT_TRUE(Bob->Session().OpponentOffersDraw());
   Bob->BRemisClick();  // accepted on Bob's turn
   EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
   EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
@@ -196,7 +196,7 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
   for (TForm1* form : {Alice, Bob.get()}) {
-    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->Session().GameName().isEmpty());
     EXPECT_TRUE(form->POnline->isVisible());
   }
   EXPECT_EQ(Dialogs.Messages.back().Text, BobDialogs.Messages.back().Text);  // the draw on both
@@ -215,8 +215,8 @@ TEST_F(TwoClientsTest, ADrawByRepetitionOnOneBoardIsSentAndReachedOnTheOther) {
   EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
-  EXPECT_TRUE(Alice->GameName.isEmpty());
-  EXPECT_TRUE(Bob->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
+  EXPECT_TRUE(Bob->Session().GameName().isEmpty());
 }
 
 TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToTheLobby) {
@@ -225,7 +225,7 @@ TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToThe
   Bob->BOdhlClick();
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,offline");  // his abandoned game is his loss
   Alice->TRefreshTimer();
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   EXPECT_TRUE(Alice->POnline->isVisible());
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
   ASSERT_FALSE(Dialogs.Messages.empty());
@@ -236,7 +236,7 @@ TEST_F(TwoClientsTest, AnOpponentWhoLogsOutOrAVanishedRowSendsThePlayerBackToThe
   Db->Run("DELETE FROM Hry");
   for (TForm1* form : {Alice, Bob.get()}) {
     form->TRefreshTimer();
-    EXPECT_TRUE(form->GameName.isEmpty());
+    EXPECT_TRUE(form->Session().GameName().isEmpty());
     EXPECT_TRUE(form->POnline->isVisible());
   }
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
@@ -249,7 +249,7 @@ TEST_F(TwoClientsTest, AMoveTextThatIsNoLegalMoveEndsTheGameWithoutAResult) {
   ASSERT_TRUE(StartGame(true));
   Db->Run("UPDATE Hry SET Tah='6364', ANaTahu=0");
   Bob->TRefreshTimer();
-  EXPECT_TRUE(Bob->GameName.isEmpty());
+  EXPECT_TRUE(Bob->Session().GameName().isEmpty());
   EXPECT_TRUE(BobDialogs.Messages.back().Text.contains("6364"));
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(Counters("bob"), "0,0,0,0,0,online");
@@ -270,14 +270,14 @@ TEST_F(TwoClientsTest, ListsReservedGamesAndTheRaceOfTwoJoiners) {
   EXPECT_TRUE(Link->Protocol().OpenGames().Value.empty());
   // Inviting oneself does nothing.
   Alice->EBJmeno->setText(QStringLiteral("alice"));
-  Alice->GameName.clear();
+  Alice->Session().ForgetGame();
   Alice->Button3Click();
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
 
   // A new game of the same name replaces the reserved one; open to anybody.
   Alice->EBJmeno->setText(Alice->UiText(AnyOpponentSlot));
   Alice->Button3Click();
-  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
+  EXPECT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));
   EXPECT_EQ(Db->Value("SELECT CONCAT('[',BJmeno,']') FROM Hry"), "[]");
   Bob->TRefreshTimer();
   ASSERT_EQ(Bob->LBHry->count(), 1);
@@ -362,12 +362,12 @@ TEST_F(TwoClientsTest, ThePlayerStaysSeenWhileABoxOfTheRefreshIsOpen) {
   Alice->TRefreshTimer();
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_TRUE(seen);
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
 }
 
 TEST_F(TwoClientsTest, AJoinerWhoIsNotOnlineLeavesTheCreatorFreeToPlay) {
   Alice->Button3Click();
-  ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+  ASSERT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));
   const std::unique_ptr<TForm2> carolLink = Player(QStringLiteral("carol"));
   for (const char* state : {"offline", "hraje"}) {
     SCOPED_TRACE(state);
@@ -379,7 +379,7 @@ TEST_F(TwoClientsTest, AJoinerWhoIsNotOnlineLeavesTheCreatorFreeToPlay) {
   }
   // The open game is still there to join.
   Bob->Button7Click();
-  EXPECT_EQ(Bob->GameName, QStringLiteral("alice"));
+  EXPECT_EQ(Bob->Session().GameName(), QStringLiteral("alice"));
 }
 
 TEST_F(TwoClientsTest, OnlyTheOpponentsOffersOfThisGameCount) {
@@ -389,13 +389,13 @@ TEST_F(TwoClientsTest, OnlyTheOpponentsOffersOfThisGameCount) {
   Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,'alice','bob','carol','Remiza?')");
   Db->Run("INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL 1 HOUR,'alice','bob','alice','Remiza?')");
   Bob->TRefreshTimer();
-  EXPECT_FALSE(Bob->OpponentOffersDraw);
+  EXPECT_FALSE(Bob->Session().OpponentOffersDraw());
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Opt='bob'"), 2);  // neither was taken
   ASSERT_TRUE(Play("e7", "e5"));
   ASSERT_TRUE(Play("g1", "f3"));
   Alice->BRemisClick();
   Bob->TRefreshTimer();
-  ASSERT_TRUE(Bob->OpponentOffersDraw);
+  ASSERT_TRUE(Bob->Session().OpponentOffersDraw());
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Opt='bob'"), 2);  // only Alice's was taken
   Bob->BRemisClick();
   EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
@@ -410,7 +410,7 @@ TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNever
   // Bob's client writes the mate (d8-h4) and goes no further.
   Db->Run("UPDATE Hry SET Tah='339', ANaTahu=1");
   Alice->TRefreshTimer();
-  EXPECT_TRUE(Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
 }

@@ -65,7 +65,7 @@ TEST_F(HostileRows, TheLobbysListsShowNamesVisiblyAndJoinTheRealGame) {
   Form->LBHry->setCurrentRow(IndexOfValue(*Form->LBHry, split));
   Form->Button7Click();
   EXPECT_EQ(Db->Value("SELECT BJmeno FROM Hry WHERE JmenoHry=?", {split.toStdString()}), "alice");
-  EXPECT_EQ(Form->GameName, split);
+  EXPECT_EQ(Form->Session().GameName(), split);
 }
 
 TEST_F(HostileRows, TheLaddersLinesKeepTheirColumnsAndGiveTheRealName) {

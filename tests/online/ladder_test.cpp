@@ -74,7 +74,7 @@ TEST_F(LadderTest, TheLadderListsEveryAccountBestFirstAndEqualValuesShareARank) 
                                    "dave\t0\t0\t0\t0\t0\t"}));
   EXPECT_EQ(Form->Lrank->text(), QStringLiteral("......."));
   for (const auto& [name, rank] : std::vector<std::pair<QString, int>>{{"alice", 1}, {"bob", 1}, {"carol", 3}, {"dave", 4}}) {
-    EXPECT_EQ(Link->Protocol().Rank(Utf8(name), Utf8(Form->RankingOrder)).Value, rank) << name.toStdString();
+    EXPECT_EQ(Link->Protocol().Rank(Utf8(name), Utf8(Form->Session().RankingOrder())).Value, rank) << name.toStdString();
   }
 
   Form->LBZebrik->setCurrentRow(2);
@@ -128,7 +128,7 @@ TEST_F(LadderTest, ThePictureGrowsWithTheGamesWhateverTheOrderOfTheLimits) {
                                          {shipped, 30, 3, 2, 6 + 3}, {shipped, 50, 0, 0, 4},
                                          {shipped, 75, 0, 1, 5},    {shipped, 5, 0, 0, 2},
                                          {falling, 45, 0, 0, 5},    {falling, 5, 0, 0, 0}}) {
-    Form->IconLimits = c.Limits;
+    Form->Session().SetIconLimits(c.Limits);
     Form->ShowPlayerIcon(*Form->Image6, c.All, c.Black, c.White);
     EXPECT_EQ(PictureOf(*Form->Image6), c.Picture) << c.All << " games, " << c.Black << " black, " << c.White << " white";
   }
@@ -142,16 +142,16 @@ TEST_F(LadderTest, WithoutAnyAccountTheLadderShowsNothing) {
 }
 
 TEST_F(LadderTest, AnOrderThatTriesToAddSqlIsRefused) {
-  const QString shipped = Form->RankingOrder;
+  const QString shipped = Form->Session().RankingOrder();
   ASSERT_FALSE(shipped.isEmpty());
   for (const char* order : {"Remiz; DROP TABLE Hry", "Remiz DESC; DELETE FROM Players; SELECT 1",
                             "(SELECT COUNT(*) FROM Promenne)", "Remiz DESC, Heslo", "Remiz -- ", "SLEEP(3)"}) {
     Db->Run("UPDATE Promenne SET Hodnota=? WHERE Nazev='Razeni'", {std::string(order)});
     Form->ReadRankingOrder();
-    EXPECT_EQ(Form->RankingOrder, shipped) << order;
+    EXPECT_EQ(Form->Session().RankingOrder(), shipped) << order;
   }
   // An order that got into the field some other way is not run either.
-  Form->RankingOrder = QStringLiteral("Remiz; DELETE FROM Players");
+  Form->Session().SetRankingOrder(QStringLiteral("Remiz; DELETE FROM Players"));
   Form->Button10Click();
   EXPECT_FALSE(Form->PZebrik->isVisible());
   EXPECT_EQ(Form->LBZebrik->count(), 0);
@@ -161,7 +161,7 @@ TEST_F(LadderTest, AnOrderThatTriesToAddSqlIsRefused) {
 
   Db->Run("UPDATE Promenne SET Hodnota='Remiz' WHERE Nazev='Razeni'");
   Form->ReadRankingOrder();
-  EXPECT_EQ(Form->RankingOrder, QStringLiteral("Remiz"));
+  EXPECT_EQ(Form->Session().RankingOrder(), QStringLiteral("Remiz"));
   Form->Button10Click();
   ASSERT_FALSE(Ladder().isEmpty());
   EXPECT_TRUE(Ladder().first().startsWith(QStringLiteral("bob\t")));
@@ -180,7 +180,7 @@ TEST_F(LadderTest, CountersNearTheIntegerLimitSumWithoutOverflow) {
 TEST_F(LadderTest, AnOrderTheServerCannotComputeIsToldAndTheLadderStaysClosed) {
   // Arithmetic, so it passes the guard; the server's BIGINT overflows.
   Counters("bob", 2, 0, 0, 0, 0);
-  Form->RankingOrder = QStringLiteral("BilVyher*9223372036854775807");
+  Form->Session().SetRankingOrder(QStringLiteral("BilVyher*9223372036854775807"));
   // A secure server sorts by its own order.
   Db->Run("UPDATE Promenne SET Hodnota='BilVyher*9223372036854775807' WHERE Nazev='Razeni'");
   Dialogs.Messages.clear();

@@ -154,9 +154,9 @@ void OnlineTest::EnterAndLogin(const QString& name, const QString& password, boo
   form.EPass->setText(QStringLiteral("secret"));
   form.CBNovyUcet->setChecked(true);
   form.BPrihlClick();
-  if (form.UserName != name) {
+  if (form.Session().UserName() != name) {
     return ::testing::AssertionFailure() << "not logged in as " << name.toStdString() << " (the user is \""
-                                         << form.UserName.toStdString() << "\")";
+                                         << form.Session().UserName().toStdString() << "\")";
   }
   form.Timer2->stop();
   form.TRefresh->stop();

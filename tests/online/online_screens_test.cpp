@@ -56,7 +56,7 @@ class OnlineScreens : public OnlineTest {
             EXPECT_TRUE(Form->rect().contains(place)) << at << " " << control->metaObject()->className();
           }
         }
-        if (!Form->GameName.isEmpty() && Form->POnline->isHidden()) {
+        if (!Form->Session().GameName().isEmpty() && Form->POnline->isHidden()) {
           const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
           EXPECT_FALSE(Form->PChat->geometry().intersects(board)) << at;
         }
@@ -116,12 +116,12 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   Form->TRefreshTimer();
   Form->LBHry->setCurrentRow(0);
   Form->Button7Click();
-  ASSERT_EQ(Form->GameName, QStringLiteral("bob"));
+  ASSERT_EQ(Form->Session().GameName(), QStringLiteral("bob"));
   AddLine("bob", "bob", QString::fromUtf8("Hodně štěstí!"));
   AddLine("bob", "alice", QString::fromUtf8("Díky, tobě taky."));
   // The creator's board plays e2-e4, which the joiner's refresh brings.
   bob->TRefreshTimer();
-  ASSERT_EQ(bob->GameName, QStringLiteral("bob"));
+  ASSERT_EQ(bob->Session().GameName(), QStringLiteral("bob"));
   bob->CBAnimate->setChecked(false);
   for (int square : {52, 36}) bob->ClickSquare(bob->SquareOrigin(square).x() + 5, bob->SquareOrigin(square).y() + 5);
   Form->CBAnimate->setChecked(false);

@@ -48,7 +48,7 @@ TEST_F(ReconnectTest, AStoppedServerIsWaitedForAndTheFailedStatementNotRepeated)
   Form->EPass->setText(QStringLiteral("pw"));
   Form->CBNovyUcet->setChecked(true);
   Form->BPrihlClick();
-  ASSERT_EQ(Form->UserName, QStringLiteral("ann"));
+  ASSERT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
   ASSERT_TRUE(Server.Stop());
 
   const std::string insert = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,"r","","ann",?);)";

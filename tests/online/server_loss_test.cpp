@@ -90,7 +90,7 @@ class ServerLossTest : public PrivateServerTest {
     Alice->Button3Click();
     Bob->Button7Click();
     Alice->TRefreshTimer();
-    if (Bob->GameName != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
+    if (Bob->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
     if (Alice->POnline->isVisible()) return ::testing::AssertionFailure() << "the creator not at the board";
     return ::testing::AssertionSuccess();
   }
@@ -121,7 +121,7 @@ TEST_F(ServerLossTest, WhileTheDialogIsUpNothingIsDecidedAndTheMoveGoesOnceTheSe
   Press(*Alice, Sq("e4"));
   EXPECT_TRUE(dialogUp);
   EXPECT_FALSE(AliceLink->isVisible());
-  EXPECT_EQ(Alice->GameName, QStringLiteral("alice"));
+  EXPECT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));
   EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_FALSE(Alice->POnline->isVisible());
   EXPECT_TRUE(AliceDialogs.Messages.empty());
@@ -170,7 +170,7 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
   EXPECT_LE(dialogAt, 5500);
   EXPECT_FALSE(AliceLink->isVisible());
   EXPECT_TRUE(Alice->isEnabled());
-  EXPECT_EQ(Alice->UserName, QStringLiteral("alice"));
+  EXPECT_EQ(Alice->Session().UserName(), QStringLiteral("alice"));
   Alice->TRefreshTimer();
   EXPECT_EQ(Alice->LBUziv->count(), 2);
 }
@@ -230,21 +230,21 @@ TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
   QTimer::singleShot(1500, AliceLink.get(), [&] { EXPECT_TRUE(Server.Restart()); });
   Press(*Alice, Sq("h5"));
   Press(*Alice, Sq("f7"));  // mate
-  EXPECT_TRUE(Alice->Game().GameOver() || Alice->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Game().GameOver() || Alice->Session().GameName().isEmpty());
   Bob->TRefreshTimer();
   Bob->TRefreshTimer();
   Alice->TRefreshTimer();
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
-  EXPECT_TRUE(Alice->GameName.isEmpty());
-  EXPECT_TRUE(Bob->GameName.isEmpty());
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
+  EXPECT_TRUE(Bob->Session().GameName().isEmpty());
 }
 
 TEST_P(ServerLossCells, AJoinThatTakesEffectAfterTheProgramGaveItUpIsTakenAsDone) {
   ASSERT_TRUE(LoginWithoutTimers(*Alice, QStringLiteral("alice")));
   ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
   Alice->Button3Click();
-  ASSERT_EQ(Alice->GameName, QStringLiteral("alice"));
+  ASSERT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));
   TFrozen frozen(Server.Pid());
   // 35 s: past the link's read timeout of 30 s; the join waits in the
   // server's socket and runs when the server goes on.

@@ -97,10 +97,10 @@ class StepFaultTest : public OnlineTest,
   [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
     Alice->Form->CBBil->setChecked(aliceWhite);
     Alice->Form->Button3Click();
-    if (Alice->Form->GameName != Alice->Name) return ::testing::AssertionFailure() << "no game created";
+    if (Alice->Form->Session().GameName() != Alice->Name) return ::testing::AssertionFailure() << "no game created";
     Bob->Form->TRefreshTimer();
     Bob->Form->Button7Click();
-    if (Bob->Form->GameName != Alice->Name) return ::testing::AssertionFailure() << "the game not joined";
+    if (Bob->Form->Session().GameName() != Alice->Name) return ::testing::AssertionFailure() << "the game not joined";
     Alice->Form->TRefreshTimer();
     if (Alice->Form->POnline->isVisible()) return ::testing::AssertionFailure() << "the creator not at the board";
     return ::testing::AssertionSuccess();
@@ -126,8 +126,8 @@ class StepFaultTest : public OnlineTest,
     EXPECT_EQ(State(Alice->Name), "online");
     EXPECT_EQ(State(Bob->Name), "online");
     EXPECT_EQ(GamesOf(Alice->Name), 0);
-    EXPECT_TRUE(Alice->Form->GameName.isEmpty());
-    EXPECT_TRUE(Bob->Form->GameName.isEmpty());
+    EXPECT_TRUE(Alice->Form->Session().GameName().isEmpty());
+    EXPECT_TRUE(Bob->Form->Session().GameName().isEmpty());
   }
 
   std::unique_ptr<TClient> Alice;
@@ -143,7 +143,7 @@ void PrepareLogin(StepFaultTest& t) {
   // An account that exists and is offline.
   ASSERT_TRUE(t.Player(t.Alice, t.Fresh("ann")));
   t.Alice->Form->BOdhlClick();
-  ASSERT_TRUE(t.Alice->Form->UserName.isEmpty());
+  ASSERT_TRUE(t.Alice->Form->Session().UserName().isEmpty());
   t.Alice->Form->Button1Click();
   t.Alice->Form->TRefresh->stop();
   t.Alice->Form->EName->setText(t.Alice->Name);
@@ -163,12 +163,12 @@ void ActLogin(StepFaultTest& t) { t.Alice->Form->BPrihlClick(); }
 // press logs in.
 void CheckLogin(StepFaultTest& t) {
   TForm1& form = *t.Alice->Form;
-  if (form.UserName.isEmpty()) {
+  if (form.Session().UserName().isEmpty()) {
     EXPECT_TRUE(t.Alice->Told(LoginNoAnswerSlot) || t.Alice->Told(LoginRefusedSlot));
     EXPECT_EQ(form.EName->text(), t.Alice->Name);
     EXPECT_EQ(form.EPass->text(), Password);
     form.BPrihlClick();
-    ASSERT_EQ(form.UserName, t.Alice->Name);
+    ASSERT_EQ(form.Session().UserName(), t.Alice->Name);
   } else {
     EXPECT_TRUE(t.Alice->Dialogs.Messages.empty());
   }
@@ -192,11 +192,11 @@ void PrepareTwo(StepFaultTest& t) {
 void ActCreate(StepFaultTest& t) { t.Alice->Form->Button3Click(); }
 void CheckCreate(StepFaultTest& t) {
   TForm1& form = *t.Alice->Form;
-  if (form.GameName.isEmpty()) {
+  if (form.Session().GameName().isEmpty()) {
     EXPECT_TRUE(t.Alice->Told(CreateNotDoneSlot));
     EXPECT_EQ(t.GamesOf(t.Alice->Name), 0);
     form.Button3Click();
-    ASSERT_EQ(form.GameName, t.Alice->Name);
+    ASSERT_EQ(form.Session().GameName(), t.Alice->Name);
   }
   EXPECT_EQ(t.Value("SELECT Stav FROM Hry WHERE AJmeno=?", t.Alice->Name), "hleda");
   EXPECT_EQ(t.State(t.Alice->Name), "online");
@@ -206,20 +206,20 @@ void PrepareJoin(StepFaultTest& t) {
   // Bob creates; Alice, in the lobby, joins.
   ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
   t.Bob->Form->Button3Click();
-  ASSERT_EQ(t.Bob->Form->GameName, t.Bob->Name);
+  ASSERT_EQ(t.Bob->Form->Session().GameName(), t.Bob->Name);
   t.Alice->Form->TRefreshTimer();
 }
 void ActJoin(StepFaultTest& t) { t.Alice->Form->Button7Click(); }
 void CheckJoin(StepFaultTest& t) {
   TForm1& form = *t.Alice->Form;
-  if (form.GameName.isEmpty()) {
+  if (form.Session().GameName().isEmpty()) {
     EXPECT_TRUE(t.Alice->Told(JoinNotDoneSlot));
     EXPECT_EQ(t.State(t.Alice->Name), "online");
     EXPECT_EQ(t.State(t.Bob->Name), "online");
     EXPECT_EQ(t.Value("SELECT Stav FROM Hry WHERE AJmeno=?", t.Bob->Name), "hleda");
     form.TRefreshTimer();
     form.Button7Click();
-    ASSERT_EQ(form.GameName, t.Bob->Name);
+    ASSERT_EQ(form.Session().GameName(), t.Bob->Name);
   }
   EXPECT_EQ(t.Value("SELECT CONCAT(Stav,'/',BJmeno) FROM Hry WHERE AJmeno=?", t.Bob->Name),
             "hraje/" + Utf8(t.Alice->Name));
@@ -257,24 +257,24 @@ void CheckOfferDraw(StepFaultTest& t) {
   ASSERT_TRUE(t.Play("e2", "e4"));
   t.Bob->Form->TRefreshTimer();
   const bool told = t.Alice->Told(DrawOfferNotSentSlot);
-  EXPECT_NE(told, t.Bob->Form->OpponentOffersDraw);
+  EXPECT_NE(told, t.Bob->Form->Session().OpponentOffersDraw());
 }
 
 void ActLogout(StepFaultTest& t) { t.Alice->Form->BOdhlClick(); }
 void CheckLogout(StepFaultTest& t) {
   TForm1& form = *t.Alice->Form;
-  if (!form.UserName.isEmpty()) {
+  if (!form.Session().UserName().isEmpty()) {
     EXPECT_TRUE(t.Alice->Told(LogoutNotDoneSlot));
     EXPECT_EQ(t.State(t.Alice->Name), "hraje");
     form.BOdhlClick();
-    ASSERT_TRUE(form.UserName.isEmpty());
+    ASSERT_TRUE(form.Session().UserName().isEmpty());
   }
   EXPECT_EQ(t.State(t.Alice->Name), "offline");
   EXPECT_EQ(t.Counters(t.Alice->Name), "0,0,1,0,0");  // the running game, lost once
   EXPECT_EQ(t.GamesOf(t.Alice->Name), 0);
   // Bob's board learns that the game is gone.
   t.Bob->Form->TRefreshTimer();
-  EXPECT_TRUE(t.Bob->Form->GameName.isEmpty());
+  EXPECT_TRUE(t.Bob->Form->Session().GameName().isEmpty());
 }
 
 // Fool's mate: Alice has black and mates.
@@ -307,7 +307,7 @@ void PrepareOfferedDraw(StepFaultTest& t) {
   t.Bob->Form->BRemisClick();
   ASSERT_TRUE(t.Play("e7", "e5"));
   t.Alice->Form->TRefreshTimer();
-  ASSERT_TRUE(t.Alice->Form->OpponentOffersDraw);
+  ASSERT_TRUE(t.Alice->Form->Session().OpponentOffersDraw());
 }
 void ActAcceptDraw(StepFaultTest& t) { t.Alice->Form->BRemisClick(); }
 void CheckAcceptDraw(StepFaultTest& t) {

@@ -163,7 +163,7 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
          }},
         {"online game with chat",
          [](TForm1& f) {
-           f.GameName = QStringLiteral("game");
+           f.Session().EnterGame(QStringLiteral("game"), true, QString());
            f.StartGame(true);
            f.PMenu->hide();
            f.PChat->raise();
@@ -191,7 +191,7 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
       Form->resize(size);
       for (const TScreen& screen : Screens()) {
         Choose(language);
-        Form->GameName.clear();
+        Form->Session().ForgetGame();
         Form->BNavratClick();
         Form->Label3->hide();
         for (QWidget* panel : std::initializer_list<QWidget*>{Form->POnline, Form->PChat, Form->PZebrik}) panel->hide();

@@ -145,7 +145,7 @@ TEST_F(LayoutTest, TheChatLiesOverTheLobbysFrameBetweenItsLists) {
 // shapes: the chat of an online game never covers a square of the board
 // or a control of the side panel, and stays large enough to use.
 TEST_F(LayoutTest, TheChatOfAnOnlineGameNeverCoversTheBoard) {
-  Form->GameName = QStringLiteral("game");
+  Form->Session().EnterGame(QStringLiteral("game"), true, QString());
   Form->StartGame(true);
   Form->POnline->hide();
   const QSize sizes[] = {{500, 350},   {640, 480},  {800, 600},  {1024, 768}, {1280, 1024},

@@ -66,8 +66,8 @@ TEST_F(MenuTest, TheSideChoiceSetsTheComputersLimits) {
     Form->CSpinEdit2->setValue(seconds);
     Form->CSpinEdit1->setValue(32);
     Form->Image7Click(Form->Image5);
-    EXPECT_EQ(Form->ComputerLimits.TimeMs, ms);
-    EXPECT_EQ(Form->ComputerLimits.Depth, 32);
+    EXPECT_EQ(Form->Computer().Limits().TimeMs, ms);
+    EXPECT_EQ(Form->Computer().Limits().Depth, 32);
     EXPECT_TRUE(Form->Game().VsComputer());
     EXPECT_FALSE(Form->Game().ComputerWhite());
     EXPECT_FALSE(Shown(Form->Button9));
@@ -143,8 +143,8 @@ TEST_F(MenuTest, TheSideChoiceShowsTwoKings) {
 }
 
 TEST_F(MenuTest, TheConstructorSetsTheEngineUp) {
-  EXPECT_EQ(Form->ComputerLimits.TimeMs, 60000);
-  EXPECT_EQ(Form->ComputerLimits.Depth, 5);
+  EXPECT_EQ(Form->Computer().Limits().TimeMs, 60000);
+  EXPECT_EQ(Form->Computer().Limits().Depth, 5);
   EXPECT_EQ(Form->Game().Board().RuleSet, 4);
   EXPECT_EQ(Form->Game().SelectedSquare(), -1);
   EXPECT_EQ(Form->Game().LastTo(), -1);
