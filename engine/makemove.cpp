@@ -138,8 +138,8 @@ std::uint32_t TCBoard::KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, s
   if (r.Captured < NoPiece) delta ^= PieceKeys[SideToMove][r.Captured][to];
   if (r.EpSquare < 64) delta ^= EpKeys[r.EpSquare];
   if (EpSquare < 64) delta ^= EpKeys[EpSquare];
-  if (IsCastling(movedPiece, from, to)) {
-    const CastleRoute* route = RouteTo(to);
+  // A castling that was made has its route (TryCastle).
+  if (const CastleRoute* route = IsCastling(movedPiece, from, to) ? RouteTo(to) : nullptr) {
     delta ^= PieceKeys[side][Rook][route->RookFrom] ^ PieceKeys[side][Rook][route->RookTo];
   }
   return delta;
@@ -171,8 +171,7 @@ void TCBoard::UnmakeMove() {
     } else {
       ClearSquare(to);
     }
-    if (IsCastling(piece, from, to)) {
-      const CastleRoute* route = RouteTo(to);
+    if (const CastleRoute* route = IsCastling(piece, from, to) ? RouteTo(to) : nullptr) {
       PlacePiece(route->RookFrom, SideToMove, Rook);
       ClearSquare(route->RookTo);
     }
