@@ -12,7 +12,8 @@ Usage: ./test.sh [--build NAME]... [--label LABEL]... [--help]
 
   --build NAME    build and test only this build (repeatable):
                     release   build/            Release, every test
-                    sanitize  build-sanitize/   Debug, AddressSanitizer and UBSan, every test
+                    sanitize  build-sanitize/   Debug, AddressSanitizer and UBSan, all but the
+                                                cluster and the Debian package
                     thread    build-thread/     RelWithDebInfo, ThreadSanitizer, the tests that run threads
                   default: all three
   --label LABEL   run only the tests of this ctest label (repeatable) and
@@ -79,9 +80,8 @@ fi
 # What the chosen labels need built: everything for the packages (they
 # install the whole build), else one target per label (tests/CMakeLists.txt).
 targets_for_labels() {
-  if has_label package; then return; fi
-  local l
-  for l in "${labels[@]}"; do echo "--target tests_$l"; done
+  if ! ((${#labels[@]})) || has_label package; then return; fi
+  echo --target "${labels[@]/#/tests_}"
 }
 
 configure() {

@@ -10,12 +10,15 @@ set(quorvine_pch_std <algorithm> <array> <functional> <memory> <optional> <strin
 set(quorvine_pch_qt <QApplication> <QCheckBox> <QComboBox> <QDir> <QFile> <QLabel> <QLineEdit> <QListWidget>
                     <QPainter> <QPlainTextEdit> <QPushButton> <QString> <QTimer> <QWidget>)
 
-# The window's libraries.
-foreach(target quorvine_kit quorvine_window quorvine_assembly)
-  if(TARGET ${target})
-    target_precompile_headers(${target} PRIVATE ${quorvine_pch_std} ${quorvine_pch_qt})
-  endif()
-endforeach()
+# The window's libraries: one header, made for the control kit.
+if(TARGET quorvine_kit)
+  target_precompile_headers(quorvine_kit PRIVATE ${quorvine_pch_std} ${quorvine_pch_qt})
+  foreach(target quorvine_window quorvine_assembly)
+    if(TARGET ${target})
+      target_precompile_headers(${target} REUSE_FROM quorvine_kit)
+    endif()
+  endforeach()
+endif()
 
 # The window's tests: one header, made for their support library.
 if(TARGET quorvine_test_support)
