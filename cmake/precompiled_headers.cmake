@@ -20,10 +20,11 @@ if(TARGET quorvine_kit)
   endforeach()
 endif()
 
-# The window's tests: one header, made for their support library.
+# The window's tests: one header, made for their support library. Not
+# <QTest>: it reads QT_TESTCASE_BUILDDIR, which Qt defines per folder, so
+# its header would not fit the tests of another folder.
 if(TARGET quorvine_test_support)
-  target_precompile_headers(quorvine_test_support PRIVATE ${quorvine_pch_std} ${quorvine_pch_qt} <QTest>
-                            <gtest/gtest.h>)
+  target_precompile_headers(quorvine_test_support PRIVATE ${quorvine_pch_std} ${quorvine_pch_qt} <gtest/gtest.h>)
   foreach(target quorvine_test_main quorvine_online_fixture game_tests shell_tests app_tests online_tests link_tests
                  cluster_tests)
     if(TARGET ${target})
