@@ -33,14 +33,19 @@ void TForm1::Button9Click(QObject* sender) {
   }
   ThinkingView = std::make_unique<TCBoard>(Board);
   StopSearch = false;
+  SearchEnded = false;
   Board.StopRequest = &StopSearch;
   Thinking = true;
   Chess1Paint();
-  Search->setFuture(QtConcurrent::run([this] { Board.ChooseMove(); }));
+  Search->setFuture(QtConcurrent::run([this] {
+    Board.ChooseMove();
+    SearchEnded.store(true, std::memory_order_release);
+  }));
 }
 
 void TForm1::ComputerMoved() {
   if (!Thinking) return;  // stopped: the reply is dropped
+  static_cast<void>(SearchEnded.load(std::memory_order_acquire));  // Board is the window's again
   Thinking = false;
   ThinkingView.reset();
   Board.ThinkingOutput = nullptr;
@@ -67,6 +72,7 @@ void TForm1::StopThinking() {
   if (!Thinking) return;
   StopSearch = true;
   Search->waitForFinished();
+  static_cast<void>(SearchEnded.load(std::memory_order_acquire));
   Thinking = false;
   ThinkingView.reset();
   Board.ThinkingOutput = nullptr;

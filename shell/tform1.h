@@ -429,6 +429,10 @@ class TForm1 : public QWidget {
   bool Thinking = false;
   QFutureWatcher<void>* Search = nullptr;  // watches the worker's ChooseMove
   std::atomic<bool> StopSearch{false};      // read by Board at its clock polls
+  // Set by the worker as its last step and read before Board is touched
+  // again: the search's writes to Board and ThinkingLines are the window's
+  // from then on, whichever way Qt signalled the end.
+  std::atomic<bool> SearchEnded{false};
   std::unique_ptr<TCBoard> ThinkingView;    // what the board shows meanwhile
   std::vector<std::string> ThinkingLines;   // the search's thinking output
 
