@@ -107,8 +107,12 @@ run_sanitize() {
 
 # The tests that run threads: the computer's search on a worker thread, the
 # server link's statement thread and its reconnect, driven from the windows.
-# Qt and MariaDB's client are not built with ThreadSanitizer: what it cannot
-# see inside them is suppressed in tests/thread-sanitizer.supp, and only there.
+# Qt and MariaDB's client are not built with ThreadSanitizer: reports of the
+# copies and frees their own code makes are left out
+# (ignore_noninstrumented_modules), what else it cannot see inside them is
+# suppressed in tests/thread-sanitizer.supp, and only there. The tests start
+# servers through QProcess, whose child runs after a fork of a program with
+# threads (die_after_fork=0).
 run_thread() {
   local targets=() regex=()
   if has_label unit; then targets+=(computer_tests); regex+=('Evaluate\.' 'Search\.' 'SelfPlay\.'); fi
@@ -121,7 +125,7 @@ run_thread() {
   configure build-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVINE_SANITIZE=OFF -DQUORVINE_TSAN=ON \
     -DQUORVINE_BENCH=OFF
   cmake --build build-thread -j "$jobs" --target "${targets[@]}"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/thread-sanitizer.supp" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 die_after_fork=0 suppressions=$PWD/tests/thread-sanitizer.supp" \
     ctest --test-dir build-thread --output-on-failure -j "$jobs" -R "^($(IFS='|'; echo "${regex[*]}"))"
 }
 
