@@ -20,15 +20,21 @@ if(TARGET quorvine_kit)
   endforeach()
 endif()
 
-# The window's tests: one header, made for their support library. Not
-# <QTest>: it reads QT_TESTCASE_BUILDDIR, which Qt defines per folder, so
-# its header would not fit the tests of another folder.
-if(TARGET quorvine_test_support)
-  target_precompile_headers(quorvine_test_support PRIVATE ${quorvine_pch_std} ${quorvine_pch_qt} <gtest/gtest.h>)
-  foreach(target quorvine_test_main quorvine_online_fixture game_tests shell_tests app_tests online_tests link_tests
-                 cluster_tests)
+# The window's tests: one header per test folder. Qt defines
+# QT_TESTCASE_BUILDDIR as each target's folder, and GCC takes no header made
+# under another value of a macro. (The few sources of tests/support/ and
+# tests/app/ go without.)
+set(quorvine_pch_tests ${quorvine_pch_std} ${quorvine_pch_qt} <gtest/gtest.h>)
+foreach(target game_tests shell_tests)
+  if(TARGET ${target})
+    target_precompile_headers(${target} PRIVATE ${quorvine_pch_tests})
+  endif()
+endforeach()
+if(TARGET quorvine_online_fixture)
+  target_precompile_headers(quorvine_online_fixture PRIVATE ${quorvine_pch_tests})
+  foreach(target online_tests link_tests cluster_tests)
     if(TARGET ${target})
-      target_precompile_headers(${target} REUSE_FROM quorvine_test_support)
+      target_precompile_headers(${target} REUSE_FROM quorvine_online_fixture)
     endif()
   endforeach()
 endif()
