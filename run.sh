@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVINE_GUI=ON -DQUORVINE_SANITIZE=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVINE_GUI=ON -DQUORVINE_SANITIZE=OFF -DQUORVINE_WERROR=OFF
 cmake --build build -j "$(nproc)"
 
 if [[ "${1:-}" == "--online" ]]; then

@@ -140,8 +140,8 @@ std::uint32_t TCBoard::KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, s
   if (r.Captured < NoPiece) delta ^= PositionKeys.Piece[SideToMove][r.Captured][to];
   if (r.EpSquare < 64) delta ^= PositionKeys.Ep[r.EpSquare];
   if (EpSquare < 64) delta ^= PositionKeys.Ep[EpSquare];
-  if (IsCastling(movedPiece, from, to)) {
-    const CastleRoute* route = RouteTo(to);
+  // A castling that was made has its route (TryCastle).
+  if (const CastleRoute* route = IsCastling(movedPiece, from, to) ? RouteTo(to) : nullptr) {
     delta ^= keys[Rook][route->RookFrom] ^ keys[Rook][route->RookTo];
   }
   return delta;
@@ -173,8 +173,7 @@ void TCBoard::UnmakeMove() {
     } else {
       ClearSquare(to);
     }
-    if (IsCastling(piece, from, to)) {
-      const CastleRoute* route = RouteTo(to);
+    if (const CastleRoute* route = IsCastling(piece, from, to) ? RouteTo(to) : nullptr) {
       PlacePiece(route->RookFrom, SideToMove, Rook);
       ClearSquare(route->RookTo);
     }

@@ -158,8 +158,8 @@ void ReadRows(MYSQL_STMT* statement, unsigned columns, TAnswerBudget& budget,
 // sending: the socket is shut first, so that closing (the library's and the
 // statements') reads nothing more of a flood.
 void CutConnection(MYSQL* db) {
-  const auto socket = mysql_get_socket(db);
-  if (socket != static_cast<decltype(socket)>(-1)) ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+  const my_socket socket = mysql_get_socket(db);
+  if (socket != static_cast<my_socket>(-1)) ::shutdown(static_cast<int>(socket), SHUT_RDWR);
 }
 
 // The system's trusted authorities (Debian's and its derivatives' places).

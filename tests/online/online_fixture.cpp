@@ -29,10 +29,14 @@ TServerInfo ReadServerInfo(const QString& dir) {
   return info;
 }
 
+namespace {
+
 std::string SystemUserName() {
   const passwd* user = getpwuid(geteuid());
   return user != nullptr ? user->pw_name : "root";
 }
+
+}  // namespace
 
 int RunScript(const QString& script, const QStringList& arguments) {
   QProcess process;

@@ -41,7 +41,7 @@ TEST(PasswordKey, NewParamsGiveAFreshSaltAndAKey) {
 // of the form, and never more than the bounds allow.
 TEST(PasswordKey, RefusesParamsThatAreNotOfTheFormOrOutOfBounds) {
   const std::string salt = "AAAAAAAAAAAAAAAAAAAAAA";
-  for (const std::string params : {std::string(), "$argon2i$v=19$m=65536,t=2,p=1$" + salt,
+  for (const std::string& params : {std::string(), "$argon2i$v=19$m=65536,t=2,p=1$" + salt,
                                    "$argon2id$v=19$m=65536,t=2,p=4$" + salt, std::string("$argon2id$v=19$m=65536,t=2,p=1$"),
                                    "$argon2id$v=19$m=65536,t=2,p=1$" + salt + "AA",
                                    "$argon2id$v=19$m=99999999,t=2,p=1$" + salt, "$argon2id$v=19$m=65536,t=0,p=1$" + salt,

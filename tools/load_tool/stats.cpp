@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 namespace quorvine::load {
@@ -10,9 +11,13 @@ namespace {
 constexpr const char* KindNames[EventKinds] = {"refresh cycle", "housekeeping", "move (SendMove)", "chat line",
                                                "ladder"};
 
-std::string Line(const char* format, auto... values) {
+// printf's formats, checked by the compiler at each call.
+[[gnu::format(printf, 1, 2)]] std::string Line(const char* format, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, format, values...);
+  std::va_list values;
+  va_start(values, format);
+  std::vsnprintf(text, sizeof text, format, values);
+  va_end(values);
   return text;
 }
 
