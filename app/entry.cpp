@@ -51,8 +51,8 @@ int RunQuorvine(const TEntryOptions& options) {
   QApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(DesktopId)));
   TSingleInstance instance;
   const bool checkInstance = options.Arguments.isEmpty() || options.Arguments.front() != QLatin1String("-NoMutex");
-  if (checkInstance && instance.Acquire(QString::fromLatin1(InstanceLockName)) ==
-                           TSingleInstance::TResult::HeldElsewhere) {
+  if (checkInstance &&
+      instance.Acquire(QString::fromLatin1(InstanceLockName)) == TSingleInstance::TResult::HeldElsewhere) {
     options.UserDialogs->MessageBox(nullptr, TMessageKind::Warning,
                                     QStringLiteral("Cant run twice / Nemohu spustit hru dvakrát"),
                                     QStringLiteral("Game is already running / Hra již běží"));

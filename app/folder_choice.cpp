@@ -51,7 +51,8 @@ TProgramFolders ChooseFolders(const TStartPlace& place) {
   folders.Data = place.DataBeside ? place.ExecutableFolder : place.InstalledData;
   folders.Settings = place.ConfigHome + QStringLiteral("quorvine/");
   folders.Replays = place.DataHome + QStringLiteral("quorvine/Replays/");
-  folders.GatewayFiles = {folders.Settings + QStringLiteral("Gateway.dat"), folders.Data + QStringLiteral("Gateway.dat")};
+  folders.GatewayFiles = {folders.Settings + QStringLiteral("Gateway.dat"),
+                          folders.Data + QStringLiteral("Gateway.dat")};
   return folders;
 }
 

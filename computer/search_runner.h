@@ -14,7 +14,7 @@ struct SearchResult {
   std::vector<std::string> Lines;  // the thinking output, two lines per finished iteration
   TChessMove Best{255, 0, 0};      // From 255 when the side to move has no move
   std::int64_t Nodes = 0;
-  bool Aborted = false;            // ended by the time limit or the stop flag
+  bool Aborted = false;  // ended by the time limit or the stop flag
 };
 
 // Searches the board's position to depth plies within timeMs milliseconds

@@ -14,9 +14,8 @@ inline constexpr std::array<std::int8_t, 120> Mailbox120 = [] {
   std::array<std::int8_t, 120> t{};
   for (int i = 0; i < 120; ++i) {
     const int row = i / 10, col = i % 10;
-    t[i] = (row >= 2 && row <= 9 && col >= 1 && col <= 8)
-               ? static_cast<std::int8_t>((row - 2) * 8 + (col - 1))
-               : std::int8_t{-1};
+    t[i] = (row >= 2 && row <= 9 && col >= 1 && col <= 8) ? static_cast<std::int8_t>((row - 2) * 8 + (col - 1))
+                                                          : std::int8_t{-1};
   }
   return t;
 }();

@@ -11,8 +11,8 @@ namespace {
 
 struct CastleRoute {
   int KingFrom, KingTo, RookFrom, RookTo;
-  int Empty[3];     // squares that must be empty (-1 = none)
-  int Safe[2];      // squares that must not be attacked
+  int Empty[3];  // squares that must be empty (-1 = none)
+  int Safe[2];   // squares that must not be attacked
 };
 constexpr CastleRoute CastleRoutes[4] = {
     {60, 62, 63, 61, {61, 62, -1}, {61, 62}},
@@ -27,9 +27,7 @@ const CastleRoute* RouteTo(int to) {
   return nullptr;
 }
 
-bool IsCastling(std::uint8_t piece, int from, int to) {
-  return piece == King && (to - from == 2 || to - from == -2);
-}
+bool IsCastling(std::uint8_t piece, int from, int to) { return piece == King && (to - from == 2 || to - from == -2); }
 
 }  // namespace
 

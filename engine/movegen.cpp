@@ -134,8 +134,7 @@ void TCBoard::PushMove(int from, int to) {
   entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
   entry.Score = SquarePiece[to] != NoPiece ? CaptureBase + 10 * SquarePiece[to] - piece : QuietMoveScore;
   if (RuleSet == 1) {
-    const bool inZone = SideToMove == White ? to <= (9 - PromotionZoneRank) * 8 - 1
-                                            : to >= (PromotionZoneRank - 1) * 8;
+    const bool inZone = SideToMove == White ? to <= (9 - PromotionZoneRank) * 8 - 1 : to >= (PromotionZoneRank - 1) * 8;
     if (piece != King && inZone) {
       entry.Move.Promote = static_cast<std::uint8_t>(Queen - piece);
       entry.Score = PromotionScore;

@@ -27,8 +27,7 @@ std::uint64_t Perft(TCBoard& board, int depth) {
   return CountLeaves(board, depth, [](TChessMove, std::uint64_t) {});
 }
 
-std::uint64_t PerftDivide(TCBoard& board, int depth,
-                          const std::function<void(TChessMove, std::uint64_t)>& report) {
+std::uint64_t PerftDivide(TCBoard& board, int depth, const std::function<void(TChessMove, std::uint64_t)>& report) {
   return CountLeaves(board, depth, report);
 }
 

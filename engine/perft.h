@@ -17,7 +17,6 @@ inline constexpr int MaxPerftDepth = MaxPlies;
 std::uint64_t Perft(TCBoard& board, int depth);
 
 // Perft split by the legal root moves, reported in generation order.
-std::uint64_t PerftDivide(TCBoard& board, int depth,
-                          const std::function<void(TChessMove, std::uint64_t)>& report);
+std::uint64_t PerftDivide(TCBoard& board, int depth, const std::function<void(TChessMove, std::uint64_t)>& report);
 
 }  // namespace quorvine

@@ -6,8 +6,8 @@
 namespace quorvine {
 
 int MoveListTabStop(const QFont& font) {
-  const int letters = QFontMetrics(font).horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters =
+      QFontMetrics(font).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   const int average = (letters / 26 + 1) / 2;
   return 40 * average / 4;
 }

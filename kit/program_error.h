@@ -10,8 +10,7 @@ namespace quorvine {
 
 class TProgramError : public std::runtime_error {
  public:
-  explicit TProgramError(const QString& message)
-      : std::runtime_error(message.toStdString()), Message(message) {}
+  explicit TProgramError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
 
   const QString Message;
 };

@@ -7,9 +7,7 @@
 
 namespace quorvine {
 
-TShape::TShape(QWidget* parent, bool round) : QWidget(parent), Round(round) {
-  setCursor(Qt::PointingHandCursor);
-}
+TShape::TShape(QWidget* parent, bool round) : QWidget(parent), Round(round) { setCursor(Qt::PointingHandCursor); }
 
 void TShape::SetBrushColor(const QColor& color) {
   Brush = color;

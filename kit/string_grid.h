@@ -23,9 +23,9 @@ class TStringGrid : public QWidget {
   std::vector<int> ColWidths;  // widths of the first columns; DefaultColWidth for the rest
   int DefaultRowHeight = 24;
   int GridLineWidth = 1;
-  QColor Color = Qt::white;         // background of the other cells
+  QColor Color = Qt::white;           // background of the other cells
   QColor FixedColor = Qt::lightGray;  // background of the fixed cells
-  int Col = 0;  // the current cell
+  int Col = 0;                        // the current cell
   int Row = 0;
 
   QString Cell(int column, int row) const;

@@ -58,10 +58,8 @@ inline constexpr const char* DeleteGame = "DELETE FROM Hry WHERE JmenoHry=?;";
 inline constexpr const char* PlayerBackOnline = R"(UPDATE Players SET Stav="online" WHERE Jmeno=? AND Stav="hraje";)";
 // name: one result, counted in one statement
 inline constexpr const char* AddResult[] = {
-    "UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno=?;",
-    "UPDATE Players SET BilVyher=BilVyher+1 WHERE Jmeno=?;",
-    "UPDATE Players SET BilProher=BilProher+1 WHERE Jmeno=?;",
-    "UPDATE Players SET CerVyher=CerVyher+1 WHERE Jmeno=?;",
+    "UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno=?;",         "UPDATE Players SET BilVyher=BilVyher+1 WHERE Jmeno=?;",
+    "UPDATE Players SET BilProher=BilProher+1 WHERE Jmeno=?;", "UPDATE Players SET CerVyher=CerVyher+1 WHERE Jmeno=?;",
     "UPDATE Players SET CerProher=CerProher+1 WHERE Jmeno=?;",
 };
 // A draw offer is a private line of the game's room from the player who

@@ -9,8 +9,8 @@ namespace quorvine {
 std::vector<std::string> DecodeGateway(const std::string& bytes) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto code = static_cast<unsigned char>(static_cast<unsigned char>(bytes[i]) +
-                                                 static_cast<unsigned char>(bytes[i + 1]));
+    const auto code =
+        static_cast<unsigned char>(static_cast<unsigned char>(bytes[i]) + static_cast<unsigned char>(bytes[i + 1]));
     if (code == GatewayLineEnd) {
       lines.emplace_back();
     } else {

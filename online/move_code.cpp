@@ -5,13 +5,9 @@
 namespace quorvine {
 namespace {
 
-bool SameMove(TChessMove a, TChessMove b) {
-  return a.From == b.From && a.To == b.To && a.Promote == b.Promote;
-}
+bool SameMove(TChessMove a, TChessMove b) { return a.From == b.From && a.To == b.To && a.Promote == b.Promote; }
 
-std::string TextOf(const TCBoard& board, TChessMove move) {
-  return OnlineMoveText(move, board.SquarePiece[move.From]);
-}
+std::string TextOf(const TCBoard& board, TChessMove move) { return OnlineMoveText(move, board.SquarePiece[move.From]); }
 
 }  // namespace
 

@@ -61,12 +61,11 @@ bool TGameTurn::TurnOf(const std::string& name) const {
 }
 
 TReply<std::optional<std::string>> TOnlineProtocol::Variable(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(
-      Channel.Run(VariableValue, {name}),
-      [](const TSqlResult& found) -> std::optional<std::string> {
-        if (found.Rows.empty()) return std::nullopt;
-        return found.Value(0, "Hodnota");
-      });
+  return ReplyFrom<std::optional<std::string>>(Channel.Run(VariableValue, {name}),
+                                               [](const TSqlResult& found) -> std::optional<std::string> {
+                                                 if (found.Rows.empty()) return std::nullopt;
+                                                 return found.Value(0, "Hodnota");
+                                               });
 }
 
 TReply<std::int64_t> TOnlineProtocol::ServerTime() {

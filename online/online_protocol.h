@@ -182,8 +182,7 @@ class TOnlineProtocol {
   virtual TOutcome OfferDraw(const std::string& game, const std::string& opponent) = 0;
   // Takes the opponent's offers to the player made since the game's start
   // (the server's time as one number); true when there was one.
-  virtual TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent,
-                                      std::int64_t since) = 0;
+  virtual TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) = 0;
 
   // --- the ladder ----------------------------------------------------------------------------
   // Every account, best first under order (plain arithmetic over the
@@ -211,8 +210,7 @@ class TOnlineProtocol {
   static std::vector<TOpenGameRow> OpenGameRows(const TSqlResult& found);
   static std::vector<TLadderRow> LadderRows(const TSqlResult& found);
 
-  TReply<TChatRead> ReadPages(std::int64_t position,
-                              const std::function<TReply<TChatPage>(std::int64_t)>& readPage);
+  TReply<TChatRead> ReadPages(std::int64_t position, const std::function<TReply<TChatPage>(std::int64_t)>& readPage);
 
   TSqlChannel& Channel;
   const TReadStatements Reads;

@@ -104,7 +104,9 @@ TOutcome TOpenProtocol::Login(const std::string& name, const std::string& passwo
 
 TOutcome TOpenProtocol::LogIn(const std::string& name, const std::string& hash, const std::string& room) {
   const TOutcome outcome = RunStep(
-      [&](TSqlLink& link) { return link.Execute(sql::LoginUpdate, {room, name, hash}); },
+      [&](TSqlLink& link) {
+        return link.Execute(sql::LoginUpdate, {room, name, hash});
+      },
       [&] {
         // Online in the room: the login got through (the row was offline).
         return Happened(Channel.Run(readback::PlayerPlace, {name}), [&](const TSqlResult& found) {
@@ -239,8 +241,9 @@ TReply<TOnlineProtocol::TChatPage> TOpenProtocol::NoticePage(std::int64_t since)
 // the same values.
 TReply<TOnlineProtocol::TChatPage> TOpenProtocol::PageOf(const char* lines, const char* timeOfLast,
                                                          const TSqlParams& params) {
-  TReply<TChatPage> reply = ReplyFrom<TChatPage>(
-      Channel.Run(lines, params), [](const TSqlResult& found) { return TChatPage{ChatLineRows(found), 0}; });
+  TReply<TChatPage> reply = ReplyFrom<TChatPage>(Channel.Run(lines, params), [](const TSqlResult& found) {
+    return TChatPage{ChatLineRows(found), 0};
+  });
   if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
     const TSqlResult last = Channel.Run(timeOfLast, params);
     if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
@@ -362,8 +365,7 @@ TOutcome TOpenProtocol::OfferDraw(const std::string& game, const std::string& op
   return PostLine(Name, game, opponent, DrawOfferText);
 }
 
-TReply<bool> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
-                                           std::int64_t since) {
+TReply<bool> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) {
   return ReplyFrom<bool>(Channel.Run(sql::TakeDrawOffers, {game, Name, opponent, std::string(DrawOfferText), since}),
                          [](const TSqlResult& found) { return found.RowsAffected > 0; });
 }
@@ -378,11 +380,12 @@ TReply<std::vector<TLadderRow>> TOpenProtocol::Ladder(const std::string& order) 
 
 TReply<std::optional<std::int64_t>> TOpenProtocol::Rank(const std::string& name, const std::string& order) {
   if (!IsArithmeticOrder(order)) return {TSqlStatus::Ran, std::nullopt};
-  return ReplyFrom<std::optional<std::int64_t>>(
-      Channel.Run(sql::LadderRank(order), {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
-        if (found.Rows.empty() || found.Value(0, "poradi").empty()) return std::nullopt;
-        return Number(found.Value(0, "poradi"));
-      });
+  return ReplyFrom<std::optional<std::int64_t>>(Channel.Run(sql::LadderRank(order), {name}),
+                                                [](const TSqlResult& found) -> std::optional<std::int64_t> {
+                                                  if (found.Rows.empty() || found.Value(0, "poradi").empty())
+                                                    return std::nullopt;
+                                                  return Number(found.Value(0, "poradi"));
+                                                });
 }
 
 }  // namespace quorvine

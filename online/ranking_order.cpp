@@ -16,7 +16,7 @@ struct TToken {
   char Sign = 0;  // the operator's character
 };
 
-constexpr std::array<std::string_view, 6> NumericColumns = {"BilVyher", "CerVyher", "BilProher",
+constexpr std::array<std::string_view, 6> NumericColumns = {"BilVyher",  "CerVyher", "BilProher",
                                                             "CerProher", "Remiz",    "PoslCas"};
 
 bool IsColumn(std::string_view word) {

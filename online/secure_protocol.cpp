@@ -36,9 +36,7 @@ std::int64_t CountOf(const TSqlResult& result) {
   return Number(result.Rows[0][0]);
 }
 
-TOutcome StatusOutcome(TSqlStatus status) {
-  return status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
-}
+TOutcome StatusOutcome(TSqlStatus status) { return status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused; }
 
 }  // namespace
 
@@ -81,7 +79,8 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   const std::string params = known ? found.Rows[0][0] : NewPasswordParams();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
-  TSqlResult answer = known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
+  TSqlResult answer =
+      known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
   Forget(key);
   if (!answer.Ran()) return StatusOutcome(answer.Status);
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return TOutcome::Refused;
@@ -182,8 +181,8 @@ TSqlResult TSecureProtocol::WriteMove(const std::string& game, const std::string
 // their own last move, and counts the result once, by the colours the two
 // had at its start.
 TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool white, bool closing) {
-  return OutcomeOf(Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0},
-                                           std::int64_t{closing ? 1 : 0}}));
+  return OutcomeOf(Write(
+      secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, std::int64_t{closing ? 1 : 0}}));
 }
 
 TOutcome TSecureProtocol::BackOnline() { return OutcomeOf(Write(secure::BackOnline, {Key})); }
@@ -193,8 +192,7 @@ TOutcome TSecureProtocol::OfferDraw(const std::string& game, const std::string& 
   return OutcomeOf(Write(secure::OfferDraw, {Key, game}));
 }
 
-TReply<bool> TSecureProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
-                                             std::int64_t since) {
+TReply<bool> TSecureProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) {
   static_cast<void>(opponent);  // the server knows the offers of this game
   static_cast<void>(since);
   return ReplyFrom<bool>(Write(secure::TakeDrawOffer, {Key, game}),

@@ -73,12 +73,12 @@ class TAnswerBudget {
     ++Rows;
     Bytes += bytes;
     if (Rows > SqlMaxResultRows) {
-      throw TSqlError(SqlResultTooLarge, "the server's answer holds more than " +
-                                             std::to_string(SqlMaxResultRows) + " rows");
+      throw TSqlError(SqlResultTooLarge,
+                      "the server's answer holds more than " + std::to_string(SqlMaxResultRows) + " rows");
     }
     if (Bytes > SqlMaxResultBytes) {
-      throw TSqlError(SqlResultTooLarge, "the server's answer holds more than " +
-                                             std::to_string(SqlMaxResultBytes >> 20) + " MiB");
+      throw TSqlError(SqlResultTooLarge,
+                      "the server's answer holds more than " + std::to_string(SqlMaxResultBytes >> 20) + " MiB");
     }
   }
 
@@ -274,18 +274,25 @@ bool IsConnectionError(unsigned code) {
   // CR_* of the client library.
   if (code >= 2000 && code < 3000) return true;
   switch (code) {
-    case 1040:  // too many connections
+    case 1040:             // too many connections
     case SqlNodeNotReady:  // a cluster node cut off from the majority, or still joining: another node serves
-    case 1045:  // access denied (at connecting)
-    case 1053:  // the server is shutting down
-    case 1129:  // host blocked
-    case 1130:  // host not allowed
-    case 1152:  // connection aborted
-    case 1153:  // packet too large: the server closes the connection
-    case 1154: case 1155: case 1156: case 1157: case 1158: case 1159: case 1160: case 1161:  // network
-    case 1184:  // connection aborted
-    case 1203:  // too many connections of the account
-    case 1927:  // the connection was killed
+    case 1045:             // access denied (at connecting)
+    case 1053:             // the server is shutting down
+    case 1129:             // host blocked
+    case 1130:             // host not allowed
+    case 1152:             // connection aborted
+    case 1153:             // packet too large: the server closes the connection
+    case 1154:
+    case 1155:
+    case 1156:
+    case 1157:
+    case 1158:
+    case 1159:
+    case 1160:
+    case 1161:               // network
+    case 1184:               // connection aborted
+    case 1203:               // too many connections of the account
+    case 1927:               // the connection was killed
     case SqlResultTooLarge:  // the link cut the connection in the middle of an answer
       return true;
     default:
@@ -295,9 +302,7 @@ bool IsConnectionError(unsigned code) {
 
 bool IsTlsError(unsigned code) { return code == CR_SSL_CONNECTION_ERROR; }
 
-void SqlLibraryStart() {
-  static TLibrary library;
-}
+void SqlLibraryStart() { static TLibrary library; }
 
 TSqlLink::TSqlLink() { SqlLibraryStart(); }
 

@@ -48,13 +48,9 @@ std::optional<int> ParseInteger(const QString& text) {
   return static_cast<int>(value);
 }
 
-int ColorToValue(const QColor& color) {
-  return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
+int ColorToValue(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
 
-QColor ValueToColor(int value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor ValueToColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 TSettings ReadSettings(const QString& path) {
   // Only the first five lines count, so only they are read.

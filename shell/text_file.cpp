@@ -45,7 +45,8 @@ TProgramError TooLarge(const QString& path) {
 void OpenForReading(QFile& file) {
   const QString path = file.fileName();
   const QFileInfo info(path);
-  if (!info.exists()) throw TProgramError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(path));
+  if (!info.exists())
+    throw TProgramError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(path));
   if (!info.isFile()) throw TProgramError(QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(path));
   if (!file.open(QIODevice::ReadOnly)) {
     throw TProgramError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));

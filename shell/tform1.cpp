@@ -35,7 +35,10 @@ std::uint32_t MonotonicMs() {
 }  // namespace
 
 TForm1::TForm1(const TForm1Options& options, QWidget* parent)
-    : QWidget(parent), FolderSet(options.Folders), Folder(options.Folders.Data), DialogsUsed(options.UserDialogs),
+    : QWidget(parent),
+      FolderSet(options.Folders),
+      Folder(options.Folders.Data),
+      DialogsUsed(options.UserDialogs),
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();

@@ -150,5 +150,4 @@ void TForm1::Timer2Timer() {
   Timer2->start();
 }
 
-
 }  // namespace quorvine

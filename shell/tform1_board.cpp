@@ -60,7 +60,8 @@ bool TForm1::RenderBoard() {
       LInf->setText(ResultLine);
     } else {
       const QString side = UiText(shown.SideToMove == 0 ? WhiteSideSlot : BlackSideSlot);
-      LInf->setText(UiText(MoveNumberLeadSlot) + QString::number(shown.GamePly / 2 + 1) + UiText(SideToMoveLeadSlot) + side);
+      LInf->setText(UiText(MoveNumberLeadSlot) + QString::number(shown.GamePly / 2 + 1) + UiText(SideToMoveLeadSlot) +
+                    side);
     }
   } catch (const TProgramError&) {
   }

@@ -107,10 +107,12 @@ bool TForm1::FitsServer(const QString& text, int limit) {
 
 void TForm1::RefreshChat() {
   const qsizetype shown = Session().ChatLines().size();
-  const TReply<TChatRead> read = Online().ChatLines(Utf8(CBMistnost->currentText()), Session().ChatPosition().toLongLong());
+  const TReply<TChatRead> read =
+      Online().ChatLines(Utf8(CBMistnost->currentText()), Session().ChatPosition().toLongLong());
   AppendNewLines(Session().ChatLines(), read.Value.Lines);
   Session().SetChatPosition(QString::number(read.Value.Position));
-  for (qsizetype i = shown; i < Session().ChatLines().size(); ++i) MChat->appendPlainText(ShownChatLine(Session().ChatLines()[i]));
+  for (qsizetype i = shown; i < Session().ChatLines().size(); ++i)
+    MChat->appendPlainText(ShownChatLine(Session().ChatLines()[i]));
 }
 
 void TForm1::ClearChat() {

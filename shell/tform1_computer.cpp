@@ -22,9 +22,8 @@ void TForm1::Button9Click(QObject* sender) {
   const bool showLines = Memo1->isVisible();
   if (showLines) Memo1->clear();
   Game().SetComputerThinking(true);
-  Computer().Start(Game().Board(), showLines, [this](TChessMove move) {
-    TGuardedApplication::Run([this, move] { ComputerMoved(move); });
-  });
+  Computer().Start(Game().Board(), showLines,
+                   [this](TChessMove move) { TGuardedApplication::Run([this, move] { ComputerMoved(move); }); });
   Chess1Paint();
 }
 

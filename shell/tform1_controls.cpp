@@ -136,8 +136,8 @@ void TForm1::CreateSideChoice() {
   CSpinEdit2->setGeometry(299, 412, 210, 24);
   Label14 = MakeLabel(PMenu, QStringLiteral("Hloubka propočtu:"), QRect(299, 352, 210, 18));
   Label15 = MakeLabel(PMenu, QStringLiteral("Čas na tah (s):"), QRect(299, 394, 210, 18));
-  for (QWidget* control : std::initializer_list<QWidget*>{Label12, Image5, Image7, CSpinEdit1, CSpinEdit2, Label14,
-                                                          Label15}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label12, Image5, Image7, CSpinEdit1, CSpinEdit2, Label14, Label15}) {
     control->hide();
   }
 }
@@ -197,7 +197,8 @@ void TForm1::CreateSidePanel() {
   LBTrns->setItemDelegate(new TMoveListDelegate(LBTrns));
   RGPostaveni = new TRadioGroup(PGMnu);
   RGPostaveni->setGeometry(1, 446, 159, 58);
-  RGPostaveni->SetItems({QStringLiteral("Bílý dole"), QStringLiteral("Černý dole"), QStringLiteral("Hráč na tahu dole")});
+  RGPostaveni->SetItems(
+      {QStringLiteral("Bílý dole"), QStringLiteral("Černý dole"), QStringLiteral("Hráč na tahu dole")});
   RGPostaveni->SetItemIndex(0);
   Label13 = MakeLabel(PGMnu, QString(), QRect(104, 509, 54, 20));
   Label6 = MakeLabel(PGMnu, QString(), QRect(60, 509, 40, 20));

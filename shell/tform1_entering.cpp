@@ -41,7 +41,8 @@ void TForm1::Button1Click() {
   TForm2& link = *ServerLink;
   link.MainWindow = this;
   link.UserDialogs = &UserDialogs();
-  link.SetTexts(UiText(ReconnectTitleSlot), UiText(ConnectionLostSlot), UiText(ReconnectingSlot), UiText(QuitProgramSlot));
+  link.SetTexts(UiText(ReconnectTitleSlot), UiText(ConnectionLostSlot), UiText(ReconnectingSlot),
+                UiText(QuitProgramSlot));
   link.RefusedText = UiText(StatementRefusedSlot);
   link.TooLargeText = UiText(AnswerTooLargeSlot);
   EName->clear();

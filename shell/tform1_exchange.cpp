@@ -31,7 +31,8 @@ bool TForm1::LocalMoveIsSendable(int from, int to) {
 
 QString TForm1::LastMoveText() const {
   const TChessMove move{static_cast<std::uint8_t>(Game().LastFrom()), static_cast<std::uint8_t>(Game().LastTo()), 0};
-  return QString::fromStdString(OnlineMoveText(move, Game().LastTo() >= 0 && Game().LastTo() < 64 ? Game().Board().SquarePiece[Game().LastTo()] : 0));
+  return QString::fromStdString(OnlineMoveText(
+      move, Game().LastTo() >= 0 && Game().LastTo() < 64 ? Game().Board().SquarePiece[Game().LastTo()] : 0));
 }
 
 void TForm1::SendLocalMove() {
@@ -49,7 +50,8 @@ bool TForm1::SendPendingMove() {
   // A try without an answer is made once more at once: by then the link
   // has been made again. After that the refresh tries.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    switch (Online().DeliverMove(Utf8(Session().GameName()), Utf8(Session().PendingMove()), Utf8(Session().LastSeenMove()))) {
+    switch (Online().DeliverMove(Utf8(Session().GameName()), Utf8(Session().PendingMove()),
+                                 Utf8(Session().LastSeenMove()))) {
       case TMoveDelivery::Written:
       case TMoveDelivery::Refused:  // the row is gone or not ours: the refresh sees to that
         Session().SetPendingMove(QString());
@@ -63,7 +65,9 @@ bool TForm1::SendPendingMove() {
 
 bool TForm1::TakeDrawOffers() {
   if (Session().Opponent().isEmpty() || Session().GameStart().isEmpty()) return false;
-  return Online().TakeDrawOffers(Utf8(Session().GameName()), Utf8(Session().Opponent()), Session().GameStart().toLongLong()).Value;
+  return Online()
+      .TakeDrawOffers(Utf8(Session().GameName()), Utf8(Session().Opponent()), Session().GameStart().toLongLong())
+      .Value;
 }
 
 void TForm1::RefreshGame() {
@@ -72,7 +76,8 @@ void TForm1::RefreshGame() {
   if (Session().InLobby()) {
     // The creator of an open game waits in the lobby until it is joined.
     const TReply<std::optional<TGameTurn>> joined = Online().GameTurn(game);
-    if (joined.Value && SameServerName(joined.Value->Creator, me)) EnterOnlineGame(Session().GameName(), Session().IAmWhite());
+    if (joined.Value && SameServerName(joined.Value->Creator, me))
+      EnterOnlineGame(Session().GameName(), Session().IAmWhite());
     return;
   }
   if (Game().GameOver()) return;
@@ -83,7 +88,8 @@ void TForm1::RefreshGame() {
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
   if (!turn.Answered()) return;
   if (!turn.Value) return LeaveVanishedGame();
-  if (Game().WaitingForOpponent() && turn.Value->TurnOf(me)) return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
+  if (Game().WaitingForOpponent() && turn.Value->TurnOf(me))
+    return ReceiveMove(QString::fromStdString(turn.Value->LastMove));
   const std::string other = SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator;
   Session().SetOpponent(QString::fromStdString(other));
   const TReply<std::optional<std::string>> state = Online().PlayerState(other);

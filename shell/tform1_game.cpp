@@ -20,8 +20,7 @@
 namespace quorvine {
 
 void TForm1::StartGame(bool online) {
-  Game().Start(online ? TOpponent::Online : TOpponent::Player,
-               ComboBox1->currentText() == QLatin1String("Standard"));
+  Game().Start(online ? TOpponent::Online : TOpponent::Player, ComboBox1->currentText() == QLatin1String("Standard"));
   Button9->hide();
   PB->show();
   ShowTurn();
@@ -36,9 +35,7 @@ void TForm1::StartGame(bool online) {
   Button14->setVisible(!online);
 }
 
-void TForm1::ComboBox1Change() {
-  Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard"));
-}
+void TForm1::ComboBox1Change() { Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard")); }
 
 void TForm1::ChessMouseDown(Qt::MouseButton, QPoint point) { ClickSquare(point.x(), point.y()); }
 

@@ -59,12 +59,14 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
   Game().EndGame();
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.
-  ResultLine = decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
+  ResultLine =
+      decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
   Chess1Paint();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);
   if (decisive)
-    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot));
+    UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot),
+                             UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot));
   else
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(DrawnGameSlot));
   if (!Game().ReplayRecord()) OfferToSave(record);
@@ -82,10 +84,12 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
 void TForm1::OfferToSave(const TGameRecord& record) {
   const QString initial = UiText(DoNotSaveSlot);
   for (;;) {
-    const std::optional<QString> name = UserDialogs().InputLine(this, UiText(SaveGameTitleSlot), UiText(SaveGamePromptSlot), initial);
+    const std::optional<QString> name =
+        UserDialogs().InputLine(this, UiText(SaveGameTitleSlot), UiText(SaveGamePromptSlot), initial);
     if (!name || *name == initial) return;
     if (SaveNameProblem(name->toStdString())) {
-      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(SaveGameTitleSlot), UiText(SaveNameRefusedSlot).arg(*name));
+      UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(SaveGameTitleSlot),
+                               UiText(SaveNameRefusedSlot).arg(*name));
       continue;
     }
     const QString folder = Folders().Replays;

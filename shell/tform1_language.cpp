@@ -56,9 +56,8 @@ QString TForm1::UiText(int slot) const {
     if (const std::optional<QString> builtIn = BuiltInUiText(slot)) return *builtIn;
   }
   if (slot < 0 || slot >= UiTexts.size()) {
-    throw TProgramError(QStringLiteral("The language file has no text %1: it has only %2 lines.")
-                            .arg(slot)
-                            .arg(UiTexts.size()));
+    throw TProgramError(
+        QStringLiteral("The language file has no text %1: it has only %2 lines.").arg(slot).arg(UiTexts.size()));
   }
   return UiTexts[slot];
 }
@@ -145,7 +144,9 @@ void TForm1::ApplyTexts() {
       {{CreditsSlot}, SetText(Label3)},
       {{QtLanguageSlot}, [this](const QStringList& texts) { QtTexts->Use(texts[0].trimmed()); }},
       {{OkButtonSlot, CancelButtonSlot},
-       [this](const QStringList& texts) { UserDialogs().ButtonTexts = {texts[0], texts[1]}; }},
+       [this](const QStringList& texts) {
+         UserDialogs().ButtonTexts = {texts[0], texts[1]};
+       }},
   };
   for (const TSlotText& entry : table) {
     QStringList texts;

@@ -103,8 +103,8 @@ void TForm1::Button13Click() {
   Label5->hide();
   BRemis->hide();
   BVzdat->hide();
-  for (QWidget* control : std::initializer_list<QWidget*>{Image5, Image7, Label12, Label14, Label15, CSpinEdit1,
-                                                          CSpinEdit2}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Image5, Image7, Label12, Label14, Label15, CSpinEdit1, CSpinEdit2}) {
     control->show();
   }
 }

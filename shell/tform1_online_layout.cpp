@@ -90,9 +90,12 @@ void TForm1::PZebrikResize() {
   // with its button, or the rank's caption beside the picture need.
   const QFont gridFont = StringGrid1->font();
   const QFontMetrics gridMetrics(gridFont);
-  const int firstColumn = std::max(60, WidestText(*this, gridFont, {ProfileTotalSlot, ProfileWinsSlot, ProfileLossesSlot, ProfileDrawsSlot}) + 12);
+  const int firstColumn = std::max(
+      60, WidestText(*this, gridFont, {ProfileTotalSlot, ProfileWinsSlot, ProfileLossesSlot, ProfileDrawsSlot}) + 12);
   const int otherColumns =
-      std::max(gridMetrics.horizontalAdvance(QStringLiteral("99999")), WidestText(*this, gridFont, {ProfileWhiteSlot, ProfileBlackSlot, ProfileTotalSlot})) + 12;
+      std::max(gridMetrics.horizontalAdvance(QStringLiteral("99999")),
+               WidestText(*this, gridFont, {ProfileWhiteSlot, ProfileBlackSlot, ProfileTotalSlot})) +
+      12;
   StringGrid1->ColWidths = {firstColumn};
   StringGrid1->DefaultColWidth = otherColumns;
   const int gridWidth = firstColumn + 3 * otherColumns + 4 * StringGrid1->GridLineWidth;

@@ -23,18 +23,19 @@ void TForm1::LBGamesMouseUp() {
   }
   // The file is read first: one removed since the list was made is reported
   // and the menu with its list stays as it was.
-  const std::string path = QFile::encodeName(Folders().Replays).toStdString() +
-                           chosen->data(SavedGameFileRole).toByteArray().toStdString();
+  const std::string path =
+      QFile::encodeName(Folders().Replays).toStdString() + chosen->data(SavedGameFileRole).toByteArray().toStdString();
   std::string error;
   auto bytes = LoadRecordFile(path, error);
   if (!bytes) {
-    ShowError(UserDialogs(), this, UiText(SavedGameUnreadableSlot).arg(chosen->text()) + u'\n' + QString::fromStdString(error));
+    ShowError(UserDialogs(), this,
+              UiText(SavedGameUnreadableSlot).arg(chosen->text()) + u'\n' + QString::fromStdString(error));
     return;
   }
   StartGame(false);
   Game().StartReplay(std::move(*bytes));
   ComboBox1->setCurrentText(Game().ReplayRecord()->HasHeader() ? QStringLiteral("Standard")
-                                                                : QStringLiteral("Destroyer"));
+                                                               : QStringLiteral("Destroyer"));
   ComboBox1Change();
   PMenu->hide();
   BDT->show();

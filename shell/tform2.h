@@ -42,9 +42,9 @@ class TForm2 : public QDialog, public TSqlChannel {
   ~TForm2() override;
 
   // --- the reconnect dialog -------------------------------------------------
-  QLabel* Label1 = nullptr;       // "Connection to server have been lost." / "Attempting to reconect."
+  QLabel* Label1 = nullptr;        // "Connection to server have been lost." / "Attempting to reconect."
   QPushButton* Button1 = nullptr;  // "Quit Program": ends the process at once
-  QTimer* Timer1 = nullptr;       // the dialog's countdown; its end presses Button1
+  QTimer* Timer1 = nullptr;        // the dialog's countdown; its end presses Button1
   // How long the dialog waits before it quits by itself.
   int CountdownMs = 300000;
   // Pause between two failed connection attempts of ReconnectThread, so that
@@ -57,12 +57,12 @@ class TForm2 : public QDialog, public TSqlChannel {
   void SetTexts(const QString& caption, const QString& line1, const QString& line2, const QString& button);
 
   // --- state ----------------------------------------------------------------
-  bool Busy = false;                           // a statement is being run
-  std::atomic<bool> QuitRequested = false;     // the quit button was pressed
-  std::atomic<bool> Reconnected = false;       // ReconnectThread has connected (or given up)
-  std::atomic<bool> SessionRefused = false;    // ReconnectThread gave up: the session's account is refused
-  QWidget* MainWindow = nullptr;               // disabled while the dialog shows
-  Dialogs* UserDialogs = nullptr;              // tells the user of a statement the server refused
+  bool Busy = false;                         // a statement is being run
+  std::atomic<bool> QuitRequested = false;   // the quit button was pressed
+  std::atomic<bool> Reconnected = false;     // ReconnectThread has connected (or given up)
+  std::atomic<bool> SessionRefused = false;  // ReconnectThread gave up: the session's account is refused
+  QWidget* MainWindow = nullptr;             // disabled while the dialog shows
+  Dialogs* UserDialogs = nullptr;            // tells the user of a statement the server refused
   // The message of a refused statement; %1 the server's words.
   QString RefusedText = QStringLiteral("The server refused the request: %1");
   // The message of an answer past the link's bounds (SqlResultTooLarge),

@@ -104,7 +104,8 @@ bool TForm2::WaitFor(const std::function<void()>& work, bool slowDialog) {
     work();
     done = true;
     // Wakes the waiting loop.
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
   });
   QElapsedTimer clock;
   clock.start();
@@ -178,7 +179,8 @@ void TForm2::StartReconnectThread() {
     }
     Reconnected = true;
     // Wakes the waiting loop.
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
   });
 }
 

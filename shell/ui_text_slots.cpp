@@ -17,7 +17,8 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {SaveFailedSlot, "The game could not be saved as \"%1\"."},
     {SavedGameUnreadableSlot, "The saved game \"%1\" cannot be read."},
     {DrawOfferedSlot, "Your opponent offers a draw: press \"Draw\" to accept, or move to decline."},
-    {MoveNotSendableSlot, "This move cannot be sent unambiguously (its text also reads as another move). Please play another move."},
+    {MoveNotSendableSlot,
+     "This move cannot be sent unambiguously (its text also reads as another move). Please play another move."},
     {BrokenGameSlot, "The opponent's move \"%1\" is not possible in this position. The game ends without a result."},
     {StatementRefusedSlot, "The server refused the request: %1"},
     {ServerUnreachableSlot, "The server of online play cannot be reached. Please try again later."},
@@ -27,16 +28,23 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {NewNameRefusedSlot,
      "\"%1\" cannot be the name of a new player: it may not hold invisible or control characters, begin or end with a "
      "space, hold two spaces in a row, or hold \": \" or end with \":\"."},
-    {AnswerTooLargeSlot, "The server sent a larger answer than online play ever needs (%1). The connection was closed and made again; the last action may not have been carried out."},
-    {TlsRefusedSlot, "A secure connection to the server of online play cannot be made: the server's certificate is not trusted, or the server offers no encryption (%1). Please tell the server's administrator."},
+    {AnswerTooLargeSlot,
+     "The server sent a larger answer than online play ever needs (%1). The connection was closed and made again; the "
+     "last action may not have been carried out."},
+    {TlsRefusedSlot,
+     "A secure connection to the server of online play cannot be made: the server's certificate is not trusted, or the "
+     "server offers no encryption (%1). Please tell the server's administrator."},
     {LoginNoAnswerSlot, "The server did not answer, so you are not logged in. Please try again."},
-    {LoginRefusedSlot, "The server did not log you in: the name or the password is wrong, the name is taken, or this player is already logged in."},
+    {LoginRefusedSlot,
+     "The server did not log you in: the name or the password is wrong, the name is taken, or this player is already "
+     "logged in."},
     {CreateNotDoneSlot, "The game was not created. Please try again."},
     {JoinNotDoneSlot, "You did not join the game: it may no longer be open. Please try again."},
     {ChatNotSentSlot, "The message was not sent. Press Enter to try again."},
     {DrawOfferNotSentSlot, "The draw offer was not sent. Please try again."},
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
-    {SessionEndedSlot, "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
+    {SessionEndedSlot,
+     "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");

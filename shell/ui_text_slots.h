@@ -26,31 +26,32 @@ namespace quorvine {
 
 enum TUiTextSlot : int {
   // --- the form's slots: every language file has them ---------------------
-  TwoPlayersCaptionSlot = 0,      // caption of Button2, "Dva hráči"
-  ReplayCaptionSlot = 1,          // caption of Button4, "Přehrát hru"
-  RulesCaptionSlot = 2,           // caption of Button8, "Pravidla"
-  NewGameSlot = 3,                // unused, "Nová hra"
-  ChooseSavedGameCaptionSlot = 4, // caption of Label2 above the saved games, "Vyberte záznam hry:"
-  DeleteSavedGameSlot = 5,        // unused, "Smazat záznam"
-  WhiteBelowSlot = 6,             // first item of RGPostaveni, "Bílý dole"
-  BlackBelowSlot = 7,             // second item of RGPostaveni, "Černý dole"
-  SideToMoveBelowSlot = 8,        // third item of RGPostaveni, "Hráč na tahu dole"
-  BackToMenuCaptionSlot = 9,      // caption of BNavrat, "Návrat do menu"
-  NextMoveCaptionSlot = 10,       // caption of BDT (a replay's next move), "Další tah"
-  PreviousMoveSlot = 11,          // unused, "Předchozí tah"
-  WebPageCaptionSlot = 12,        // caption of Button15, "Webové stránky"
-  DownloadCaptionSlot = 13,       // caption of Button16, "Stáhnout novou verzi"
-  HelpSlot = 14,                  // unused, "Nápověda"
-  WhiteSideSlot = 15,             // white in the status line and the winner's message, "bílý"
-  BlackSideSlot = 16,             // black in the status line and the winner's message, "černý"
-  MoveNumberLeadSlot = 17,        // status line, before the move's number, "Tah "
-  SideToMoveLeadSlot = 18,        // status line, before the side to move, ", hraje "
-  WinnerLeadSlot = 19,            // a won game's message, before the winner's side, "Zvítězil "
-  GameOverSlot = 20,              // title of the message that ends a game, "Konec hry"
-  DrawnGameSlot = 21,             // the message of a drawn game, "Hra skončila remízou."
-  DoNotSaveSlot = 22,             // the save prompt's initial name, "neukládat"
-  SaveGameTitleSlot = 23,         // title of the save prompt, "Uložit hru"
-  SaveGamePromptSlot = 24,        // the save prompt's question, "Zadejte název záznamu hry (ponecháte-li „neukládat“, hra se neuloží):"
+  TwoPlayersCaptionSlot = 0,       // caption of Button2, "Dva hráči"
+  ReplayCaptionSlot = 1,           // caption of Button4, "Přehrát hru"
+  RulesCaptionSlot = 2,            // caption of Button8, "Pravidla"
+  NewGameSlot = 3,                 // unused, "Nová hra"
+  ChooseSavedGameCaptionSlot = 4,  // caption of Label2 above the saved games, "Vyberte záznam hry:"
+  DeleteSavedGameSlot = 5,         // unused, "Smazat záznam"
+  WhiteBelowSlot = 6,              // first item of RGPostaveni, "Bílý dole"
+  BlackBelowSlot = 7,              // second item of RGPostaveni, "Černý dole"
+  SideToMoveBelowSlot = 8,         // third item of RGPostaveni, "Hráč na tahu dole"
+  BackToMenuCaptionSlot = 9,       // caption of BNavrat, "Návrat do menu"
+  NextMoveCaptionSlot = 10,        // caption of BDT (a replay's next move), "Další tah"
+  PreviousMoveSlot = 11,           // unused, "Předchozí tah"
+  WebPageCaptionSlot = 12,         // caption of Button15, "Webové stránky"
+  DownloadCaptionSlot = 13,        // caption of Button16, "Stáhnout novou verzi"
+  HelpSlot = 14,                   // unused, "Nápověda"
+  WhiteSideSlot = 15,              // white in the status line and the winner's message, "bílý"
+  BlackSideSlot = 16,              // black in the status line and the winner's message, "černý"
+  MoveNumberLeadSlot = 17,         // status line, before the move's number, "Tah "
+  SideToMoveLeadSlot = 18,         // status line, before the side to move, ", hraje "
+  WinnerLeadSlot = 19,             // a won game's message, before the winner's side, "Zvítězil "
+  GameOverSlot = 20,               // title of the message that ends a game, "Konec hry"
+  DrawnGameSlot = 21,              // the message of a drawn game, "Hra skončila remízou."
+  DoNotSaveSlot = 22,              // the save prompt's initial name, "neukládat"
+  SaveGameTitleSlot = 23,          // title of the save prompt, "Uložit hru"
+  SaveGamePromptSlot =
+      24,  // the save prompt's question, "Zadejte název záznamu hry (ponecháte-li „neukládat“, hra se neuloží):"
   SquareColoursCaptionSlot = 25,  // caption of Label4 above the colour swatches, "Vlastní barva polí:"
   WindowTitleSlot = 26,           // the window's caption after a language change, "Quorvine – šachy"
   ResignCaptionSlot = 27,         // caption of BVzdat, "Vzdát se"
@@ -95,33 +96,33 @@ enum TUiTextSlot : int {
   ThinkingTimeCaptionSlot = 66,   // caption of Label15, "Čas na tah (sekundy):"
 
   // --- the program's later slots: a built-in text each ---------------------
-  TakeBackCaptionSlot = 67,   // caption of Button14, "Vrátit tah"
-  GameVanishedSlot = 68,      // an online game whose row or opponent is gone
-  ComputerThinkingSlot = 69,  // status line while the computer searches
-  CreditsSlot = 70,           // the credits label Label3
-  QtLanguageSlot = 71,        // Qt's code of the language ("cs"), for Qt's own dialogs; empty: English
-  SaveNameRefusedSlot = 72,   // a name the save prompt refuses; %1 the name
-  SaveFailedSlot = 73,        // the game could not be written; %1 the file
+  TakeBackCaptionSlot = 67,      // caption of Button14, "Vrátit tah"
+  GameVanishedSlot = 68,         // an online game whose row or opponent is gone
+  ComputerThinkingSlot = 69,     // status line while the computer searches
+  CreditsSlot = 70,              // the credits label Label3
+  QtLanguageSlot = 71,           // Qt's code of the language ("cs"), for Qt's own dialogs; empty: English
+  SaveNameRefusedSlot = 72,      // a name the save prompt refuses; %1 the name
+  SaveFailedSlot = 73,           // the game could not be written; %1 the file
   SavedGameUnreadableSlot = 74,  // a listed saved game cannot be read; %1 its name
-  DrawOfferedSlot = 75,       // the opponent of an online game offers a draw
-  MoveNotSendableSlot = 76,   // a move whose online text reads as another move too
-  BrokenGameSlot = 77,        // a received move that is not legal; %1 its text
-  StatementRefusedSlot = 78,  // the server refused a request for its content; %1 the server's words
-  ServerUnreachableSlot = 79, // entering online play: the server cannot be reached
-  TooLongSlot = 80,           // a room or a player's name longer than the server keeps; %1 it, %2 the limit
-  OkButtonSlot = 81,          // the dialogs' "OK" button
-  CancelButtonSlot = 82,      // the dialogs' "Cancel" button
-  NewNameRefusedSlot = 83,    // a name for a new account with hidden characters, stray spaces or ": "; %1 it
-  AnswerTooLargeSlot = 84,    // an answer past the link's bounds, the connection made again; %1 the bound
-  TlsRefusedSlot = 85,        // entering online play: no verified encrypted connection; %1 the library's words
-  LoginNoAnswerSlot = 86,     // a login or registration the server did not confirm (no answer)
-  LoginRefusedSlot = 87,      // a login or registration the server refused
-  CreateNotDoneSlot = 88,     // a game that was not created
-  JoinNotDoneSlot = 89,       // a game that was not joined
-  ChatNotSentSlot = 90,       // a chat line that was not stored (it stays in the input)
-  DrawOfferNotSentSlot = 91,  // a draw offer that did not reach the server
-  LogoutNotDoneSlot = 92,     // a logout the server did not confirm: still logged in
-  SessionEndedSlot = 93,      // the server ended the session (no sign of life for too long)
+  DrawOfferedSlot = 75,          // the opponent of an online game offers a draw
+  MoveNotSendableSlot = 76,      // a move whose online text reads as another move too
+  BrokenGameSlot = 77,           // a received move that is not legal; %1 its text
+  StatementRefusedSlot = 78,     // the server refused a request for its content; %1 the server's words
+  ServerUnreachableSlot = 79,    // entering online play: the server cannot be reached
+  TooLongSlot = 80,              // a room or a player's name longer than the server keeps; %1 it, %2 the limit
+  OkButtonSlot = 81,             // the dialogs' "OK" button
+  CancelButtonSlot = 82,         // the dialogs' "Cancel" button
+  NewNameRefusedSlot = 83,       // a name for a new account with hidden characters, stray spaces or ": "; %1 it
+  AnswerTooLargeSlot = 84,       // an answer past the link's bounds, the connection made again; %1 the bound
+  TlsRefusedSlot = 85,           // entering online play: no verified encrypted connection; %1 the library's words
+  LoginNoAnswerSlot = 86,        // a login or registration the server did not confirm (no answer)
+  LoginRefusedSlot = 87,         // a login or registration the server refused
+  CreateNotDoneSlot = 88,        // a game that was not created
+  JoinNotDoneSlot = 89,          // a game that was not joined
+  ChatNotSentSlot = 90,          // a chat line that was not stored (it stays in the input)
+  DrawOfferNotSentSlot = 91,     // a draw offer that did not reach the server
+  LogoutNotDoneSlot = 92,        // a logout the server did not confirm: still logged in
+  SessionEndedSlot = 93,         // the server ended the session (no sign of life for too long)
 };
 
 // Number of the form's slots (0..66), the lines every language file has.

@@ -28,8 +28,8 @@ TEST(FolderChoice, TheExecutablesFolderAndItsDataDecide) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TStartPlace place{"/opt/q/", c.DataBeside, c.Writable, "/usr/share/quorvine/", "/home/u/.config/",
-                            "/home/u/.local/share/"};
+    const TStartPlace place{"/opt/q/",          c.DataBeside,           c.Writable, "/usr/share/quorvine/",
+                            "/home/u/.config/", "/home/u/.local/share/"};
     const TProgramFolders folders = ChooseFolders(place);
     if (QString(c.Data).isEmpty()) {
       EXPECT_TRUE(IsPortable(folders));
@@ -65,9 +65,9 @@ TEST(FolderChoice, TheUsersFoldersFollowTheXdgVariables) {
   EXPECT_TRUE(place.Writable);
 
   // Unset, empty and relative values give way to the defaults.
-  for (const QStringList& pairs : {QStringList({"HOME=/home/u"}),
-                                   QStringList({"HOME=/home/u", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="}),
-                                   QStringList({"HOME=/home/u", "XDG_CONFIG_HOME=c", "XDG_DATA_HOME=./d"})}) {
+  for (const QStringList& pairs :
+       {QStringList({"HOME=/home/u"}), QStringList({"HOME=/home/u", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="}),
+        QStringList({"HOME=/home/u", "XDG_CONFIG_HOME=c", "XDG_DATA_HOME=./d"})}) {
     place = LookAround(executable.path(), "../share/quorvine", environment(pairs));
     EXPECT_EQ(place.ConfigHome, "/home/u/.config/") << pairs.join(' ').toStdString();
     EXPECT_EQ(place.DataHome, "/home/u/.local/share/") << pairs.join(' ').toStdString();
@@ -80,7 +80,9 @@ TEST(FolderChoice, TheUsersFoldersFollowTheXdgVariables) {
 
 TEST(FolderChoice, GatewayDatIsTheUsersOwnBeforeTheSharedOne) {
   QTemporaryDir user, shared;
-  const TProgramFolders folders{shared.path() + "/", user.path() + "/", user.path() + "/Replays/",
+  const TProgramFolders folders{shared.path() + "/",
+                                user.path() + "/",
+                                user.path() + "/Replays/",
                                 {user.filePath("Gateway.dat"), shared.filePath("Gateway.dat")}};
   EXPECT_EQ(folders.GatewayFile(), user.filePath("Gateway.dat"));  // none: the first is named
   QFile(shared.filePath("Gateway.dat")).open(QIODevice::WriteOnly);

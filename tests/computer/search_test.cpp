@@ -34,10 +34,8 @@ TEST(Search, LineFormatAndCumulativeNodes) {
   auto board = BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const SearchResult r = RunSearchCommand(*board, 4, -1);
   const std::vector<std::string> expected = {
-      "  1         21     48 ", " d2d4",
-      "  2         92      0 ", " d2d4 d7d5",
-      "  3        846     35 ", " d2d4 d7d5 b1c3",
-      "  4       5030      5 ", " e2e4 d7d5 f1b5 c8d7 b5d3",
+      "  1         21     48 ", " d2d4",           "  2         92      0 ", " d2d4 d7d5",
+      "  3        846     35 ", " d2d4 d7d5 b1c3", "  4       5030      5 ", " e2e4 d7d5 f1b5 c8d7 b5d3",
   };
   EXPECT_EQ(r.Lines, expected);
   EXPECT_EQ(r.Nodes, 5030);
@@ -132,8 +130,8 @@ TEST(Search, TwoSearchesOnTwoThreadsAtOnceMatchOneAfterTheOther) {
   auto a = std::async(std::launch::async, [&] { return RunSearchCommand(*first, 5, -1, &stop); });
   auto b = std::async(std::launch::async, [&] { return RunSearchCommand(*second, 5, -1, &stop); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  const bool done = a.wait_until(deadline) == std::future_status::ready &&
-                    b.wait_until(deadline) == std::future_status::ready;
+  const bool done =
+      a.wait_until(deadline) == std::future_status::ready && b.wait_until(deadline) == std::future_status::ready;
   stop = true;  // past the deadline: both end at their next clock poll
   ASSERT_TRUE(done);
   const SearchResult together[] = {a.get(), b.get()};
@@ -148,7 +146,8 @@ TEST(Search, TwoSearchesOnTwoThreadsAtOnceMatchOneAfterTheOther) {
 TEST(ChooseMove, OneSeedGivesOneSeriesOfOpeningPicks) {
   auto board = BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   TSearch a(7), b(7);
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(a.Choose(*board, {}, nullptr, nullptr), b.Choose(*board, {}, nullptr, nullptr));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(a.Choose(*board, {}, nullptr, nullptr), b.Choose(*board, {}, nullptr, nullptr));
 }
 
 TEST(ChooseMove, OpeningPicksAreDrawnEvenly) {

@@ -15,7 +15,8 @@ std::unique_ptr<TCBoard> BoardAt(const std::string& fen, int rules, int zone) {
 
 std::vector<std::string> SegmentTexts(const TCBoard& board) {
   std::vector<std::string> texts;
-  for (std::uint32_t i = board.ListStart[0]; i < board.ListStart[1]; ++i) texts.push_back(MoveToText(board.MoveList[i].Move));
+  for (std::uint32_t i = board.ListStart[0]; i < board.ListStart[1]; ++i)
+    texts.push_back(MoveToText(board.MoveList[i].Move));
   return texts;
 }
 

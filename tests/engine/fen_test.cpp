@@ -35,7 +35,7 @@ TEST(Fen, OddButReadablePositionsAreAccepted) {
 TEST(Fen, MalformedTextIsRefusedAndTheBoardKept) {
   const char* bad[] = {
       "",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",       // seven ranks
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",        // seven ranks
       "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",  // nine squares
       "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",   // seven squares
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w - - 0 1",  // unknown letter
@@ -89,9 +89,15 @@ TEST(Fen, FuzzedTextIsReadOrRefusedCleanly) {
       const std::size_t at = text.empty() ? 0 : rng() % text.size();
       const char c = (rng() % 8 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
       switch (rng() % 3) {
-        case 0: if (!text.empty()) text[at] = c; break;
-        case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
-        default: if (!text.empty()) text.erase(at, 1 + rng() % 3); break;
+        case 0:
+          if (!text.empty()) text[at] = c;
+          break;
+        case 1:
+          text.insert(text.begin() + static_cast<long>(at), c);
+          break;
+        default:
+          if (!text.empty()) text.erase(at, 1 + rng() % 3);
+          break;
       }
     }
     std::string error;

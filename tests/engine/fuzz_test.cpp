@@ -21,8 +21,14 @@ struct Snapshot {
   std::vector<std::pair<int, int>> Segment;  // move bytes and score
 
   explicit Snapshot(const TCBoard& b)
-      : Side(b.SideToMove), Opp(b.Opponent), Rights(b.CastleRights), Ep(b.EpSquare), Clock(b.HalfmoveClock),
-        Key(b.PositionKey), SearchPly(b.SearchPly), GamePly(b.GamePly) {
+      : Side(b.SideToMove),
+        Opp(b.Opponent),
+        Rights(b.CastleRights),
+        Ep(b.EpSquare),
+        Clock(b.HalfmoveClock),
+        Key(b.PositionKey),
+        SearchPly(b.SearchPly),
+        GamePly(b.GamePly) {
     std::memcpy(Color, b.SquareColor, 64);
     std::memcpy(Piece, b.SquarePiece, 64);
     std::memcpy(Pool, b.CapturedPool, sizeof Pool);
@@ -143,7 +149,8 @@ class RandomGames : public testing::TestWithParam<int> {};
 TEST_P(RandomGames, RestoreEverythingExactly) {
   const int rules = GetParam();
   int played = PlayRandomGames(rules, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 12, 1000 + rules);
-  played += PlayRandomGames(rules, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8, 2000 + rules);
+  played +=
+      PlayRandomGames(rules, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8, 2000 + rules);
   played += PlayRandomGames(rules, "r3k2r/1P4P1/8/3pP3/8/8/1p4p1/R3K2R w KQkq d6 0 1", 8, 3000 + rules);
   // Positions the rules treat oddly: castling rights without the pieces, two kings.
   played += PlayRandomGames(rules, "4k3/8/8/8/8/8/8/1K6 w KQkq - 0 1", 4, 4000 + rules);

@@ -41,10 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         LegalityCase{"NoCastlingWithoutTheKing", "k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", 4, {}, {"e1c1"}},
         LegalityCase{"NoCastlingOfBlackWithoutTheKing", "2q1n2k/8/8/8/8/8/8/K7 b kq - 0 1", 4, {}, {"e8c8", "e8g8"}},
         LegalityCase{"NoCastlingFromAnotherSquare", "4k3/8/8/8/8/8/8/K1N4R w K - 0 1", 4, {}, {"a1c1"}},
-        LegalityCase{"JumpAttackGuardsTheSquareBeyond", "8/8/1k6/8/P7/8/8/R3K3 b - - 0 1", 4, {"b6a6", "b6c5"},
+        LegalityCase{"JumpAttackGuardsTheSquareBeyond",
+                     "8/8/1k6/8/P7/8/8/R3K3 b - - 0 1",
+                     4,
+                     {"b6a6", "b6c5"},
                      {"b6a5", "b6b5"}},
         LegalityCase{"NoJumpAttackInRuleSet0", "8/8/1k6/8/P7/8/8/R3K3 b - - 0 1", 0, {"b6a5"}, {"b6b5"}},
-        LegalityCase{"JumpAttackOnlyOverRanks3To6", "8/8/8/8/8/8/Pk6/R3K3 b - - 0 1", 4, {"b2a3", "b2a1"}, {"b2b3", "b2b1"}},
+        LegalityCase{
+            "JumpAttackOnlyOverRanks3To6", "8/8/8/8/8/8/Pk6/R3K3 b - - 0 1", 4, {"b2a3", "b2a1"}, {"b2b3", "b2b1"}},
         LegalityCase{"KinglessSideHasNoLegalMove", "4k3/8/8/8/8/8/4P3/8 w - - 0 1", 4, {}, {"e2e3", "e2e4"}}),
     [](const testing::TestParamInfo<LegalityCase>& info) { return info.param.Name; });
 

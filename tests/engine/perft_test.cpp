@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every root move's divide count equals the count after playing it, also
 // where the castling flags do not fit the board.
 TEST(Perft, DivideAgreesWithPlayingTheMoveFirst) {
-  for (const char* fen : {"k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", "k7/8/8/8/8/8/8/4R2K w KQ - 0 1",
-                          "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"}) {
+  for (const char* fen :
+       {"k7/8/8/8/8/8/8/2Q1N2K w Q - 0 1", "k7/8/8/8/8/8/8/4R2K w KQ - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"}) {
     auto board = test::BoardAt(fen);
     PerftDivide(*board, 3, [&](TChessMove m, std::uint64_t n) {
       auto after = test::BoardAt(fen);
@@ -81,9 +81,8 @@ TEST(Perft, DivideAgreesWithPlayingTheMoveFirst) {
 TEST(Perft, DivideListsLegalRootMovesInGenerationOrder) {
   auto board = test::BoardAt("1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
   std::vector<std::string> lines;
-  const auto total = PerftDivide(*board, 2, [&](TChessMove m, std::uint64_t n) {
-    lines.push_back(MoveToText(m) + " " + std::to_string(n));
-  });
+  const auto total = PerftDivide(
+      *board, 2, [&](TChessMove m, std::uint64_t n) { lines.push_back(MoveToText(m) + " " + std::to_string(n)); });
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines.front().substr(0, 4), "a1a2");
   EXPECT_EQ(lines.back().substr(0, 4), "e1c1");

@@ -20,9 +20,9 @@ TEST(Position, NewGameStandsAtTheStartWithTwentyTwoCandidates) {
   EXPECT_EQ(board->EpSquare, NoSquare);
   EXPECT_EQ(board->GamePly, 0);
   EXPECT_EQ(board->SearchPly, 0);
-  const std::vector<std::string> expected = {
-      "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4", "f2f3",
-      "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3", "e1g1", "e1c1"};
+  const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4",
+                                             "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4",
+                                             "b1a3", "b1c3", "g1f3", "g1h3", "e1g1", "e1c1"};
   EXPECT_EQ(test::SegmentTexts(*board), expected);
   EXPECT_EQ(board->SquarePiece[4], King);
   EXPECT_EQ(board->SquareColor[4], Black);

@@ -51,13 +51,13 @@ TEST_F(BoardViewTest, SquaresCoordinatesAndStatusLine) {
   for (int orientation : {0, 1}) {
     Form->RGPostaveni->SetItemIndex(orientation);
     Form->Chess1Paint();
-    EXPECT_EQ(Pixel(10, 10), QColor(240, 220, 180));    // the top-left square is light
+    EXPECT_EQ(Pixel(10, 10), QColor(240, 220, 180));  // the top-left square is light
     EXPECT_EQ(Pixel(110, 10), QColor(120, 80, 40));
-    EXPECT_EQ(Pixel(815, 815), Background());          // the corner of the strips
+    EXPECT_EQ(Pixel(815, 815), Background());  // the corner of the strips
   }
   Form->RGPostaveni->SetItemIndex(0);
   Form->Chess1Paint();
-  EXPECT_EQ(Pixel(10, 710), QColor(120, 80, 40));      // a1 is dark with white at the bottom
+  EXPECT_EQ(Pixel(10, 710), QColor(120, 80, 40));  // a1 is dark with white at the bottom
   // A green letter under every file and a digit beside every rank.
   for (int i = 0; i < 8; ++i) {
     bool letter = false;
@@ -85,12 +85,12 @@ TEST_F(BoardViewTest, PiecesFollowTheOrientation) {
   EXPECT_EQ(Pixel(402, 702), Form->CDCerna.Color);  // the picture's key colour is left out
   Form->RGPostaveni->SetItemIndex(1);
   Form->Chess1Paint();
-  EXPECT_EQ(PictureAt({300, 0}), whiteKing);        // e1 at the top, turned
-  EXPECT_EQ(PictureAt({700, 600}), blackPawn);      // a7
+  EXPECT_EQ(PictureAt({300, 0}), whiteKing);    // e1 at the top, turned
+  EXPECT_EQ(PictureAt({700, 600}), blackPawn);  // a7
   Form->RGPostaveni->SetItemIndex(2);
   ASSERT_NO_FATAL_FAILURE(Play("e2e4"));
   Form->Chess1Paint();
-  EXPECT_EQ(PictureAt({300, 0}), whiteKing);        // black to move: turned
+  EXPECT_EQ(PictureAt({300, 0}), whiteKing);  // black to move: turned
 }
 
 TEST_F(BoardViewTest, TheCheckFrameCoversTheWholePaintBox) {
@@ -133,14 +133,14 @@ TEST_F(BoardViewTest, TheMovedPieceSlidesForOneSecond) {
   const int whiteKnight = 10 * 1 + 20;
   Form->AnimStart = Now;
   Form->Chess1Paint();
-  EXPECT_EQ(PictureAt({600, 700}), whiteKnight);      // still on g1
+  EXPECT_EQ(PictureAt({600, 700}), whiteKnight);  // still on g1
   Now += 500;
   Form->Chess1Paint();
-  EXPECT_EQ(PictureAt({550, 600}), whiteKnight);      // half-way
+  EXPECT_EQ(PictureAt({550, 600}), whiteKnight);  // half-way
   EXPECT_EQ(Pixel(550 + 50, 600 + 50).red(), whiteKnight);
   Now += 600;
   Form->Chess1Paint();
-  EXPECT_EQ(PictureAt({500, 500}), whiteKnight);      // on f3
+  EXPECT_EQ(PictureAt({500, 500}), whiteKnight);  // on f3
   // The frame that finds the second over stops the timer.
   Form->AnimStart = Now;
   Form->Anim->start();
@@ -161,7 +161,10 @@ TEST_F(BoardViewTest, ATinyPaintBoxIsNotPainted) {
 
 TEST_F(BoardViewTest, TheSquareLabelNamesTheSquareUnderThePointer) {
   const std::tuple<int, QPoint, QString> cases[] = {
-      {0, {450, 650}, "[E2]"}, {1, {350, 150}, "[E2]"}, {0, {10, 10}, "[A8]"}, {1, {15, 12}, "[H1]"},
+      {0, {450, 650}, "[E2]"},
+      {1, {350, 150}, "[E2]"},
+      {0, {10, 10}, "[A8]"},
+      {1, {15, 12}, "[H1]"},
   };
   for (const auto& [orientation, point, label] : cases) {
     Form->RGPostaveni->SetItemIndex(orientation);
@@ -170,7 +173,7 @@ TEST_F(BoardViewTest, TheSquareLabelNamesTheSquareUnderThePointer) {
   }
   Form->RGPostaveni->SetItemIndex(0);
   Form->Panel1MouseMove({810, 400});
-  EXPECT_EQ(Form->LPolicko->text(), "");   // the strips name no square
+  EXPECT_EQ(Form->LPolicko->text(), "");  // the strips name no square
   Form->Panel1MouseMove({300, 300});
   Form->Panel1MouseMove({-3, 300});
   EXPECT_EQ(Form->LPolicko->text(), "[D5]");  // outside the paint box: unchanged

@@ -82,8 +82,7 @@ TEST_F(TwoPlayers, SelectionCapturesAndEnglishLetters) {
   EXPECT_EQ(Form->Game().MovedPiece(), 6);
   ASSERT_NO_FATAL_FAILURE(Press(SquareOf("e4")));
   ASSERT_NO_FATAL_FAILURE(Moves("d7d5 e4d5 d8d5 b1c3 d5a5 g1f3 c8g4 f1c4 b8c6"));
-  EXPECT_EQ(MoveList(), (QStringList{"1   e4\t d5", "2   e4xd5\tQxd5", "3  Nc3\tQa5", "4  Nf3\tBg4",
-                                     "5  Bc4\tNc6"}));
+  EXPECT_EQ(MoveList(), (QStringList{"1   e4\t d5", "2   e4xd5\tQxd5", "3  Nc3\tQa5", "4  Nf3\tBg4", "5  Bc4\tNc6"}));
   ASSERT_NO_FATAL_FAILURE(Moves("e1g1"));
   EXPECT_EQ(MoveList().last(), "6  Kg1");
 }
@@ -259,7 +258,8 @@ TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   ASSERT_NO_FATAL_FAILURE(AwaitReply());
   ASSERT_EQ(Form->Game().Board().GamePly, 2);
-  const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5", "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
+  const QStringList answers = {"1   e4\t c5", "1   e4\t c6", "1   e4\t d5",
+                               "1   e4\t d6", "1   e4\t e5", "1   e4\t e6"};
   EXPECT_TRUE(answers.contains(MoveList().value(0))) << MoveList().value(0).toStdString();
   ASSERT_NO_FATAL_FAILURE(Moves("g1f3"));
   ASSERT_NO_FATAL_FAILURE(AwaitReply());

@@ -13,9 +13,9 @@ TEST(BoardGeometry, SquareOriginInBothOrientations) {
     QPoint Origin;
   };
   const TCase cases[] = {
-      {0, 820, false, {0, 0}},     {63, 820, false, {700, 700}}, {63, 820, true, {0, 0}},
-      {0, 820, true, {700, 700}},  {52, 820, false, {400, 600}}, {52, 820, true, {300, 100}},
-      {11, 820, false, {300, 100}}, {9, 123, false, {12, 12}},   {9, 123, true, {77, 77}},
+      {0, 820, false, {0, 0}},      {63, 820, false, {700, 700}}, {63, 820, true, {0, 0}},
+      {0, 820, true, {700, 700}},   {52, 820, false, {400, 600}}, {52, 820, true, {300, 100}},
+      {11, 820, false, {300, 100}}, {9, 123, false, {12, 12}},    {9, 123, true, {77, 77}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(SquareOriginOn(c.Square, c.Width, c.Turned), c.Origin) << c.Square << (c.Turned ? " turned" : "");
@@ -29,10 +29,19 @@ TEST(BoardGeometry, SquareAtInBothOrientations) {
     int Square;
   };
   const TCase cases[] = {
-      {0, 0, 820, false, 0},     {799, 799, 820, false, 63}, {0, 0, 820, true, 63},  {799, 799, 820, true, 0},
-      {450, 650, 820, false, 52}, {450, 650, 820, true, 11},  {99, 0, 820, false, 0}, {100, 0, 820, false, 1},
+      {0, 0, 820, false, 0},
+      {799, 799, 820, false, 63},
+      {0, 0, 820, true, 63},
+      {799, 799, 820, true, 0},
+      {450, 650, 820, false, 52},
+      {450, 650, 820, true, 11},
+      {99, 0, 820, false, 0},
+      {100, 0, 820, false, 1},
       // The coordinate strips and the outside name no square.
-      {800, 10, 820, false, -1}, {10, 800, 820, true, -1},   {819, 819, 820, false, -1}, {-1, 5, 820, false, -1},
+      {800, 10, 820, false, -1},
+      {10, 800, 820, true, -1},
+      {819, 819, 820, false, -1},
+      {-1, 5, 820, false, -1},
       {5, 5, 20, false, -1},
   };
   for (const TCase& c : cases) {

@@ -39,9 +39,9 @@ class ShortLanguage : public GameWindowTest {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().Kind, TMessageKind::Error);
     EXPECT_TRUE(shown.back().Text.contains("24")) << shown.back().Text.toStdString();
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [](const TShownMessage& m) { return m.Kind == TMessageKind::Error; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(shown.begin(), shown.end(), [](const TShownMessage& m) { return m.Kind == TMessageKind::Error; }),
+        1);
   }
   // The program still answers: back to the menu by the button.
   void ExpectTheProgramRuns() {
@@ -139,7 +139,8 @@ class TFailingAgainDialogs : public TScriptedDialogs {
   void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override {
     TScriptedDialogs::MessageBox(parent, kind, title, text);
     for (int i = 0; i < 3; ++i) {
-      QMetaObject::invokeMethod(parent, [] { throw TProgramError(QStringLiteral("again")); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          parent, [] { throw TProgramError(QStringLiteral("again")); }, Qt::QueuedConnection);
       QCoreApplication::processEvents();
     }
   }
@@ -150,13 +151,15 @@ TEST(Guard, TheErrorBoxNeverOpensInsideItself) {
   TFailingAgainDialogs dialogs;
   auto form = folder.Open(dialogs);
   form->show();
-  QMetaObject::invokeMethod(form.get(), [] { throw TProgramError(QStringLiteral("first")); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      form.get(), [] { throw TProgramError(QStringLiteral("first")); }, Qt::QueuedConnection);
   ASSERT_TRUE(WaitUntil([&] { return !dialogs.Messages.empty(); }, std::chrono::milliseconds(5000), "an error box"));
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "first");
   // Once closed, the box shows the next error again.
-  QMetaObject::invokeMethod(form.get(), [] { throw TProgramError(QStringLiteral("next")); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      form.get(), [] { throw TProgramError(QStringLiteral("next")); }, Qt::QueuedConnection);
   ASSERT_TRUE(WaitUntil([&] { return dialogs.Messages.size() == size_t{2}; }, std::chrono::milliseconds(5000),
                         "2 error boxes"));
   EXPECT_EQ(dialogs.Messages[1].Text, "next");

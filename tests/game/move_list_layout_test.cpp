@@ -76,8 +76,8 @@ TEST_F(MoveListLayout, TheDrawnLinesKeepBlacksColumnWhole) {
   ASSERT_TRUE(picture.rect().contains(narrow) && picture.rect().contains(wide));
   const auto [narrowFirst, narrowLast] = InkColumns(picture, narrow.top(), narrow.bottom());
   const auto [wideFirst, wideLast] = InkColumns(picture, wide.top(), wide.bottom());
-  EXPECT_EQ(narrowFirst, wideFirst);  // both lines begin at the indent
-  EXPECT_EQ(narrowLast, wideLast);    // black's move ends at the same place...
+  EXPECT_EQ(narrowFirst, wideFirst);      // both lines begin at the indent
+  EXPECT_EQ(narrowLast, wideLast);        // black's move ends at the same place...
   EXPECT_LT(wideLast, wide.right() - 2);  // ...inside the line, unclipped
 }
 

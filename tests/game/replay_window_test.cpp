@@ -17,8 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 class ReplayWindow : public GameWindowTest {
  protected:
   void Choose(const QString& name, const Bytes& bytes) {
-    Folder.Write("Replays/" + name + ".gam", QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<qsizetype>(bytes.size())));
+    Folder.Write("Replays/" + name + ".gam",
+                 QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     Form->Button4Click();
     const auto items = Form->LBGames->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
@@ -28,7 +28,8 @@ class ReplayWindow : public GameWindowTest {
 };
 
 TEST_F(ReplayWindow, TheTenByteExampleToItsResignationAndRestart) {
-  ASSERT_NO_FATAL_FAILURE(Choose("example", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1, 3, 3}));  // leftover bytes after the marker
+  ASSERT_NO_FATAL_FAILURE(
+      Choose("example", {0xFF, 3, 1, 3, 3, 3, 6, 3, 4, 0x63, 3, 1, 3, 3}));  // leftover bytes after the marker
   EXPECT_TRUE(Form->PMenu->isHidden());
   EXPECT_TRUE(Form->BDT->isVisible());
   EXPECT_FALSE(Form->PB->isEnabled());
@@ -82,12 +83,12 @@ TEST_F(ReplayWindow, DestroyerRecordWithoutHeader) {
 
 TEST_F(ReplayWindow, DamagedRecordsEndAtTheDamage) {
   const std::vector<Bytes> damaged = {
-      {},                          // empty: the first step leaves
-      {0xFF, 3, 1, 3},             // ends inside an entry
-      {0xFF, 3, 1, 3, 3, 3, 1},    // the second entry is cut short
-      {0xFF, 3, 1, 3, 4},          // e2e5 is no move
-      {0xFF, 200, 9, 3, 3},        // squares off the board
-      {0xFF, 3, 1, 10, 5},         // an in-place move the rules do not have
+      {},                        // empty: the first step leaves
+      {0xFF, 3, 1, 3},           // ends inside an entry
+      {0xFF, 3, 1, 3, 3, 3, 1},  // the second entry is cut short
+      {0xFF, 3, 1, 3, 4},        // e2e5 is no move
+      {0xFF, 200, 9, 3, 3},      // squares off the board
+      {0xFF, 3, 1, 10, 5},       // an in-place move the rules do not have
   };
   int n = 0;
   for (const Bytes& bytes : damaged) {
@@ -170,12 +171,15 @@ TEST_F(ReplayWindow, FuzzedRecords) {
     } else {
       for (int e = 0; e < 1 + i % 4; ++e) {
         const std::size_t at = rng() % bytes.size();
-        if (rng() % 2) bytes[at] = static_cast<std::uint8_t>(rng());
-        else bytes.erase(bytes.begin() + static_cast<long>(at));
+        if (rng() % 2)
+          bytes[at] = static_cast<std::uint8_t>(rng());
+        else
+          bytes.erase(bytes.begin() + static_cast<long>(at));
       }
     }
     ASSERT_NO_FATAL_FAILURE(Choose("fuzz", bytes));
-    for (int step = 0; step < 2 * static_cast<int>(bytes.size()) + 4 && Form->PMenu->isHidden(); ++step) Form->BDTClick();
+    for (int step = 0; step < 2 * static_cast<int>(bytes.size()) + 4 && Form->PMenu->isHidden(); ++step)
+      Form->BDTClick();
     Form->BNavratClick();
     TakeMessages();
   }

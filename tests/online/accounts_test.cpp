@@ -93,8 +93,8 @@ TEST_F(AccountsTest, LimitsBelowTheFloorFromAServerAreRefused) {
 }
 
 TEST_F(AccountsTest, OddNamesAndPasswordsGoThrough) {
-  for (const QString& name : {QStringLiteral("O'Neil"), QStringLiteral("a\\\"b"), QStringLiteral("50%_x"),
-                              QStringLiteral("Jiří Ž")}) {
+  for (const QString& name :
+       {QStringLiteral("O'Neil"), QStringLiteral("a\\\"b"), QStringLiteral("50%_x"), QStringLiteral("Jiří Ž")}) {
     SCOPED_TRACE(name.toStdString());
     const QString password = name + QStringLiteral("'%_\\ř");
     ASSERT_TRUE(LogIn(*Link, name, password, QStringLiteral("Čes'ká\\%"), true));

@@ -178,7 +178,8 @@ TEST_F(ChatTest, TheNewsBoxListsTheOperatorsNoticesOnlyOnEnteringAndANewGameEmpt
   Carol->BOdhlClick();
   Carol->Memo2->clear();
   ASSERT_TRUE(Login(*Carol, QStringLiteral("carol2")));
-  EXPECT_EQ(Carol->Memo2->toPlainText().split(u'\n'), QStringList({QStringLiteral("SYSTEM: Server maintenance at 22:00")}));
+  EXPECT_EQ(Carol->Memo2->toPlainText().split(u'\n'),
+            QStringList({QStringLiteral("SYSTEM: Server maintenance at 22:00")}));
   // The answer to "/where(" reaches its asker, in their room.
   EXPECT_TRUE(Chat(*Alice).contains(QStringLiteral("SYSTEM: bob: CZE-1")));
 
@@ -290,9 +291,10 @@ TEST_F(ChatTest, AFloodOfLinesHidesNoLaterLine) {
     Alice->Session().ChatLines().clear();
     Alice->TRefreshTimer();
     const std::string position = Alice->Session().ChatPosition().toStdString();
-    Db->Run("INSERT INTO Chat (Cas,Mistnost,Opt,Kdo,Co) SELECT STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL (seq DIV ?) "
-            "SECOND, 'CZE-1', '', 'mallory', CONCAT('flood ', seq) FROM seq_0_to_1099",
-            {position, c.LinesPerSecond});
+    Db->Run(
+        "INSERT INTO Chat (Cas,Mistnost,Opt,Kdo,Co) SELECT STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL (seq DIV ?) "
+        "SECOND, 'CZE-1', '', 'mallory', CONCAT('flood ', seq) FROM seq_0_to_1099",
+        {position, c.LinesPerSecond});
     Db->Run("INSERT INTO Chat VALUES (STR_TO_DATE(?,'%Y%m%d%H%i%s') + INTERVAL 6 SECOND,'CZE-1','','bob','honest')",
             {position});
     Alice->TRefreshTimer();

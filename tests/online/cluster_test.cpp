@@ -130,8 +130,9 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
     TSqlLink root;
     root.Params = {"localhost", Db->Name, "root", "", Nodes[k].Socket.toStdString()};
     root.Connect();  // waits for the cluster's writes before each read
-    std::string rows = root.Execute("SELECT GROUP_CONCAT(CONCAT_WS(',',Jmeno,Stav,Kde,BilVyher,CerVyher,BilProher,"
-                                    "CerProher,Remiz) ORDER BY Jmeno SEPARATOR ';') FROM Players")
+    std::string rows = root.Execute(
+                               "SELECT GROUP_CONCAT(CONCAT_WS(',',Jmeno,Stav,Kde,BilVyher,CerVyher,BilProher,"
+                               "CerProher,Remiz) ORDER BY Jmeno SEPARATOR ';') FROM Players")
                            .Rows.at(0)
                            .at(0);
     for (const auto& row : root.Execute("CHECKSUM TABLE Players, Hry, Chat").Rows) rows += "|" + row.at(1);
@@ -145,8 +146,9 @@ class ClusterTest : public ::testing::TestWithParam<const char*> {
   }
 
   std::string Counters(const char* name) {
-    return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
-                     {std::string(name)});
+    return Db->Value(
+        "SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
+        {std::string(name)});
   }
 
   std::vector<TClusterNode> Nodes;

@@ -128,9 +128,9 @@ TEST_F(EnteringTest, LoginLogoutAndClosingWhileLoggedIn) {
 }
 
 TEST_F(EnteringTest, ANewNameWithHiddenCharactersOrAChatLinesColonIsToldAndKeptUnsent) {
-  for (const QString& name : {QStringLiteral("alice: I resign"), QStringLiteral("SYSTEM\u200b"),
-                              QStringLiteral("bob\t"), QStringLiteral("a\u202Elice"), QStringLiteral(" bob"),
-                              QStringLiteral("bo  b"), QStringLiteral("bob:")}) {
+  for (const QString& name :
+       {QStringLiteral("alice: I resign"), QStringLiteral("SYSTEM\u200b"), QStringLiteral("bob\t"),
+        QStringLiteral("a\u202Elice"), QStringLiteral(" bob"), QStringLiteral("bo  b"), QStringLiteral("bob:")}) {
     SCOPED_TRACE(name.toStdString());
     Dialogs.Messages.clear();
     EnterAndLogin(name, QStringLiteral("pw"), true);

@@ -55,9 +55,11 @@ class TwoClientsTest : public OnlineTest {
   [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
     Alice->CBBil->setChecked(aliceWhite);
     Alice->Button3Click();
-    if (Alice->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "no game created";
+    if (Alice->Session().GameName() != QStringLiteral("alice"))
+      return ::testing::AssertionFailure() << "no game created";
     Bob->Button7Click();
-    if (Bob->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
+    if (Bob->Session().GameName() != QStringLiteral("alice"))
+      return ::testing::AssertionFailure() << "the game not joined";
     Alice->TRefreshTimer();
     if (Alice->POnline->isVisible() || Bob->POnline->isVisible()) {
       return ::testing::AssertionFailure() << "not both players at the board";
@@ -73,8 +75,9 @@ class TwoClientsTest : public OnlineTest {
   }
 
   std::string Counters(const char* name) {
-    return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
-                     {std::string(name)});
+    return Db->Value(
+        "SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
+        {std::string(name)});
   }
   long long Games() { return Db->Count("SELECT COUNT(*) FROM Hry"); }
   QStringList MoveList(const TForm1& form) {
@@ -357,7 +360,10 @@ TEST_F(TwoClientsTest, ThePlayerStaysSeenWhileABoxOfTheRefreshIsOpen) {
   Dialogs.WhileMessageShows = [&] {
     Db->Run("UPDATE Players SET PoslCas=CURRENT_TIMESTAMP - INTERVAL 9 MINUTE WHERE Jmeno='alice'");
     Alice->TRefreshTimer();
-    seen = Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='alice' AND PoslCas > CURRENT_TIMESTAMP - INTERVAL 1 MINUTE") == 1;
+    seen =
+        Db->Count(
+            "SELECT COUNT(*) FROM Players WHERE Jmeno='alice' AND PoslCas > CURRENT_TIMESTAMP - INTERVAL 1 MINUTE") ==
+        1;
   };
   Alice->TRefreshTimer();
   ASSERT_FALSE(Dialogs.Messages.empty());

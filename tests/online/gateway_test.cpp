@@ -27,8 +27,8 @@ TEST(GatewayFile, PairsDecode) {
   };
   const std::vector<TCase> cases = {
       {"", {""}},
-      {Bytes({200, 100}), {","}},                              // 300 mod 256 = 44
-      {Bytes({20, 3, 10, 13}), {"", "", ""}},                  // 23 twice: an empty line between
+      {Bytes({200, 100}), {","}},                                // 300 mod 256 = 44
+      {Bytes({20, 3, 10, 13}), {"", "", ""}},                    // 23 twice: an empty line between
       {Bytes({'h', 0, 0, 'i', 23, 0, 'd', 0, 1}), {"hi", "d"}},  // a lone last byte makes no pair
       {Bytes({255, 'a' + 1}), {"a"}},
   };
@@ -38,7 +38,9 @@ TEST(GatewayFile, PairsDecode) {
   EXPECT_EQ(encoded.size(), 2u * (10 + 4 + 11 + 3));  // Ř is two bytes; three line ends
   EXPECT_EQ(DecodeGateway(encoded), lines);
   EXPECT_NE(EncodeGateway(lines), encoded);  // random first bytes
-  EXPECT_THROW(EncodeGateway({"a\x17" "b"}), std::invalid_argument);
+  EXPECT_THROW(EncodeGateway({"a\x17"
+                              "b"}),
+               std::invalid_argument);
 }
 
 class GatewayTool : public ::testing::Test {
@@ -60,9 +62,7 @@ class GatewayTool : public ::testing::Test {
 
 TEST_F(GatewayTool, WritesAPrivateFileTheLinkReads) {
   const QString file = File(QStringLiteral("Gateway.dat"));
-  ASSERT_EQ(Run({"write", file, "--host", "127.0.0.1", "--database", "quorvine", "--user", "game"},
-                "se cr\"et\n"),
-            0)
+  ASSERT_EQ(Run({"write", file, "--host", "127.0.0.1", "--database", "quorvine", "--user", "game"}, "se cr\"et\n"), 0)
       << Err.toStdString();
   struct stat info {};
   ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &info), 0);
@@ -75,8 +75,8 @@ TEST_F(GatewayTool, WritesAPrivateFileTheLinkReads) {
 
 TEST_F(GatewayTool, FurtherHostsFollowThePasswordFromLineFive) {
   const QString file = File(QStringLiteral("Gateway.dat"));
-  ASSERT_EQ(Run({"write", file, "--host", "node1", "--database", "quorvine", "--user", "game", "--host",
-                 "node2:3307", "--host", "[::1]:3308"},
+  ASSERT_EQ(Run({"write", file, "--host", "node1", "--database", "quorvine", "--user", "game", "--host", "node2:3307",
+                 "--host", "[::1]:3308"},
                 "pw\n"),
             0)
       << Err.toStdString();
@@ -148,11 +148,16 @@ TEST(GatewayHosts, HostAndPortSplit) {
     unsigned Port;
   };
   const std::vector<TCase> cases = {
-      {"db.example", "db.example", 0},     {"127.0.0.1:3307", "127.0.0.1", 3307},
-      {"[::1]:3308", "::1", 3308},         {"[fe80::1]", "fe80::1", 0},
-      {"::1", "::1", 0},                   {"host:", "host:", 0},
-      {"host:99999", "host:99999", 0},     {"host:33a", "host:33a", 0},
-      {"[::1", "[::1", 0},                 {"", "", 0},
+      {"db.example", "db.example", 0},
+      {"127.0.0.1:3307", "127.0.0.1", 3307},
+      {"[::1]:3308", "::1", 3308},
+      {"[fe80::1]", "fe80::1", 0},
+      {"::1", "::1", 0},
+      {"host:", "host:", 0},
+      {"host:99999", "host:99999", 0},
+      {"host:33a", "host:33a", 0},
+      {"[::1", "[::1", 0},
+      {"", "", 0},
   };
   for (const TCase& c : cases) {
     std::string host;

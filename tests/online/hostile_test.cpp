@@ -118,13 +118,17 @@ TEST_F(HostileTest, EveryProcedureActsOnlyForTheHolderOfTheKey) {
       {"back online with a wrong key", sql::secure::BackOnline, {"'; DELETE FROM Players; --", Id()}},
   };
   const std::vector<TAttempt> atTheGateway = {
-      {"register as SYSTEM", sql::secure::Register,
+      {"register as SYSTEM",
+       sql::secure::Register,
        {"SYSTEM", NewPasswordParams(), std::string(64, 'b'), "CZE-1", Id()}},
-      {"register Alice again", sql::secure::Register,
+      {"register Alice again",
+       sql::secure::Register,
        {"alice", NewPasswordParams(), std::string(64, 'b'), "CZE-1", Id()}},
-      {"register with limits below the floor", sql::secure::Register,
+      {"register with limits below the floor",
+       sql::secure::Register,
        {"eve", "$argon2id$v=19$m=8,t=1,p=1$AAAAAAAAAAAAAAAAAAAAAA", std::string(64, 'b'), "CZE-1", Id()}},
-      {"log in as Alice with Mallory's key", sql::secure::Login,
+      {"log in as Alice with Mallory's key",
+       sql::secure::Login,
        {"alice", DerivePasswordKey(params, "mallory-pw"), "CZE-1", Id()}},
       {"log in as Alice with no key", sql::secure::Login, {"alice", "", "CZE-1", Id()}},
   };
@@ -225,8 +229,9 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
     std::atomic<int> counted = 0;
     std::vector<std::function<void()>> calls;
     for (int i = 0; i < Racers; ++i) {
-      calls.push_back(
-          [&, i] { counted += Call(*links[i], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()}); });
+      calls.push_back([&, i] {
+        counted += Call(*links[i], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()});
+      });
     }
     Race(calls);
     EXPECT_EQ(counted, 1) << game;
@@ -239,8 +244,12 @@ TEST_F(HostileTest, RacingClaimsAndLogoutsCountOnce) {
     const std::string game = "l" + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(StartGame(game));
     const int winsBefore = std::stoi(Counters("alice")[0]);
-    Race({[&] { Call(*links[0], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()}); },
-          [&] { Call(*Bob.Link, sql::secure::Logout, {Bob.Key, Zero, Id()}); }});
+    Race({[&] {
+            Call(*links[0], sql::secure::EndGame, {Alice.Key, game, One, One, Zero, Id()});
+          },
+          [&] {
+            Call(*Bob.Link, sql::secure::Logout, {Bob.Key, Zero, Id()});
+          }});
     // Bob lost once more, as black; Alice's win counts only when her claim came first.
     EXPECT_EQ(Counters("bob"), (std::vector<std::string>{"0", "0", "0", std::to_string(6 + round), "0"})) << game;
     const int wins = std::stoi(Counters("alice")[0]);
@@ -301,15 +310,26 @@ TEST_F(HostileTest, NoLockOutlivesACall) {
   const std::vector<TSetUp> setUps = {
       {"an open transaction", true, {"START TRANSACTION"}, sql::secure::PasswordParams, {"alice"}},
       {"autocommit off", true, {"SET autocommit=0"}, sql::secure::PasswordParams, {"bob"}},
-      {"a wrong login in a transaction", true, {"START TRANSACTION"}, sql::secure::Login,
+      {"a wrong login in a transaction",
+       true,
+       {"START TRANSACTION"},
+       sql::secure::Login,
        {"alice", std::string(64, 'c'), "CZE-1", Id()}},
-      {"serializable reads", false,
-       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION"}, sql::secure::Ladder, {}},
-      {"serializable without autocommit", false,
-       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SET autocommit=0"}, sql::secure::JoinGame,
+      {"serializable reads",
+       false,
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION"},
+       sql::secure::Ladder,
+       {}},
+      {"serializable without autocommit",
+       false,
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SET autocommit=0"},
+       sql::secure::JoinGame,
        {Mallory.Key, "g1", Id()}},
-      {"chained commits", false, {"SET SESSION completion_type='CHAIN'", "SET autocommit=0"},
-       sql::secure::SendMove, {Mallory.Key, "g1", "1", Id()}},
+      {"chained commits",
+       false,
+       {"SET SESSION completion_type='CHAIN'", "SET autocommit=0"},
+       sql::secure::SendMove,
+       {Mallory.Key, "g1", "1", Id()}},
       {"a read of the game in a transaction", false, {"START TRANSACTION"}, sql::secure::GameTurnAndMove, {"g1"}},
   };
   for (TPlayer* victim : {&Alice, &Bob}) victim->Call("SET SESSION innodb_lock_wait_timeout = 2");
@@ -404,8 +424,8 @@ TEST_F(HostileTest, NamesThatPassForOthersAreRefused) {
   const auto registers = [&](const std::string& name) {
     return !Gateway.Execute(sql::secure::Register, {name, params, key, "CZE-1", Id()}).Rows.at(0).at(0).empty();
   };
-  for (const std::string name : {"alice: I resign", "SYSTEM\t", "SYSTEM\xE2\x80\x8B", "\xD0\xB0lice", " bob",
-                                 "bob ", "bo  b", "a\xE2\x80\xAElice", "SYSTEM"}) {
+  for (const std::string name : {"alice: I resign", "SYSTEM\t", "SYSTEM\xE2\x80\x8B", "\xD0\xB0lice", " bob", "bob ",
+                                 "bo  b", "a\xE2\x80\xAElice", "SYSTEM"}) {
     EXPECT_FALSE(registers(name)) << name;
   }
   EXPECT_TRUE(registers("Ji\xC5\x99\xC3\xAD"));

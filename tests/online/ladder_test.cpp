@@ -73,8 +73,10 @@ TEST_F(LadderTest, TheLadderListsEveryAccountBestFirstAndEqualValuesShareARank) 
   EXPECT_EQ(Ladder(), QStringList({"alice\t2\t0\t0\t0\t0\t", "bob\t1\t2\t3\t5\t5\t", "carol\t0\t0\t0\t0\t1\t",
                                    "dave\t0\t0\t0\t0\t0\t"}));
   EXPECT_EQ(Form->Lrank->text(), QStringLiteral("......."));
-  for (const auto& [name, rank] : std::vector<std::pair<QString, int>>{{"alice", 1}, {"bob", 1}, {"carol", 3}, {"dave", 4}}) {
-    EXPECT_EQ(Link->Protocol().Rank(Utf8(name), Utf8(Form->Session().RankingOrder())).Value, rank) << name.toStdString();
+  for (const auto& [name, rank] :
+       std::vector<std::pair<QString, int>>{{"alice", 1}, {"bob", 1}, {"carol", 3}, {"dave", 4}}) {
+    EXPECT_EQ(Link->Protocol().Rank(Utf8(name), Utf8(Form->Session().RankingOrder())).Value, rank)
+        << name.toStdString();
   }
 
   Form->LBZebrik->setCurrentRow(2);
@@ -123,14 +125,20 @@ TEST_F(LadderTest, ThePictureGrowsWithTheGamesWhateverTheOrderOfTheLimits) {
   };
   const std::array<int, 5> shipped = {5, 15, 30, 50, 75};
   const std::array<int, 5> falling = {50, 40, 30, 20, 10};
-  for (const Case& c : std::vector<Case>{{shipped, 4, 0, 4, 0},     {shipped, 5, 0, 4, 2},
-                                         {shipped, 15, 3, 3, 1},    {shipped, 29, 0, 0, 1},
-                                         {shipped, 30, 3, 2, 6 + 3}, {shipped, 50, 0, 0, 4},
-                                         {shipped, 75, 0, 1, 5},    {shipped, 5, 0, 0, 2},
-                                         {falling, 45, 0, 0, 5},    {falling, 5, 0, 0, 0}}) {
+  for (const Case& c : std::vector<Case>{{shipped, 4, 0, 4, 0},
+                                         {shipped, 5, 0, 4, 2},
+                                         {shipped, 15, 3, 3, 1},
+                                         {shipped, 29, 0, 0, 1},
+                                         {shipped, 30, 3, 2, 6 + 3},
+                                         {shipped, 50, 0, 0, 4},
+                                         {shipped, 75, 0, 1, 5},
+                                         {shipped, 5, 0, 0, 2},
+                                         {falling, 45, 0, 0, 5},
+                                         {falling, 5, 0, 0, 0}}) {
     Form->Session().SetIconLimits(c.Limits);
     Form->ShowPlayerIcon(*Form->Image6, c.All, c.Black, c.White);
-    EXPECT_EQ(PictureOf(*Form->Image6), c.Picture) << c.All << " games, " << c.Black << " black, " << c.White << " white";
+    EXPECT_EQ(PictureOf(*Form->Image6), c.Picture)
+        << c.All << " games, " << c.Black << " black, " << c.White << " white";
   }
 }
 
@@ -187,7 +195,8 @@ TEST_F(LadderTest, AnOrderTheServerCannotComputeIsToldAndTheLadderStaysClosed) {
   Form->Button10Click();
   EXPECT_FALSE(Form->PZebrik->isVisible());
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("out of range"))) << Dialogs.Messages[0].Text.toStdString();
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("out of range")))
+      << Dialogs.Messages[0].Text.toStdString();
   EXPECT_FALSE(Link->isVisible());  // the connection was fine
 }
 

@@ -27,11 +27,11 @@ class LoadToolTest : public OnlineTest {
 };
 
 TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
-  const TToolRun run = RunTool({"--seed", "--accounts", "60", "--chat-lines", "300", "--clients", "6", "--seconds",
-                                "2", "--think", "2"});
+  const TToolRun run = RunTool(
+      {"--seed", "--accounts", "60", "--chat-lines", "300", "--clients", "6", "--seconds", "2", "--think", "2"});
   ASSERT_EQ(run.ExitCode, 0) << run.Output.toStdString();
-  for (const char* line : {"6 clients", "statements", "refresh cycle", "housekeeping", "server CPU",
-                           "failed statements  0"}) {
+  for (const char* line :
+       {"6 clients", "statements", "refresh cycle", "housekeeping", "server CPU", "failed statements  0"}) {
     EXPECT_TRUE(run.Output.contains(QLatin1String(line))) << line << "\n" << run.Output.toStdString();
   }
   // The seed: the accounts, a day of chat and the notices; the clients

@@ -135,7 +135,8 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   for (int language = 0; language < Form->CBJazyk->count(); ++language) {
     Form->CBJazyk->setCurrentIndex(language);
     Form->CBJazykChange();
-    Link->SetTexts(Form->UiText(ReconnectTitleSlot), Form->UiText(ConnectionLostSlot), Form->UiText(ReconnectingSlot), Form->UiText(QuitProgramSlot));
+    Link->SetTexts(Form->UiText(ReconnectTitleSlot), Form->UiText(ConnectionLostSlot), Form->UiText(ReconnectingSlot),
+                   Form->UiText(QuitProgramSlot));
     for (const QString& line : {Form->UiText(ConnectionLostSlot), Form->UiText(ReconnectingSlot)})
       EXPECT_LE(Link->Label1->fontMetrics().horizontalAdvance(line), Link->Label1->width()) << line.toStdString();
     for (const QSize size : Sizes) {

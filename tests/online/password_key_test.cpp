@@ -41,12 +41,12 @@ TEST(PasswordKey, NewParamsGiveAFreshSaltAndAKey) {
 // of the form, and never more than the bounds allow.
 TEST(PasswordKey, RefusesParamsThatAreNotOfTheFormOrOutOfBounds) {
   const std::string salt = "AAAAAAAAAAAAAAAAAAAAAA";
-  for (const std::string& params : {std::string(), "$argon2i$v=19$m=65536,t=2,p=1$" + salt,
-                                   "$argon2id$v=19$m=65536,t=2,p=4$" + salt, std::string("$argon2id$v=19$m=65536,t=2,p=1$"),
-                                   "$argon2id$v=19$m=65536,t=2,p=1$" + salt + "AA",
-                                   "$argon2id$v=19$m=99999999,t=2,p=1$" + salt, "$argon2id$v=19$m=65536,t=0,p=1$" + salt,
-                                   "$argon2id$v=19$m=65536,t=99,p=1$" + salt, "$argon2id$v=19$m=4,t=2,p=1$" + salt,
-                                   "$argon2id$v=19$m=,t=2,p=1$" + salt, "$argon2id$v=19$m=-1,t=2,p=1$" + salt}) {
+  for (const std::string& params :
+       {std::string(), "$argon2i$v=19$m=65536,t=2,p=1$" + salt, "$argon2id$v=19$m=65536,t=2,p=4$" + salt,
+        std::string("$argon2id$v=19$m=65536,t=2,p=1$"), "$argon2id$v=19$m=65536,t=2,p=1$" + salt + "AA",
+        "$argon2id$v=19$m=99999999,t=2,p=1$" + salt, "$argon2id$v=19$m=65536,t=0,p=1$" + salt,
+        "$argon2id$v=19$m=65536,t=99,p=1$" + salt, "$argon2id$v=19$m=4,t=2,p=1$" + salt,
+        "$argon2id$v=19$m=,t=2,p=1$" + salt, "$argon2id$v=19$m=-1,t=2,p=1$" + salt}) {
     EXPECT_EQ(DerivePasswordKey(params, "pw"), "") << params;
   }
 }
@@ -60,9 +60,9 @@ TEST(PasswordKey, LimitsBelowTheFloorAreRefused) {
     const char* limits;
     bool derived;
   } cases[] = {
-      {"m=8,t=1", false},        {"m=19455,t=2", false}, {"m=19456,t=1", false}, {"m=1048576,t=1", false},
-      {"m=65536,t=1", false},    {"m=262145,t=2", false}, {"m=19456,t=11", false},
-      {"m=19456,t=2", true},     {"m=65536,t=2", true},   {"m=19456,t=10", true},
+      {"m=8,t=1", false},     {"m=19455,t=2", false},  {"m=19456,t=1", false},  {"m=1048576,t=1", false},
+      {"m=65536,t=1", false}, {"m=262145,t=2", false}, {"m=19456,t=11", false}, {"m=19456,t=2", true},
+      {"m=65536,t=2", true},  {"m=19456,t=10", true},
   };
   for (const auto& row : cases) {
     const std::string key = DerivePasswordKey(std::string("$argon2id$v=19$") + row.limits + ",p=1$" + salt, "pw");
@@ -79,9 +79,14 @@ TEST(PasswordKey, FuzzedParamsNeverCrash) {
     for (int i = 0; i < changes; ++i) {
       const std::size_t at = random() % params.size();
       switch (random() % 3) {
-        case 0: params[at] = static_cast<char>(random() % 256); break;
-        case 1: params.erase(at, 1 + random() % 4); break;
-        default: params.insert(at, 1, "$,=0123456789mtp"[random() % 16]);
+        case 0:
+          params[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          params.erase(at, 1 + random() % 4);
+          break;
+        default:
+          params.insert(at, 1, "$,=0123456789mtp"[random() % 16]);
       }
       if (params.empty()) params = "$";
     }

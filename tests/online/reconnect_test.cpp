@@ -31,9 +31,7 @@ class ReconnectTest : public PrivateServerTest {
     Db.reset();
     PrivateServerTest::TearDown();
   }
-  long long Lines(const std::string& text) {
-    return Db->Count("SELECT COUNT(*) FROM Chat WHERE Co=?", {text});
-  }
+  long long Lines(const std::string& text) { return Db->Count("SELECT COUNT(*) FROM Chat WHERE Co=?", {text}); }
 
   TProgramFolder Folder;
   TScriptedDialogs Dialogs;

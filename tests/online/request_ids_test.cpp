@@ -49,34 +49,102 @@ TEST_F(RepeatedCalls, EachWritingCallTakesEffectOnceAndAnswersAlike) {
   const std::string results =
       "SELECT GROUP_CONCAT(CONCAT(Jmeno,':',BilVyher,CerVyher,BilProher,CerProher,Remiz) ORDER BY Jmeno) FROM Players";
   const std::vector<TRepeat> repeats = {
-      {"a chat line", &Alice, sql::secure::PostChat, {Alice.Key, "CZE-1", "", "once"}, "", "",
-       "SELECT COUNT(*) FROM Chat WHERE Co='once'", "1"},
-      {"a /where( question", &Alice, sql::secure::Where, {Alice.Key, "bob", "CZE-1"}, "", "",
-       "SELECT COUNT(*) FROM Chat WHERE Kdo='SYSTEM' AND Opt='alice'", "1"},
-      {"a room", &Mallory, sql::secure::SetRoom, {Mallory.Key, "ENG-1"}, "",
-       "UPDATE Players SET Kde='moved' WHERE Jmeno='mallory'", "SELECT Kde FROM Players WHERE Jmeno='mallory'",
+      {"a chat line",
+       &Alice,
+       sql::secure::PostChat,
+       {Alice.Key, "CZE-1", "", "once"},
+       "",
+       "",
+       "SELECT COUNT(*) FROM Chat WHERE Co='once'",
+       "1"},
+      {"a /where( question",
+       &Alice,
+       sql::secure::Where,
+       {Alice.Key, "bob", "CZE-1"},
+       "",
+       "",
+       "SELECT COUNT(*) FROM Chat WHERE Kdo='SYSTEM' AND Opt='alice'",
+       "1"},
+      {"a room",
+       &Mallory,
+       sql::secure::SetRoom,
+       {Mallory.Key, "ENG-1"},
+       "",
+       "UPDATE Players SET Kde='moved' WHERE Jmeno='mallory'",
+       "SELECT Kde FROM Players WHERE Jmeno='mallory'",
        "moved"},
-      {"a draw offer", &Alice, sql::secure::OfferDraw, {Alice.Key, "g1"}, "",
+      {"a draw offer",
+       &Alice,
+       sql::secure::OfferDraw,
+       {Alice.Key, "g1"},
+       "",
        "UPDATE Partie SET NabidkaOd=NULL WHERE JmenoHry='g1'",
-       "SELECT COALESCE(NabidkaOd,'none') FROM Partie WHERE JmenoHry='g1'", "none"},
-      {"taking the offer", &Bob, sql::secure::TakeDrawOffer, {Bob.Key, "g1"},
-       "UPDATE Partie SET NabidkaOd='alice',NabidkaVidena=0 WHERE JmenoHry='g1'", "",
-       "SELECT NabidkaVidena FROM Partie WHERE JmenoHry='g1'", "1"},
-      {"a move", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "1228"}, "", "",
-       "SELECT CONCAT(Tah,' ',ANaTahu) FROM Hry WHERE JmenoHry='g1'", "1228 1"},
-      {"a claimed win", &Bob, sql::secure::EndGame, {Bob.Key, "g1", One, Zero, Zero}, "", "", results,
+       "SELECT COALESCE(NabidkaOd,'none') FROM Partie WHERE JmenoHry='g1'",
+       "none"},
+      {"taking the offer",
+       &Bob,
+       sql::secure::TakeDrawOffer,
+       {Bob.Key, "g1"},
+       "UPDATE Partie SET NabidkaOd='alice',NabidkaVidena=0 WHERE JmenoHry='g1'",
+       "",
+       "SELECT NabidkaVidena FROM Partie WHERE JmenoHry='g1'",
+       "1"},
+      {"a move",
+       &Bob,
+       sql::secure::SendMove,
+       {Bob.Key, "g1", "1228"},
+       "",
+       "",
+       "SELECT CONCAT(Tah,' ',ANaTahu) FROM Hry WHERE JmenoHry='g1'",
+       "1228 1"},
+      {"a claimed win",
+       &Bob,
+       sql::secure::EndGame,
+       {Bob.Key, "g1", One, Zero, Zero},
+       "",
+       "",
+       results,
        "alice:00100,bob:01000,mallory:00000"},
-      {"removing the game", &Alice, sql::secure::EndGame, {Alice.Key, "g1", Zero, One, One}, "", "",
-       "SELECT COUNT(*) FROM Hry", "0"},
-      {"back online", &Alice, sql::secure::BackOnline, {Alice.Key},
-       "UPDATE Players SET Stav='hraje' WHERE Jmeno='alice'", "", "SELECT Stav FROM Players WHERE Jmeno='alice'",
+      {"removing the game",
+       &Alice,
+       sql::secure::EndGame,
+       {Alice.Key, "g1", Zero, One, One},
+       "",
+       "",
+       "SELECT COUNT(*) FROM Hry",
+       "0"},
+      {"back online",
+       &Alice,
+       sql::secure::BackOnline,
+       {Alice.Key},
+       "UPDATE Players SET Stav='hraje' WHERE Jmeno='alice'",
+       "",
+       "SELECT Stav FROM Players WHERE Jmeno='alice'",
        "online"},
-      {"a new game", &Alice, sql::secure::CreateGame, {Alice.Key, "m2", One, ""}, "",
-       "UPDATE Hry SET ANaTahu=0 WHERE JmenoHry='m2'", "SELECT ANaTahu FROM Hry WHERE JmenoHry='m2'", "0"},
-      {"joining it", &Mallory, sql::secure::JoinGame, {Mallory.Key, "m2"}, "", "",
-       "SELECT CONCAT(Stav,' ',BJmeno) FROM Hry WHERE JmenoHry='m2'", "hraje mallory"},
-      {"a logout in the middle of it", &Mallory, sql::secure::Logout, {Mallory.Key, Zero}, "", "",
-       "SELECT CONCAT(Stav,' ',CerProher) FROM Players WHERE Jmeno='mallory'", "offline 1"},
+      {"a new game",
+       &Alice,
+       sql::secure::CreateGame,
+       {Alice.Key, "m2", One, ""},
+       "",
+       "UPDATE Hry SET ANaTahu=0 WHERE JmenoHry='m2'",
+       "SELECT ANaTahu FROM Hry WHERE JmenoHry='m2'",
+       "0"},
+      {"joining it",
+       &Mallory,
+       sql::secure::JoinGame,
+       {Mallory.Key, "m2"},
+       "",
+       "",
+       "SELECT CONCAT(Stav,' ',BJmeno) FROM Hry WHERE JmenoHry='m2'",
+       "hraje mallory"},
+      {"a logout in the middle of it",
+       &Mallory,
+       sql::secure::Logout,
+       {Mallory.Key, Zero},
+       "",
+       "",
+       "SELECT CONCAT(Stav,' ',CerProher) FROM Players WHERE Jmeno='mallory'",
+       "offline 1"},
   };
   for (const TRepeat& repeat : repeats) {
     SCOPED_TRACE(repeat.What);
@@ -118,12 +186,17 @@ TEST_F(RepeatedCalls, TwinsOfACallStillRunningAnswerAsItDoes) {
     std::string Effect;
     std::string Expected;
   } calls[] = {
-      {"a claimed win", sql::secure::EndGame, {Alice.Key, "g1", One, One, Zero},
+      {"a claimed win",
+       sql::secure::EndGame,
+       {Alice.Key, "g1", One, One, Zero},
        "SELECT CONCAT(BilVyher,' ',(SELECT CerProher FROM Players WHERE Jmeno='bob')) FROM Players "
        "WHERE Jmeno='alice'",
        "1 1"},
-      {"a chat line", sql::secure::PostChat, {Alice.Key, "CZE-1", "", "twins"},
-       "SELECT COUNT(*) FROM Chat WHERE Co='twins'", "1"},
+      {"a chat line",
+       sql::secure::PostChat,
+       {Alice.Key, "CZE-1", "", "twins"},
+       "SELECT COUNT(*) FROM Chat WHERE Co='twins'",
+       "1"},
   };
   for (const auto& call : calls) {
     SCOPED_TRACE(call.What);
@@ -159,9 +232,9 @@ TEST_F(RepeatedCalls, AnotherSessionsIdsAreItsOwn) {
     EXPECT_THROW(link->Execute("SELECT * FROM Vyrizene"), TSqlError);
     EXPECT_THROW(link->Execute("SELECT q_answered(UNHEX(?))", {id}), TSqlError);
     EXPECT_THROW(link->Execute("CALL q_claim(UNHEX(?), @seen)", {id}), TSqlError);
-    EXPECT_THROW(link->Execute("CALL q_enter('alice', ?, 'x', UNHEX(?), '%', @k, @a, @again)",
-                               {std::string(64, 'c'), id}),
-                 TSqlError);
+    EXPECT_THROW(
+        link->Execute("CALL q_enter('alice', ?, 'x', UNHEX(?), '%', @k, @a, @again)", {std::string(64, 'c'), id}),
+        TSqlError);
   }
 }
 
@@ -226,7 +299,7 @@ TEST_F(RepeatedCalls, ARegistrationRepeatedLogsIn) {
   const std::string other = NewPasswordParams();
   EXPECT_EQ(SessionKeyOf(Gateway.Execute(sql::secure::Register, {"eve", params, key, "CZE-1", Id()})), "");
   EXPECT_EQ(SessionKeyOf(Gateway.Execute(sql::secure::Register,
-                                  {"eve", other, DerivePasswordKey(other, "eve-pw"), "CZE-1", id})),
+                                         {"eve", other, DerivePasswordKey(other, "eve-pw"), "CZE-1", id})),
             "");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);
 
@@ -261,8 +334,15 @@ TEST_F(RepeatedCalls, MalformedIdsAreRefusedAndKeepNothing) {
       {"a registration", &Gateway, sql::secure::Register, {"eve", params, DerivePasswordKey(params, "pw"), "CZE-1"}},
   };
   const std::vector<std::string> ids = {
-      "", good.substr(1), good + "0", upper, good.substr(1) + "g", good.substr(1) + "\n", good.substr(0, 31) + " ",
-      std::string(200000, 'a'), "0123456789abcdef0123456789abcdeF",
+      "",
+      good.substr(1),
+      good + "0",
+      upper,
+      good.substr(1) + "g",
+      good.substr(1) + "\n",
+      good.substr(0, 31) + " ",
+      std::string(200000, 'a'),
+      "0123456789abcdef0123456789abcdeF",
   };
   const std::string before = Snapshot();
   const long long kept = Db->Count("SELECT COUNT(*) FROM Vyrizene");

@@ -27,8 +27,7 @@ std::unique_ptr<TSqlLink> TPlayer::Connect() const {
 }
 
 long long Done(const TSqlResult& answer) {
-  return answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty() ? 0
-                                                                                    : std::stoll(answer.Rows[0][0]);
+  return answer.Rows.empty() || answer.Rows[0].empty() || answer.Rows[0][0].empty() ? 0 : std::stoll(answer.Rows[0][0]);
 }
 
 long long Call(TSqlLink& link, const std::string& sql, const TSqlParams& params) {

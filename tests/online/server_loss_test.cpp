@@ -90,7 +90,8 @@ class ServerLossTest : public PrivateServerTest {
     Alice->Button3Click();
     Bob->Button7Click();
     Alice->TRefreshTimer();
-    if (Bob->Session().GameName() != QStringLiteral("alice")) return ::testing::AssertionFailure() << "the game not joined";
+    if (Bob->Session().GameName() != QStringLiteral("alice"))
+      return ::testing::AssertionFailure() << "the game not joined";
     if (Alice->POnline->isVisible()) return ::testing::AssertionFailure() << "the creator not at the board";
     return ::testing::AssertionSuccess();
   }
@@ -212,8 +213,9 @@ class ServerLossCells : public ServerLossTest, public ::testing::WithParamInterf
   QString Mode() const override { return QString::fromLatin1(GetParam()); }
   std::string Counters(const char* name) {
     Db->Admin.Connect();
-    return Db->Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
-                     {std::string(name)});
+    return Db->Value(
+        "SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz,Stav) FROM Players WHERE Jmeno=?",
+        {std::string(name)});
   }
   [[nodiscard]] ::testing::AssertionResult Play(const char* from, const char* to) {
     return PlayOnTheBoardToMove(*Alice, *Bob, from, to);

@@ -27,8 +27,18 @@ class SqlLinkTest : public OnlineTest {
 
 TEST_F(SqlLinkTest, OddTextsGoThroughUnchanged) {
   const std::vector<std::string> texts = {
-      "O'Brien", "say \"hi\"", "back\\slash", "100%", "a_b", "Žluťoučký kůň", "''; DROP TABLE Players; --",
-      "\\'\\\"", "%_%", "日本語", std::string(1000, 'x'), "Ř" + std::string(500, 'y'),
+      "O'Brien",
+      "say \"hi\"",
+      "back\\slash",
+      "100%",
+      "a_b",
+      "Žluťoučký kůň",
+      "''; DROP TABLE Players; --",
+      "\\'\\\"",
+      "%_%",
+      "日本語",
+      std::string(1000, 'x'),
+      "Ř" + std::string(500, 'y'),
   };
   Link->ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
   for (const std::string& text : texts) {
@@ -237,18 +247,12 @@ TEST_F(SqlLinkTest, FieldsAreFoundByTheirColumnNames) {
     const char* Value;
   };
   const std::vector<TCase> cases = {
-      {0, "Jmeno", true, "p"},
-      {0, "JMENO", true, "p"},
-      {0, "State", true, "online"},
-      {0, "state", true, "online"},
-      {0, "Stav", false, ""},  // the alias hides the column's own name
-      {0, "Sedm", true, "7"},
-      {0, "n", true, ""},  // NULL
-      {0, "Nothing", false, ""},
-      {0, "dup", true, "1"},
-      {0, "DUP", true, "2"},  // the exact name first
-      {0, "Dup", true, "1"},  // then the first alike
-      {1, "Jmeno", true, ""},  // no such row
+      {0, "Jmeno", true, "p"},      {0, "JMENO", true, "p"}, {0, "State", true, "online"},
+      {0, "state", true, "online"}, {0, "Stav", false, ""},  // the alias hides the column's own name
+      {0, "Sedm", true, "7"},       {0, "n", true, ""},      // NULL
+      {0, "Nothing", false, ""},    {0, "dup", true, "1"},   {0, "DUP", true, "2"},  // the exact name first
+      {0, "Dup", true, "1"},                                                         // then the first alike
+      {1, "Jmeno", true, ""},                                                        // no such row
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Column) + " of row " + std::to_string(c.Row));
@@ -307,8 +311,8 @@ TEST_F(SqlLinkTest, ATransactionKeepsAllOfItsWorkOrNone) {
       {"committed", std::nullopt, nothing, TEnd::Committed, 2, true, 4},
       {"a statement refused", std::nullopt, [](TSqlLink& link) { WriteLine(link, "x", std::string(300, 'r')); },
        TEnd::Refused, 0, true, 5},
-      {"the work gives up", std::nullopt, [](TSqlLink&) { throw std::runtime_error("changed my mind"); },
-       TEnd::Thrown, 0, true, 4},
+      {"the work gives up", std::nullopt, [](TSqlLink&) { throw std::runtime_error("changed my mind"); }, TEnd::Thrown,
+       0, true, 4},
       {"lost before the second line", TSqlFault{3, TSqlFaultKind::LostBefore}, nothing, TEnd::Lost, 0, false, 3},
       {"the second line's answer lost", TSqlFault{3, TSqlFaultKind::LostAfter}, nothing, TEnd::Lost, 0, false, 3},
       {"the second line refused", TSqlFault{3, TSqlFaultKind::Refused}, nothing, TEnd::Refused, 0, true, 4},
@@ -427,8 +431,12 @@ TEST_F(SqlLinkTest, EveryStatementTellsWhetherItRanFoundNothingOrDidNotRun) {
       {"none changed", R"(DELETE FROM Chat WHERE Co="y";)", {}, TSqlStatus::Ran, 0, 0},
       // A room longer than its column: the server refuses that statement
       // and the connection stays.
-      {"too long", R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"","k","x");)", {std::string(300, 'r')},
-       TSqlStatus::Refused, 0, -1},
+      {"too long",
+       R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP,?,"","k","x");)",
+       {std::string(300, 'r')},
+       TSqlStatus::Refused,
+       0,
+       -1},
       {"after the refusal", "SELECT 2;", {}, TSqlStatus::Ran, 1, -1},
   };
   std::uint64_t unanswered = Link->Unanswered;

@@ -50,8 +50,7 @@ struct TStep {
   void (*Check)(StepFaultTest& t);
 };
 
-class StepFaultTest : public OnlineTest,
-                      public ::testing::WithParamInterface<std::tuple<const TStep*, TSqlFaultKind>> {
+class StepFaultTest : public OnlineTest, public ::testing::WithParamInterface<std::tuple<const TStep*, TSqlFaultKind>> {
  public:
   using OnlineTest::Db;
 
@@ -85,8 +84,7 @@ class StepFaultTest : public OnlineTest,
   std::string State(const QString& name) { return Value("SELECT Stav FROM Players WHERE Jmeno=?", name); }
   // BilVyher,CerVyher,BilProher,CerProher,Remiz
   std::string Counters(const QString& name) {
-    return Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz) FROM Players WHERE Jmeno=?",
-                 name);
+    return Value("SELECT CONCAT_WS(',',BilVyher,CerVyher,BilProher,CerProher,Remiz) FROM Players WHERE Jmeno=?", name);
   }
   long long GamesOf(const QString& creator) {
     return Db->Count("SELECT COUNT(*) FROM Hry WHERE AJmeno=?", {Utf8(creator)});

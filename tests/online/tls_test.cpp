@@ -51,10 +51,10 @@ class TlsTest : public PrivateServerTest {
   QString OtherAuthority() {
     const QString ca = Folder.FilePath(QStringLiteral("other-ca.pem"));
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
-                   "-subj", "/CN=Another authority", "-keyout", Folder.FilePath(QStringLiteral("other-ca-key.pem")),
-                   "-out", ca});
+    openssl.start(
+        QStringLiteral("openssl"),
+        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+         "/CN=Another authority", "-keyout", Folder.FilePath(QStringLiteral("other-ca-key.pem")), "-out", ca});
     EXPECT_TRUE(openssl.waitForFinished(30000));
     EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     return ca;

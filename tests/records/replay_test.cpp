@@ -58,8 +58,8 @@ TEST(Replay, RecordsWithoutHeaderTruncatedOrEmpty) {
 TEST(Replay, SavedGamesFolder) {
   const auto folder = std::filesystem::temp_directory_path() / ("quorvine-replays-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "folder.gam");
-  for (const char* name : {"first.gam", ".gam", "notes.txt", "gam", "x.gam.bak", "UPPER.GAM", "Mixed.Gam", "xgam",
-                           "caf\xe9.gam"}) {
+  for (const char* name :
+       {"first.gam", ".gam", "notes.txt", "gam", "x.gam.bak", "UPPER.GAM", "Mixed.Gam", "xgam", "caf\xe9.gam"}) {
     std::ofstream(folder / name) << "";
   }
   std::vector<std::string> names, files;
@@ -130,8 +130,10 @@ TEST(Replay, DamagedRecordsReplayUpToTheDamage) {
     } else {
       for (int e = 0; e < 1 + i % 3; ++e) {
         const std::size_t at = rng() % bytes.size();
-        if (rng() % 2) bytes[at] = static_cast<std::uint8_t>(rng() % 12);
-        else bytes.erase(bytes.begin() + static_cast<long>(at));
+        if (rng() % 2)
+          bytes[at] = static_cast<std::uint8_t>(rng() % 12);
+        else
+          bytes.erase(bytes.begin() + static_cast<long>(at));
       }
     }
     TGameRecord damaged = RecordOf(bytes);

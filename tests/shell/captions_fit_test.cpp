@@ -92,8 +92,8 @@ QString CheckCaption(const QWidget* control) {
     if (label->text().isEmpty()) return {};
     const QSize room = label->contentsRect().size();
     if (label->wordWrap()) {
-      const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, room.width(), 10000),
-                                                                    Qt::TextWordWrap, label->text());
+      const QRect needed =
+          QFontMetrics(label->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text());
       return Misfit(label, label->text(), needed.size(), room);
     }
     return Misfit(label, label->text(), TextSize(label->font(), label->text()), room);
@@ -215,7 +215,8 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
     const QSize room = Form->LInf->contentsRect().size();
     // The profile grid's heads, each in its column.
     const QFontMetrics cells(Form->StringGrid1->font());
-    for (int slot : {ProfileWhiteSlot, ProfileBlackSlot, ProfileTotalSlot, ProfileWinsSlot, ProfileLossesSlot, ProfileDrawsSlot}) {
+    for (int slot :
+         {ProfileWhiteSlot, ProfileBlackSlot, ProfileTotalSlot, ProfileWinsSlot, ProfileLossesSlot, ProfileDrawsSlot}) {
       const int column = slot <= ProfileTotalSlot ? slot - ProfileWhiteSlot + 1 : 0;
       const int room = Form->StringGrid1->ColWidths.size() > static_cast<std::size_t>(column) && column == 0
                            ? Form->StringGrid1->ColWidths[0]
@@ -226,11 +227,14 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
                        .arg(room);
     }
     // A finished game's result, in the status line too.
-    for (const QString& text : {Form->UiText(WinnerLeadSlot) + Form->UiText(WhiteSideSlot), Form->UiText(WinnerLeadSlot) + Form->UiText(BlackSideSlot),
-                                Form->UiText(DrawCaptionSlot),
-                                Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) + Form->UiText(BlackSideSlot),
-                                Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) + Form->UiText(WhiteSideSlot),
-                                Form->UiText(ComputerThinkingSlot)}) {
+    for (const QString& text :
+         {Form->UiText(WinnerLeadSlot) + Form->UiText(WhiteSideSlot),
+          Form->UiText(WinnerLeadSlot) + Form->UiText(BlackSideSlot), Form->UiText(DrawCaptionSlot),
+          Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) +
+              Form->UiText(BlackSideSlot),
+          Form->UiText(MoveNumberLeadSlot) + QStringLiteral("999") + Form->UiText(SideToMoveLeadSlot) +
+              Form->UiText(WhiteSideSlot),
+          Form->UiText(ComputerThinkingSlot)}) {
       const QString misfit = Misfit(Form->LInf, text, TextSize(Form->LInf->font(), text), room);
       if (!misfit.isEmpty()) misfits << Form->CBJazyk->currentText() + QStringLiteral(", status line: ") + misfit;
     }

@@ -46,18 +46,24 @@ TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
   Choose(1);
   EXPECT_TRUE(Dialogs.Messages.empty());
   const std::pair<QAbstractButton*, int> buttons[] = {
-      {Form->Button2, TwoPlayersCaptionSlot}, {Form->Button4, ReplayCaptionSlot}, {Form->Button8, RulesCaptionSlot},
-      {Form->BNavrat, BackToMenuCaptionSlot}, {Form->BDT, NextMoveCaptionSlot}, {Form->Button15, WebPageCaptionSlot},
-      {Form->Button16, DownloadCaptionSlot}, {Form->BVzdat, ResignCaptionSlot}, {Form->BRemis, DrawCaptionSlot},
-      {Form->Button1, OnlinePlayCaptionSlot}, {Form->CBNovyUcet, NewAccountCaptionSlot}, {Form->BPrihl, LoginCaptionSlot},
-      {Form->Button7, JoinGameCaptionSlot}, {Form->CBBil, CreatorWhiteCaptionSlot}, {Form->Button3, CreateGameCaptionSlot},
-      {Form->Button10, LadderCaptionSlot}, {Form->BOdhl, LogoutCaptionSlot}, {Form->Button12, ShowProfileCaptionSlot},
-      {Form->Button11, CloseLadderCaptionSlot}, {Form->Button13, VsComputerCaptionSlot}, {Form->Button9, ComputerMoveCaptionSlot}};
+      {Form->Button2, TwoPlayersCaptionSlot},    {Form->Button4, ReplayCaptionSlot},
+      {Form->Button8, RulesCaptionSlot},         {Form->BNavrat, BackToMenuCaptionSlot},
+      {Form->BDT, NextMoveCaptionSlot},          {Form->Button15, WebPageCaptionSlot},
+      {Form->Button16, DownloadCaptionSlot},     {Form->BVzdat, ResignCaptionSlot},
+      {Form->BRemis, DrawCaptionSlot},           {Form->Button1, OnlinePlayCaptionSlot},
+      {Form->CBNovyUcet, NewAccountCaptionSlot}, {Form->BPrihl, LoginCaptionSlot},
+      {Form->Button7, JoinGameCaptionSlot},      {Form->CBBil, CreatorWhiteCaptionSlot},
+      {Form->Button3, CreateGameCaptionSlot},    {Form->Button10, LadderCaptionSlot},
+      {Form->BOdhl, LogoutCaptionSlot},          {Form->Button12, ShowProfileCaptionSlot},
+      {Form->Button11, CloseLadderCaptionSlot},  {Form->Button13, VsComputerCaptionSlot},
+      {Form->Button9, ComputerMoveCaptionSlot}};
   for (const auto& [button, slot] : buttons) EXPECT_EQ(button->text(), SlotText("eng", slot)) << slot;
   const std::pair<QLabel*, int> labels[] = {
-      {Form->Label2, ChooseSavedGameCaptionSlot}, {Form->Label4, SquareColoursCaptionSlot}, {Form->Label8, OpenGamesCaptionSlot},
-      {Form->Label7, PlayersOnlineCaptionSlot}, {Form->Label11, ProfileCaptionSlot}, {Form->Label10, RankCaptionSlot},
-      {Form->Label12, ChooseSideCaptionSlot}, {Form->Label14, SearchDepthCaptionSlot}, {Form->Label15, ThinkingTimeCaptionSlot}};
+      {Form->Label2, ChooseSavedGameCaptionSlot}, {Form->Label4, SquareColoursCaptionSlot},
+      {Form->Label8, OpenGamesCaptionSlot},       {Form->Label7, PlayersOnlineCaptionSlot},
+      {Form->Label11, ProfileCaptionSlot},        {Form->Label10, RankCaptionSlot},
+      {Form->Label12, ChooseSideCaptionSlot},     {Form->Label14, SearchDepthCaptionSlot},
+      {Form->Label15, ThinkingTimeCaptionSlot}};
   for (const auto& [label, slot] : labels) EXPECT_EQ(label->text(), SlotText("eng", slot)) << slot;
   EXPECT_EQ(Form->EHraJmeno->text(), "eng 35");
   EXPECT_EQ(Form->EBJmeno->text(), "eng 36");

@@ -80,7 +80,7 @@ TEST_F(LayoutTest, ASmallMenuLetsTheColumnRunOffTheTop) {
   Form->PMenu->resize(100, 100);
   EXPECT_EQ(Form->Button1->pos(), QPoint(-61, -84));
   const TMenuColumn column = MenuColumn(221, 27, 222, 28, 105);
-  EXPECT_EQ(column.ButtonLeft, 0);   // -1 / 2 rounds toward zero
+  EXPECT_EQ(column.ButtonLeft, 0);  // -1 / 2 rounds toward zero
   EXPECT_EQ(column.Button1Top, -120);
 }
 
@@ -148,9 +148,8 @@ TEST_F(LayoutTest, TheChatOfAnOnlineGameNeverCoversTheBoard) {
   Form->Session().EnterGame(QStringLiteral("game"), true, QString());
   Form->StartGame(true);
   Form->POnline->hide();
-  const QSize sizes[] = {{500, 350},   {640, 480},  {800, 600},  {1024, 768}, {1280, 1024},
-                         {1366, 768},  {1400, 1050}, {1600, 900}, {1920, 1080}, {2560, 1440},
-                         {700, 1000}, {1000, 700}};
+  const QSize sizes[] = {{500, 350},   {640, 480},  {800, 600},   {1024, 768},  {1280, 1024}, {1366, 768},
+                         {1400, 1050}, {1600, 900}, {1920, 1080}, {2560, 1440}, {700, 1000},  {1000, 700}};
   for (const QSize size : sizes) {
     Form->resize(size);
     QTest::qWait(1);

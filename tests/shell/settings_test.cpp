@@ -52,8 +52,8 @@ TEST(Settings, ColoursChosenInTheDialogsAreKept) {
   auto form = folder.Open(dialogs);
   form->show();
   dialogs.Colors = {QColor(1, 2, 3), std::nullopt, QColor(9, 8, 7)};
-  form->Shape1->OnMouseDown(Qt::LeftButton);  // light squares: confirmed
-  form->Shape2->OnMouseDown(Qt::RightButton);  // dark squares: cancelled
+  form->Shape1->OnMouseDown(Qt::LeftButton);    // light squares: confirmed
+  form->Shape2->OnMouseDown(Qt::RightButton);   // dark squares: cancelled
   form->Shape7->OnMouseDown(Qt::MiddleButton);  // highlight: confirmed, not stored
   ASSERT_EQ(dialogs.ColorDialogStarts.size(), 3u);
   EXPECT_EQ(dialogs.ColorDialogStarts[1], QColor(123, 0, 0));
@@ -74,9 +74,7 @@ TEST(Settings, TheChosenLanguageIsWrittenByPosition) {
 
 TEST(Settings, ATypedLanguageNameIsWrittenAsMinusOne) {
   TProgramFolder folder;
-  const QByteArray typed = SettingsAfterRun(folder, [](TForm1& form) {
-    form.CBJazyk->setEditText("Klingon");
-  });
+  const QByteArray typed = SettingsAfterRun(folder, [](TForm1& form) { form.CBJazyk->setEditText("Klingon"); });
   EXPECT_EQ(typed, QByteArray("0\r\n16777215\r\n-1\r\n0\r\n7\r\n"));
   // The next start does not fail on it.
   TScriptedDialogs dialogs;

@@ -24,8 +24,8 @@ QString StartupError(const TProgramFolder& folder) {
 }
 
 TEST(Startup, MissingFilesEndStartupNamingTheFile) {
-  const QStringList needed = {"Quorvine.ini", "Docs/index.dat", "Docs/Ces.lng", "Pics/0.bmp", "Pics/7.bmp",
-                              "Pics/11.bmp"};
+  const QStringList needed = {"Quorvine.ini", "Docs/index.dat", "Docs/Ces.lng",
+                              "Pics/0.bmp",   "Pics/7.bmp",     "Pics/11.bmp"};
   for (const QString& file : needed) {
     TProgramFolder folder;
     folder.Remove(file);
@@ -66,9 +66,12 @@ TEST(Startup, BadSettingsEndStartupNamingTheLine) {
     int Line;
   };
   const TCase cases[] = {
-      {{"-1", "-1", "0", "0"}, 5},         {{}, 1},
-      {{"black", "-1", "0", "0", "0"}, 1}, {{"-1", "", "0", "0", "0"}, 2},
-      {{"-1", "-1", "x", "0", "0"}, 3},    {{"-1", "-1", "0", "0", "1.5"}, 5},
+      {{"-1", "-1", "0", "0"}, 5},
+      {{}, 1},
+      {{"black", "-1", "0", "0", "0"}, 1},
+      {{"-1", "", "0", "0", "0"}, 2},
+      {{"-1", "-1", "x", "0", "0"}, 3},
+      {{"-1", "-1", "0", "0", "1.5"}, 5},
       {{"-1", "-1", "0", "0", "99999999999"}, 5},
   };
   for (const TCase& c : cases) {
@@ -94,7 +97,8 @@ TEST(Startup, ReadsColoursAndTheComputerMoveSetting) {
 }
 
 TEST(Startup, OnlyExactlyOneOffersTheComputerMove) {
-  const std::pair<const char*, bool> cases[] = {{"1", true}, {"true", false}, {" 1", false}, {"01", false}, {"0", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"1", true}, {"true", false}, {" 1", false}, {"01", false}, {"0", false}};
   for (const auto& [line, offered] : cases) {
     TProgramFolder folder;
     folder.WriteLines("Quorvine.ini", {"-1", "-1", "0", line, "0"});

@@ -16,14 +16,27 @@ struct TFieldCase {
 
 TEST(GetField, CutsAtEverySingleDelimiter) {
   const TFieldCase cases[] = {
-      {"a~~b", "~", 1, "a"},       {"a~~b", "~", 2, ""},          {"a~~b", "~", 3, "b"},
-      {"a~~b", "~", 4, ""},        {"a~~b", "~", 0, ""},          {"a~~b", "~", -3, ""},
-      {"", "~", 1, ""},            {"Česky", "~", 1, "Česky"},   {"Česky", "~", 2, ""},
-      {"x~Ces.lng~CZE-1", "~", 2, "Ces.lng"}, {"x~Ces.lng~CZE-1", "~", 3, "CZE-1"},
-      {"a\tb\tc", "\t", 3, "c"},   {"1,2,", ",", 3, ""},          {"a\x05" "b", "\x05", 2, "b"},
+      {"a~~b", "~", 1, "a"},
+      {"a~~b", "~", 2, ""},
+      {"a~~b", "~", 3, "b"},
+      {"a~~b", "~", 4, ""},
+      {"a~~b", "~", 0, ""},
+      {"a~~b", "~", -3, ""},
+      {"", "~", 1, ""},
+      {"Česky", "~", 1, "Česky"},
+      {"Česky", "~", 2, ""},
+      {"x~Ces.lng~CZE-1", "~", 2, "Ces.lng"},
+      {"x~Ces.lng~CZE-1", "~", 3, "CZE-1"},
+      {"a\tb\tc", "\t", 3, "c"},
+      {"1,2,", ",", 3, ""},
+      {"a\x05"
+       "b",
+       "\x05", 2, "b"},
       // A set of several characters: any of them separates; n may reach
       // past the fields by the size of the set and then gives nothing.
-      {"a,b;c", ",;", 3, "c"},     {"a,b", ",;", 3, ""},          {"a,b", ",;", 4, ""},
+      {"a,b;c", ",;", 3, "c"},
+      {"a,b", ",;", 3, ""},
+      {"a,b", ",;", 4, ""},
   };
   for (const TFieldCase& c : cases) {
     EXPECT_EQ(GetField(QString::fromUtf8(c.Text), QString::fromUtf8(c.Delimiters), c.N), QString::fromUtf8(c.Field))

@@ -11,11 +11,16 @@ namespace quorvine::testing {
 
 QString SlotText(const QString& tag, int slot) {
   switch (slot) {
-    case WhiteSideSlot: return tag + QStringLiteral(" white");
-    case BlackSideSlot: return tag + QStringLiteral(" black");
-    case MoveNumberLeadSlot: return tag + QStringLiteral(" move ");
-    case SideToMoveLeadSlot: return QStringLiteral(", to play: ");
-    default: return QStringLiteral("%1 %2").arg(tag).arg(slot);
+    case WhiteSideSlot:
+      return tag + QStringLiteral(" white");
+    case BlackSideSlot:
+      return tag + QStringLiteral(" black");
+    case MoveNumberLeadSlot:
+      return tag + QStringLiteral(" move ");
+    case SideToMoveLeadSlot:
+      return QStringLiteral(", to play: ");
+    default:
+      return QStringLiteral("%1 %2").arg(tag).arg(slot);
   }
 }
 

@@ -36,8 +36,8 @@ TEST(EngineTool, DivideWithMovesAndRules) {
 }
 
 TEST(EngineTool, RuleSet1AcceptsQForAnyPromotionCode) {
-  const auto r = RunTool({"perft", "--fen", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "--rules", "1", "--zone", "8",
-                          "--moves", "a1a8q", "--depth", "1"});
+  const auto r = RunTool({"perft", "--fen", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "--rules", "1", "--zone", "8", "--moves",
+                          "a1a8q", "--depth", "1"});
   EXPECT_EQ(r.Code, 0) << r.Err;
 }
 

@@ -45,14 +45,14 @@ void SetUp(TCBoard& board, const Options& o) {
 }
 
 int RunPerft(const Options& o, std::ostream& out) {
-  if (*o.Depth < 1 || *o.Depth > MaxPerftDepth)
-    throw Failure{"--depth must be 1 to " + std::to_string(MaxPerftDepth)};
+  if (*o.Depth < 1 || *o.Depth > MaxPerftDepth) throw Failure{"--depth must be 1 to " + std::to_string(MaxPerftDepth)};
   auto board = std::make_unique<TCBoard>();
   SetUp(*board, o);
   if (board->GamePly + *o.Depth > UndoCapacity) throw Failure{"--depth too large after the moves played"};
   std::uint64_t nodes = 0;
   if (o.Divide)
-    nodes = PerftDivide(*board, *o.Depth, [&](TChessMove m, std::uint64_t n) { out << MoveToText(m) << ' ' << n << '\n'; });
+    nodes =
+        PerftDivide(*board, *o.Depth, [&](TChessMove m, std::uint64_t n) { out << MoveToText(m) << ' ' << n << '\n'; });
   else
     nodes = Perft(*board, *o.Depth);
   out << "nodes " << nodes << '\n';

@@ -32,8 +32,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     auto number = [&](long long& out, long long min, long long max) {
       std::string text;
       if (!value(text)) return false;
-      if (!ToNumber(text, out) || out < min || out > max)
-        return error = "bad value '" + text + "' for " + a, false;
+      if (!ToNumber(text, out) || out < min || out > max) return error = "bad value '" + text + "' for " + a, false;
       return true;
     };
     long long n = 0;

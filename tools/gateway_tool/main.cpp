@@ -90,8 +90,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw TUsageError("cannot write " + path + ": " + std::strerror(errno));
   // An older file keeps its mode when opened: make it the owner's alone.
-  const bool ok = ::fchmod(fd, 0600) == 0 &&
-                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool ok =
+      ::fchmod(fd, 0600) == 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   const int error = errno;
   ::close(fd);
   if (!ok) throw TUsageError("cannot write " + path + ": " + std::strerror(error));

@@ -22,8 +22,7 @@ TStatementRunner::TStatementRunner(const TConnectParams& params, TRateLimit& lim
   Link.Connect();
 }
 
-TSqlResult TStatementRunner::Counted(TSqlLink& link, const std::string& what,
-                                     const std::function<TSqlResult()>& call) {
+TSqlResult TStatementRunner::Counted(TSqlLink& link, const std::string& what, const std::function<TSqlResult()>& call) {
   const TSqlResult result = Answer([&] {
     if (!link.Connected()) link.Connect();
     return call();

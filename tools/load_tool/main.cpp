@@ -141,8 +141,8 @@ int Main(const std::vector<std::string>& arguments) {
 
   TSimulation simulation(options, params, plans, position, secure, sessions);
   if (simulation.LadderOrder().empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
-  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n",
-              simulation.Entering().NewsMilliseconds, simulation.Entering().RoomMilliseconds);
+  std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", simulation.Entering().NewsMilliseconds,
+              simulation.Entering().RoomMilliseconds);
   const std::optional<double> serverBefore = CpuSeconds(pids);
   const double toolBefore = ToolCpuSeconds();
   const auto start = std::chrono::steady_clock::now();

@@ -41,8 +41,7 @@ int NumberValue(const std::string& name, const std::string& text, const TBound& 
     used = 0;
   }
   if (used != text.size() || text.empty() || value < bound.Low || value > bound.High) {
-    throw TUsageError(name + " takes a number from " + std::to_string(bound.Low) + " to " +
-                      std::to_string(bound.High));
+    throw TUsageError(name + " takes a number from " + std::to_string(bound.Low) + " to " + std::to_string(bound.High));
   }
   return static_cast<int>(value);
 }

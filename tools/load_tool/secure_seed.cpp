@@ -45,8 +45,8 @@ void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
     if (!plan.Creator) continue;
     const bool creatorMoves = playing ? plan.MyTurn : true;
     root.Execute(R"(INSERT INTO Hry VALUES (?,?,?,?,?,"ZACATEK",CURRENT_TIMESTAMP);)",
-                 {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name,
-                  std::int64_t{creatorMoves ? 1 : 0}, playing ? plan.Other : std::string()});
+                 {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name, std::int64_t{creatorMoves ? 1 : 0},
+                  playing ? plan.Other : std::string()});
     root.Execute("INSERT INTO Partie (JmenoHry,ABily) VALUES (?,1);", {plan.Game});
   }
 }

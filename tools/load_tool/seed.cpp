@@ -48,12 +48,11 @@ void SeedAccounts(TSqlLink& link, int accounts, std::mt19937& random) {
                const int whiteLosses = static_cast<int>(total * 0.25 * share(random));
                const int draws = static_cast<int>(total * 0.1 * share(random));
                const int blackLosses = total - whiteWins - blackWins - whiteLosses - draws;
-               params.insert(params.end(), {AccountName(i), std::string(SeededHash),
-                                            std::string(Rooms[i % std::size(Rooms)]),
-                                            std::int64_t{played ? month(random) : recent(random)},
-                                            std::int64_t{whiteWins}, std::int64_t{blackWins},
-                                            std::int64_t{whiteLosses}, std::int64_t{blackLosses},
-                                            std::int64_t{draws}});
+               params.insert(params.end(),
+                             {AccountName(i), std::string(SeededHash), std::string(Rooms[i % std::size(Rooms)]),
+                              std::int64_t{played ? month(random) : recent(random)}, std::int64_t{whiteWins},
+                              std::int64_t{blackWins}, std::int64_t{whiteLosses}, std::int64_t{blackLosses},
+                              std::int64_t{draws}});
              });
 }
 
@@ -108,8 +107,8 @@ void PlaceClients(TSqlLink& link, const std::vector<TClientPlan>& plans) {
     if (!plan.Creator) continue;
     const bool creatorMoves = playing ? plan.MyTurn : true;
     link.Execute(R"(INSERT INTO Hry VALUES (?,?,?,?,?,"ZACATEK",CURRENT_TIMESTAMP);)",
-                 {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name,
-                  std::int64_t{creatorMoves ? 1 : 0}, playing ? plan.Other : std::string()});
+                 {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name, std::int64_t{creatorMoves ? 1 : 0},
+                  playing ? plan.Other : std::string()});
   }
 }
 

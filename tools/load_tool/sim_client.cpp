@@ -65,7 +65,10 @@ bool RefreshGame(TSimClient& client) {
 }  // namespace
 
 TSimClient::TSimClient(const TClientPlan& plan, const TConnectParams& gateway, bool secure)
-    : Plan(plan), Channel(gateway), Protocol(MakeProtocol(Channel, secure)), MyTurn(plan.MyTurn),
+    : Plan(plan),
+      Channel(gateway),
+      Protocol(MakeProtocol(Channel, secure)),
+      MyTurn(plan.MyTurn),
       LastSeenMove(StartText) {}
 
 bool RunRefresh(TSimClient& client) {

@@ -7,9 +7,7 @@
 namespace quorvine::load {
 namespace {
 
-double Milliseconds(TClock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
+double Milliseconds(TClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // Milliseconds that call takes.
 template <class F>

@@ -157,8 +157,8 @@ TPieceShape Queen() {
                                           {63, 31},
                                           {73.5, 21},
                                           {62, 45}}));
-  for (const QPointF& tip : {QPointF(26.5, 20.5), QPointF(40, 15.5), QPointF(50, 11.5), QPointF(60, 15.5),
-                             QPointF(73.5, 20.5)}) {
+  for (const QPointF& tip :
+       {QPointF(26.5, 20.5), QPointF(40, 15.5), QPointF(50, 11.5), QPointF(60, 15.5), QPointF(73.5, 20.5)}) {
     shape.Body = shape.Body.united(Ellipse(tip.x(), tip.y(), 3.8, 3.8));
   }
   AddBase(shape, 31);
@@ -192,12 +192,18 @@ TPieceShape King() {
 
 TPieceShape PieceShape(int piece) {
   switch (piece) {
-    case 0: return Pawn();
-    case 1: return Knight();
-    case 2: return Bishop();
-    case 3: return Rook();
-    case 4: return Queen();
-    default: return King();
+    case 0:
+      return Pawn();
+    case 1:
+      return Knight();
+    case 2:
+      return Bishop();
+    case 3:
+      return Rook();
+    case 4:
+      return Queen();
+    default:
+      return King();
   }
 }
 

@@ -8,7 +8,7 @@
 namespace quorvine::pictures {
 
 struct TPieceShape {
-  QPainterPath Body;                 // the silhouette, filled and outlined
+  QPainterPath Body;                  // the silhouette, filled and outlined
   std::vector<QPainterPath> Details;  // inner lines, stroked only
   std::vector<QPainterPath> Marks;    // small filled marks (eye, nostril)
 };
