@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "kit/guarded_application.h"
-#include "online/tform2.h"
+#include "shell/tform2.h"
 #include "shell/tform1.h"
 #include "tests/online/online_fixture.h"
 

@@ -215,7 +215,7 @@ TEST_F(ChatTest, NobodyLogsInAsTheSenderOfTheNotices) {
     Carol->EPass->setText(QStringLiteral("secret"));
     Carol->CBNovyUcet->setChecked(true);
     Carol->BPrihlClick();
-    EXPECT_TRUE(Carol->UserName.isEmpty()) << '"' << name << '"';
+    EXPECT_TRUE(Carol->Session().UserName().isEmpty()) << '"' << name << '"';
   }
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='SYSTEM'"), 0);
   // Nor does anybody enter the room of the notices that way.

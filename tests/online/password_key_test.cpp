@@ -86,9 +86,9 @@ TEST(PasswordKey, FuzzedParamsNeverCrash) {
           params.erase(at, 1 + random() % 4);
           break;
         default:
-          params.insert(at, 1, "$,=0123456789mtp"[random() % 16]);
+          params.insert(params.begin() + static_cast<std::ptrdiff_t>(at), "$,=0123456789mtp"[random() % 16]);
       }
-      if (params.empty()) params = "$";
+      if (params.empty()) params.push_back('$');
     }
     const std::string key = DerivePasswordKey(params, "pw");
     EXPECT_TRUE(key.empty() || key.size() == 64u) << params;
