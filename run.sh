@@ -11,8 +11,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVINE_GUI=ON -DQUORVINE_SANITIZE=OFF -DQUORVINE_WERROR=OFF
-cmake --build build -j "$(nproc)"
+# Only what the game needs: the program with its pictures, texts and guide
+# (and for online play the writer of Gateway.dat), in build/ as ./test.sh
+# configures it, which builds the rest there later.
+# shellcheck source=scripts/build-options.sh
+source scripts/build-options.sh
+configure_build build "${release_options[@]}"
+targets=(quorvine)
+if [[ "${1:-}" == "--online" ]]; then targets+=(quorvine-gateway); fi
+cmake --build build -j "$(nproc)" --target "${targets[@]}"
 
 if [[ "${1:-}" == "--online" ]]; then
   shift
@@ -20,7 +27,4 @@ if [[ "${1:-}" == "--online" ]]; then
   export MYSQL_TCP_PORT=$port
   exec build/app/quorvine "$@" -Online
 fi
-if [[ -x build/app/quorvine ]]; then
-  exec build/app/quorvine "$@"
-fi
-exec build/tools/engine_tool/quorvine-engine help
+exec build/app/quorvine "$@"

@@ -84,14 +84,12 @@ targets_for_labels() {
   echo --target "${labels[@]/#/tests_}"
 }
 
-configure() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja -DQUORVINE_GUI=ON -DQUORVINE_WERROR=ON -DQUORVINE_PCH=ON "$@"
-}
+# shellcheck source=scripts/build-options.sh
+source scripts/build-options.sh
+configure() { configure_build "$@"; }
 
 run_release() {
-  configure build -DCMAKE_BUILD_TYPE=Release -DQUORVINE_SANITIZE=OFF -DQUORVINE_TSAN=OFF
+  configure build "${release_options[@]}"
   # shellcheck disable=SC2046
   cmake --build build -j "$jobs" $(targets_for_labels)
   ctest --test-dir build --output-on-failure -j "$jobs" "${label_args[@]}"

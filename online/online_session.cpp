@@ -1,11 +1,12 @@
 #include "online/online_session.h"
 
+#include <utility>
+
 namespace quorvine {
 
-void TOnlineSession::LogIn(const QString& name) {
+void TOnlineSession::LogIn(QString name) {
   LogOut();
-  User = name;
-  Where = TOnlinePlace::Lobby;
+  User = std::move(name);
 }
 
 void TOnlineSession::LogOut() {
@@ -16,21 +17,21 @@ void TOnlineSession::LogOut() {
   Order = order;
 }
 
-void TOnlineSession::CreateGame(const QString& name, bool white, const QString& start) {
+void TOnlineSession::CreateGame(QString name, bool white, QString start) {
   ForgetGame();
-  Game = name;
+  Game = std::move(name);
   White = white;
-  Start = start;
+  Start = std::move(start);
 }
 
-void TOnlineSession::EnterGame(const QString& name, bool white, const QString& startMove) {
-  const QString start = Start;
+void TOnlineSession::EnterGame(QString name, bool white, QString startMove) {
+  QString start = std::move(Start);
   ForgetGame();
-  Game = name;
+  Game = std::move(name);
   White = white;
-  LastSeen = startMove;
+  LastSeen = std::move(startMove);
   // A joined game's offers count from the join, a created one's from its creation.
-  Start = start;
+  Start = std::move(start);
   Where = TOnlinePlace::Game;
 }
 

@@ -26,8 +26,9 @@ class TOnlineSession {
   // The user is logged in exactly when the name is not empty.
   const QString& UserName() const { return User; }
   bool LoggedIn() const { return !User.isEmpty(); }
-  // A login of name: the session starts clean, in the lobby.
-  void LogIn(const QString& name);
+  // A login of name: the session starts clean; the window moves the player
+  // into the lobby once it shows it.
+  void LogIn(QString name);
   // A logout, or a session the server ended: the player's state is
   // forgotten; the server's settings stay.
   void LogOut();
@@ -42,9 +43,10 @@ class TOnlineSession {
   bool InGame() const { return !Game.isEmpty(); }
   bool IAmWhite() const { return White; }
   // A game this player created and waits in: offers count from start.
-  void CreateGame(const QString& name, bool white, const QString& start);
-  // A game this player enters: its exchange starts afresh.
-  void EnterGame(const QString& name, bool white, const QString& startMove);
+  void CreateGame(QString name, bool white, QString start);
+  // A game this player enters: its exchange starts afresh. (The texts are
+  // taken by value: a caller may pass this session's own GameName.)
+  void EnterGame(QString name, bool white, QString startMove);
   // Lets go of the finished game: its name and its exchange.
   void ForgetGame();
   // The exchange of a game the window is leaving, its name kept.

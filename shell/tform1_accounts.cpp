@@ -91,6 +91,7 @@ void TForm1::BPrihlClick() {
   }
   // The lobby covers the whole window, so the game screen does not show
   // around it.
+  Session().MoveTo(TOnlinePlace::Lobby);
   POnline->setGeometry(rect());
   POnline->show();
   POnline->raise();

@@ -174,10 +174,12 @@ void TForm1::BackOnline() {
 }
 
 void TForm1::ReturnToLobby() {
-  Session().MoveTo(TOnlinePlace::Lobby);
   ShowDrawOffer(false);
   CBMistnost->setEditText(LanguageRoom());
   CBMistnostChange();
+  // The player is back in the lobby from here on: the room change above
+  // still refreshes the finished game, not the lobby.
+  Session().MoveTo(TOnlinePlace::Lobby);
   POnline->setGeometry(rect());
   POnline->show();
   POnline->raise();

@@ -48,14 +48,26 @@ TEST(OnlineSession, ALogoutForgetsThePlayerButNotTheServersSettings) {
   EXPECT_EQ(session.RankingOrder(), QStringLiteral("BilVyher+CerVyher"));
 }
 
-TEST(OnlineSession, ALoginStartsCleanInTheLobby) {
+TEST(OnlineSession, ALoginStartsClean) {
   TOnlineSession session = BusySession();
   session.LogIn(QStringLiteral("bob"));
   EXPECT_EQ(session.UserName(), QStringLiteral("bob"));
-  EXPECT_TRUE(session.InLobby());
+  EXPECT_EQ(session.Place(), TOnlinePlace::Outside);
   EXPECT_FALSE(session.InGame());
   EXPECT_TRUE(session.ChatDraft().isEmpty());
   EXPECT_TRUE(session.PendingMove().isEmpty());
+}
+
+TEST(OnlineSession, ACreatedGameIsEnteredUnderItsOwnName) {
+  TOnlineSession session;
+  session.LogIn(QStringLiteral("alice"));
+  session.CreateGame(QStringLiteral("alice"), true, QStringLiteral("1700000000"));
+  // The window enters the game it created under the session's own name.
+  session.EnterGame(session.GameName(), session.IAmWhite(), QStringLiteral("ZACATEK"));
+  EXPECT_EQ(session.GameName(), QStringLiteral("alice"));
+  EXPECT_TRUE(session.IAmWhite());
+  EXPECT_EQ(session.GameStart(), QStringLiteral("1700000000"));
+  EXPECT_EQ(session.LastSeenMove(), QStringLiteral("ZACATEK"));
 }
 
 TEST(OnlineSession, AFinishedGameTakesItsExchangeWithIt) {
