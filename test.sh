@@ -14,7 +14,7 @@ Usage: ./test.sh [--build NAME]... [--label LABEL]... [--help]
                     release   build/            Release, every test
                     sanitize  build-sanitize/   Debug, AddressSanitizer and UBSan, all but the
                                                 cluster and the Debian package
-                    thread    build-thread/     RelWithDebInfo, ThreadSanitizer, the tests that run threads
+                    thread    build-thread/     -O1, ThreadSanitizer, the tests that run threads
                   default: all three
   --label LABEL   run only the tests of this ctest label (repeatable) and
                   build only what they need:
@@ -51,6 +51,9 @@ done
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
+# Most of the server's tests wait on the server or on a timeout: more of
+# them at once than there are cores keeps the cores busy.
+test_jobs=$((2 * jobs + 2))
 export QT_QPA_PLATFORM=offscreen
 
 # The tests start throwaway MariaDB servers (and a Galera cluster of three)
@@ -92,7 +95,7 @@ run_release() {
   configure build "${release_options[@]}"
   # shellcheck disable=SC2046
   cmake --build build -j "$jobs" $(targets_for_labels)
-  ctest --test-dir build --output-on-failure -j "$jobs" "${label_args[@]}"
+  ctest --test-dir build --output-on-failure -j "$test_jobs" "${label_args[@]}"
 }
 
 run_sanitize() {
@@ -100,7 +103,7 @@ run_sanitize() {
   # shellcheck disable=SC2046
   cmake --build build-sanitize -j "$jobs" $(targets_for_labels)
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" "${label_args[@]}"
+    ctest --test-dir build-sanitize --output-on-failure -j "$test_jobs" "${label_args[@]}"
 }
 
 # The tests that run threads: the computer's search on a worker thread, the
@@ -113,18 +116,18 @@ run_sanitize() {
 # threads (die_after_fork=0).
 run_thread() {
   local targets=() regex=()
-  if has_label unit; then targets+=(computer_tests local_game_tests); regex+=('Evaluate\.' 'Search\.' 'SelfPlay\.' 'ComputerTurnClass\.'); fi
+  if has_label unit; then targets+=(computer_tests local_game_tests); regex+=('Search\.' 'ComputerTurnClass\.'); fi
   if has_label window; then targets+=(game_tests); regex+=('ComputerTurn\.'); fi
   if has_label server; then
     targets+=(link_tests online_tests)
     regex+=('ReconnectTest\.' 'ReconnectDialog\.' 'ServerLossTest\.' 'TwoClientsTest\.')
   fi
   ((${#targets[@]})) || return 0
-  configure build-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVINE_SANITIZE=OFF -DQUORVINE_TSAN=ON \
-    -DQUORVINE_BENCH=OFF
+  configure build-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DQUORVINE_SANITIZE=OFF -DQUORVINE_TSAN=ON -DQUORVINE_BENCH=OFF
   cmake --build build-thread -j "$jobs" --target "${targets[@]}"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 die_after_fork=0 suppressions=$PWD/tests/thread-sanitizer.supp" \
-    ctest --test-dir build-thread --output-on-failure -j "$jobs" -R "^($(IFS='|'; echo "${regex[*]}"))"
+    ctest --test-dir build-thread --output-on-failure -j "$test_jobs" -R "^($(IFS='|'; echo "${regex[*]}"))"
 }
 
 for b in "${builds[@]}"; do

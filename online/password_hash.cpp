@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "online/password_cost.h"
+
 namespace quorvine {
 namespace {
 
@@ -16,8 +18,8 @@ void StartSodium() {
 std::string HashPassword(const std::string& password) {
   StartSodium();
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  const TPasswordCost cost = PasswordCost();
+  if (crypto_pwhash_str(hash, password.data(), password.size(), cost.Passes, cost.MemoryKiB * 1024) != 0) {
     throw std::runtime_error("not enough memory to hash a password");
   }
   return hash;

@@ -1,7 +1,7 @@
-// Passwords of accounts are kept only as salted slow hashes: Argon2id with
-// libsodium's interactive limits, in libsodium's self-describing text form
-// ("$argon2id$v=19$m=...,t=...,p=...$salt$hash"), which any client using
-// crypto_pwhash_str_verify can check. No Qt here.
+// Passwords of accounts are kept only as salted slow hashes: Argon2id at
+// the cost of PasswordCost (password_cost.h), in libsodium's
+// self-describing text form ("$argon2id$v=19$m=...,t=...,p=...$salt$hash"),
+// which any client using crypto_pwhash_str_verify can check. No Qt here.
 #pragma once
 
 #include <string>

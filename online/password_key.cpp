@@ -6,6 +6,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "online/password_cost.h"
+
 namespace quorvine {
 namespace {
 
@@ -13,12 +15,9 @@ constexpr std::size_t KeyBytes = 32;
 constexpr const char* ParamsStart = "$argon2id$v=19$m=";
 // Limits a server may ask for: at most 256 MiB and 10 passes, so that a
 // hostile server cannot make the program hang or run out of memory; at
-// least OWASP's minimum for Argon2id, 19 MiB with 2 passes, so that it
-// cannot make the program hand out a key whose guesses cost next to
-// nothing (8 KiB and one pass would cost a guesser 1/2500 of the
-// interactive limits of NewPasswordParams).
-constexpr unsigned long long MinMemoryKiB = 19456;
-constexpr unsigned long long MinPasses = 2;
+// least the floor of LowestPasswordCost, so that it cannot make the program
+// hand out a key whose guesses cost next to nothing (8 KiB and one pass
+// would cost a guesser 1/2500 of the interactive limits).
 constexpr unsigned long long MaxMemoryKiB = 262144;
 constexpr unsigned long long MaxPasses = 10;
 
@@ -45,8 +44,9 @@ std::string NewPasswordParams() {
   std::array<char, sodium_base64_ENCODED_LEN(crypto_pwhash_SALTBYTES, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)>
       text{};
   sodium_bin2base64(text.data(), text.size(), salt.data(), salt.size(), sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
-  return std::string(ParamsStart) + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
-         ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$" + text.data();
+  const TPasswordCost cost = PasswordCost();
+  return std::string(ParamsStart) + std::to_string(cost.MemoryKiB) + ",t=" + std::to_string(cost.Passes) + ",p=1$" +
+         text.data();
 }
 
 std::string DerivePasswordKey(const std::string& params, const std::string& password) {
@@ -59,7 +59,8 @@ std::string DerivePasswordKey(const std::string& params, const std::string& pass
   pos += 2;
   if (!ReadNumber(params, pos, ',', passes) || params.compare(pos, 4, "p=1$") != 0) return {};
   pos += 4;
-  if (memoryKiB < MinMemoryKiB || memoryKiB > MaxMemoryKiB || passes < MinPasses || passes > MaxPasses) return {};
+  const TPasswordCost floor = LowestPasswordCost();
+  if (memoryKiB < floor.MemoryKiB || memoryKiB > MaxMemoryKiB || passes < floor.Passes || passes > MaxPasses) return {};
   std::array<unsigned char, crypto_pwhash_SALTBYTES> salt{};
   std::size_t saltLength = 0;
   const std::string saltText = params.substr(pos);

@@ -10,13 +10,13 @@
 
 namespace quorvine {
 
-// Salt and limits for a new account: a fresh random salt, the interactive
-// limits of HashPassword.
+// Salt and limits for a new account: a fresh random salt, the limits of
+// PasswordCost, as HashPassword's.
 std::string NewPasswordParams();
 
 // The key of the password under params, as 64 lowercase hex digits; "" when
 // params are not of the form above or ask for limits out of bounds: below
-// 19 MiB (19456 KiB) or 2 passes, above 256 MiB or 10 passes.
+// LowestPasswordCost (19 MiB, 2 passes), above 256 MiB or 10 passes.
 std::string DerivePasswordKey(const std::string& params, const std::string& password);
 
 }  // namespace quorvine

@@ -21,13 +21,17 @@ if ((fix)); then
   clang-format -i --style=file "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  clang-format --style=file --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if ((${#bad[@]})); then
-  printf '%s\n' "${bad[@]}" >&2
-  echo "${#bad[@]} file(s) do not follow .clang-format (scripts/check-format.sh --fix rewrites them)" >&2
+# One run over every file: its errors name the files that differ.
+if report=$(clang-format --style=file --dry-run --Werror "${files[@]}" 2>&1); then
+  echo "${#files[@]} files follow .clang-format"
+  exit 0
+fi
+mapfile -t bad < <(grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u)
+if ((${#bad[@]} == 0)); then
+  echo "$report" >&2
+  echo "clang-format failed" >&2
   exit 1
 fi
-echo "${#files[@]} files follow .clang-format"
+printf '%s\n' "${bad[@]}" >&2
+echo "${#bad[@]} file(s) do not follow .clang-format (scripts/check-format.sh --fix rewrites them)" >&2
+exit 1

@@ -93,19 +93,23 @@ sql_password=${sql_password//\'/\\\'}
 
 # Through the socket the server's administrator is the calling system user:
 # root, or on a private server of db-server.sh the ordinary user who made it.
-sql() { mariadb --no-defaults --socket="$socket" -u "$(id -un)" "$@"; }
+admin=$(id -un)
+sql() { mariadb --no-defaults --socket="$socket" -u "$admin" "$@"; }
 
-sql <<SQL
-CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
-SQL
+# What the database was: its mode, and whether it has players (an open
+# installation from before the mode was recorded). Both are empty for a new
+# database; the tables may not exist yet.
+sql -e "CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;"
 was=$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'" 2>/dev/null || true)
+had_players=
+[[ -n "$was" ]] || had_players=$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1' 2>/dev/null || true)
 if [[ "$mode" == open && "$was" == secure ]]; then
   die "$database is secure; it is not turned back to open"
 fi
-sql "$database" <"$here/../online/schema.sql"
 
 # The game's account: its password, and no right yet.
-{
+account_statements() {
+  local h
   for h in "${client_hosts[@]}"; do
     cat <<SQL
 CREATE USER IF NOT EXISTS '$user'@'$h' IDENTIFIED BY '$sql_password';
@@ -113,27 +117,27 @@ ALTER USER '$user'@'$h' IDENTIFIED BY '$sql_password';
 REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$user'@'$h';
 SQL
   done
-} | sql
+}
 
-if [[ "$mode" == open ]]; then
-  {
-    echo "REPLACE INTO \`$database\`.Promenne VALUES ('Rezim', 'open');"
-    for h in "${client_hosts[@]}"; do
-      cat <<SQL
+open_statements() {
+  local h
+  echo "REPLACE INTO \`$database\`.Promenne VALUES ('Rezim', 'open');"
+  for h in "${client_hosts[@]}"; do
+    cat <<SQL
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Players TO '$user'@'$h';
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Hry TO '$user'@'$h';
 GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Chat TO '$user'@'$h';
 GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';
 SQL
-    done
-  } | sql
-else
-  # The owner of the procedures, and the definer of the housekeeping event:
-  # nobody logs in with either. The owner makes and drops the sessions'
-  # accounts and hands them the players' role; the keeper may only run this
-  # database's events and call its housekeeping.
-  role="${database}_player"
-  sql <<SQL
+  done
+}
+
+# The owner of the procedures, and the definer of the housekeeping event:
+# nobody logs in with either. The owner makes and drops the sessions'
+# accounts and hands them the players' role; the keeper may only run this
+# database's events and call its housekeeping.
+secure_accounts() {
+  cat <<SQL
 CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
@@ -145,37 +149,65 @@ ALTER USER 'quorvine_keeper'@'localhost' ACCOUNT LOCK;
 GRANT EVENT ON \`$database\`.* TO 'quorvine_keeper'@'localhost';
 SET GLOBAL event_scheduler = ON;
 SQL
-  sql "$database" <"$here/../online/secure.sql"
-  { cat "$here/../online/names.sql"; "$tool" name-data; echo "CALL q_note_all_names();"; } | sql "$database"
-  procedures() { grep -o "^-- $1: .*" "$here/../online/secure.sql" | sed "s/^-- $1: //"; }
-  {
-    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"
-    echo "GRANT SELECT ON \`$database\`.Promenne TO '$role';"
-    for p in $(procedures player); do
-      echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$role';"
+}
+
+# The procedures that the players' role and the game's account may call are
+# named in secure.sql on lines "-- player: NAME..." and "-- gateway: NAME...".
+secure_grants() {
+  local h p line names player=() gateway=()
+  while IFS= read -r line; do
+    case "$line" in
+      "-- player: "*) read -ra names <<<"${line#-- player: }" && player+=("${names[@]}") ;;
+      "-- gateway: "*) read -ra names <<<"${line#-- gateway: }" && gateway+=("${names[@]}") ;;
+    esac
+  done <"$here/../online/secure.sql"
+  echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"
+  echo "GRANT SELECT ON \`$database\`.Promenne TO '$role';"
+  for p in "${player[@]}"; do
+    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$role';"
+  done
+  for h in "${client_hosts[@]}"; do
+    echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
+    for p in "${gateway[@]}"; do
+      echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$user'@'$h';"
     done
-    for h in "${client_hosts[@]}"; do
-      echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
-      for p in $(procedures gateway); do
-        echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$user'@'$h';"
-      done
-      # A flood of connections on the shared account leaves room for the
-      # players' own accounts.
-      echo "ALTER USER '$user'@'$h' WITH MAX_USER_CONNECTIONS $gateway_connections;"
-    done
-  } | sql
-  if [[ "$was" == open || ( -z "$was" && -n "$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1')" ) ]]; then
-    echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2
-  fi
-fi
+    # A flood of connections on the shared account leaves room for the
+    # players' own accounts.
+    echo "ALTER USER '$user'@'$h' WITH MAX_USER_CONNECTIONS $gateway_connections;"
+  done
+}
 
 # Encryption: required of the account over the network, named in FILE.
-tls_options=()
-if [[ -n "$tls_ca" ]]; then
-  tls_options=(--tls-ca "$tls_ca")
+tls_statements() {
+  local h
+  [[ -n "$tls_ca" ]] || return 0
   for h in "${client_hosts[@]}"; do
     [[ "$h" == localhost ]] || echo "ALTER USER '$user'@'$h' REQUIRE SSL;"
-  done | sql
+  done
+}
+tls_options=()
+[[ -z "$tls_ca" ]] || tls_options=(--tls-ca "$tls_ca")
+
+# Everything in one session, in this order; the first statement that fails
+# stops it.
+role="${database}_player"
+{
+  cat "$here/../online/schema.sql"
+  account_statements
+  if [[ "$mode" == open ]]; then
+    open_statements
+  else
+    secure_accounts
+    cat "$here/../online/secure.sql" "$here/../online/names.sql"
+    "$tool" name-data
+    echo "CALL q_note_all_names();"
+    secure_grants
+  fi
+  tls_statements
+} | sql "$database"
+
+if [[ "$mode" == secure && ( "$was" == open || ( -z "$was" && -n "$had_players" ) ) ]]; then
+  echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2
 fi
 
 printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user" \

@@ -14,6 +14,7 @@
 #include "kit/paint_box.h"
 #include "kit/program_error.h"
 #include "online/gateway_file.h"
+#include "online/password_cost.h"
 #include "shell/tform1.h"
 
 namespace quorvine::testing {
@@ -75,6 +76,9 @@ TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB
 
 TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
                              const QString& host) {
+  // Tests make many accounts: their passwords are hashed at the lowest cost
+  // that the program accepts, which leaves what is checked the same.
+  SetPasswordCost(LowestPasswordCost());
   static std::atomic<int> made = 0;
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
   const QString name = QString::fromStdString(Name);

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "online/password_cost.h"
 #include "online/password_hash.h"
 #include "online/password_key.h"
 
@@ -68,6 +69,31 @@ TEST(PasswordKey, LimitsBelowTheFloorAreRefused) {
     const std::string key = DerivePasswordKey(std::string("$argon2id$v=19$") + row.limits + ",p=1$" + salt, "pw");
     EXPECT_EQ(key.size(), row.derived ? 64u : 0u) << row.limits;
   }
+}
+
+// New hashes and keys cost libsodium's interactive limits unless the cost
+// is lowered, and never less than the floor that a key is still derived
+// from; what an account was made with is read back from its own text.
+TEST(PasswordKey, NewHashesAndKeysFollowTheCostAndNeverGoBelowTheFloor) {
+  ASSERT_EQ(PasswordCost().MemoryKiB, InteractivePasswordCost().MemoryKiB);
+  ASSERT_EQ(PasswordCost().Passes, InteractivePasswordCost().Passes);
+  EXPECT_NE(NewPasswordParams().find("m=65536,t=2,"), std::string::npos);
+  EXPECT_NE(HashPassword("pw").find("m=65536,t=2,"), std::string::npos);
+  const std::string interactive = HashPassword("pw");
+
+  SetPasswordCost({1, 8});
+  EXPECT_EQ(PasswordCost().MemoryKiB, 19456u);
+  EXPECT_EQ(PasswordCost().Passes, 2u);
+  const std::string params = NewPasswordParams();
+  const std::string hash = HashPassword("pw");
+  SetPasswordCost(InteractivePasswordCost());
+
+  EXPECT_NE(params.find("m=19456,t=2,"), std::string::npos) << params;
+  EXPECT_EQ(DerivePasswordKey(params, "pw").size(), 64u);
+  EXPECT_NE(hash.find("m=19456,t=2,"), std::string::npos) << hash;
+  EXPECT_TRUE(VerifyPassword(hash, "pw"));
+  EXPECT_FALSE(VerifyPassword(hash, "pW"));
+  EXPECT_TRUE(VerifyPassword(interactive, "pw"));
 }
 
 TEST(PasswordKey, FuzzedParamsNeverCrash) {
