@@ -75,9 +75,12 @@ write_env() {
 
 # Ports for node k: new ones, reserved for the cluster.
 choose_node_ports() {
-  local k=$1
-  declare -g "PORT_$k=$(free_port)" "GALERA_PORT_$k=$(free_port)" \
-    "IST_PORT_$k=$(free_port)" "SST_PORT_$k=$(free_port)"
+  local k=$1 kind port
+  for kind in PORT GALERA_PORT IST_PORT SST_PORT; do
+    # A failure inside $(...) ends only the subshell: stop here as well.
+    port=$(free_port) || exit 2
+    declare -g "${kind}_$k=$port"
+  done
 }
 
 # Ports for every node, chosen once when the cluster is made.

@@ -34,14 +34,14 @@ port_pool() {
   fi
 }
 
-# Runs a command under the reservations' lock (30 s at most to get it).
+# Runs a command under the reservations' lock (120 s at most to get it).
 with_port_lock() {
   mkdir -p "$port_dir"
   chmod 1777 "$port_dir" 2>/dev/null || true
   [[ -e "$port_dir/.lock" ]] || { : >>"$port_dir/.lock"; chmod 666 "$port_dir/.lock" 2>/dev/null || true; }
   local fd status=0
   exec {fd}<"$port_dir/.lock"
-  if ! flock -w 30 "$fd"; then
+  if ! flock -w 120 "$fd"; then
     exec {fd}<&-
     echo "ports: the lock $port_dir/.lock is held for too long" >&2
     return 1
@@ -58,7 +58,19 @@ port_held() {
   read -r pid keep <"$file" 2>/dev/null || true
   # /proc, not kill -0: another user's process counts too.
   [[ "$pid" =~ ^[0-9]+$ && -d "/proc/$pid" ]] && return 0
-  [[ -n "$keep" && "$keep" != - && -f "$keep" ]] && grep -q "=$1\$" "$keep" 2>/dev/null && return 0
+  [[ -n "$keep" && "$keep" != - && -f "$keep" ]] && keep_names "$keep" "$1" && return 0
+  return 1
+}
+
+# Exit 0 when the file KEEP has a line ending in "=PORT". Read by the shell
+# itself: the check runs for every reservation under the lock, and a
+# program started for each would hold the lock for seconds on a busy
+# machine.
+keep_names() {
+  local line
+  while IFS= read -r line || [[ -n "$line" ]]; do
+    [[ "$line" == *"=$2" ]] && return 0
+  done <"$1" 2>/dev/null
   return 1
 }
 
