@@ -14,7 +14,7 @@ Usage: ./test.sh [--build NAME]... [--label LABEL]... [--help]
                     release   build/            Release, every test
                     sanitize  build-sanitize/   Debug, AddressSanitizer and UBSan, all but the
                                                 cluster and the Debian package
-                    thread    build-thread/     -O1, ThreadSanitizer, the tests that run threads
+                    thread    build-thread/     ThreadSanitizer (-O2, line tables), the tests that run threads
                   default: all three
   --label LABEL   run only the tests of this ctest label (repeatable) and
                   build only what they need:
@@ -123,7 +123,7 @@ run_thread() {
     regex+=('ReconnectTest\.' 'ReconnectDialog\.' 'ServerLossTest\.' 'TwoClientsTest\.')
   fi
   ((${#targets[@]})) || return 0
-  configure build-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  configure build-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DQUORVINE_SANITIZE=OFF -DQUORVINE_TSAN=ON -DQUORVINE_BENCH=OFF
   cmake --build build-thread -j "$jobs" --target "${targets[@]}"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 die_after_fork=0 suppressions=$PWD/tests/thread-sanitizer.supp" \

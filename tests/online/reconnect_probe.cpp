@@ -23,11 +23,20 @@ int main(int argc, char** argv) {
   quorvine::TForm2 link;
   link.ReadGateway(file.fileName());
   if (mode == QLatin1String("countdown")) link.CountdownMs = 500;
-  QTimer::singleShot(300, &link, [&] {
-    if (link.isVisible() && link.isEnabled()) std::puts("dialog shown");
-    std::fflush(stdout);
+  // Looks for the dialog until it shows, however slow the machine: a busy
+  // one may take longer than any fixed delay to fail the connection.
+  QTimer poll;
+  bool shown = false;
+  QObject::connect(&poll, &QTimer::timeout, &link, [&] {
+    if (!link.isVisible() || !link.isEnabled()) return;
+    if (!shown) {
+      std::puts("dialog shown");
+      std::fflush(stdout);
+      shown = true;
+    }
     if (mode == QLatin1String("button")) link.Button1->click();
   });
+  poll.start(50);
   link.Run("SELECT 1;");
   return 0;  // the dialog did not end the process
 }
