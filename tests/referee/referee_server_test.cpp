@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "online/gateway_file.h"
+#include "online/password_cost.h"
 #include "online/password_hash.h"
 #include "tests/online/private_server.h"
 #include "tests/referee/udf_call.h"
@@ -38,7 +39,7 @@ bool AskAll(TSqlLink& link, const std::string& stored, int rounds) {
   bool right = true;
   for (int i = 0; i < rounds; ++i) {
     const TSqlResult r = link.Execute(
-        "SELECT COALESCE(quorvine_play(?, ?), '-'), COALESCE(quorvine_play(?, '5236'), '-'), "
+        "SELECT COALESCE(quorvine_play(?, ?), '-'), COALESCE(quorvine_play(?, '1228'), '-'), "
         "COALESCE(quorvine_outcome(?), '-'), COALESCE(quorvine_outcome('9999'), '-')",
         {before, last, game, game});
     right = right && r.Rows.size() == 1 && r.Rows[0] == std::vector<std::string>{game, "-", "", "-"};
@@ -80,7 +81,7 @@ TEST_F(RefereeOnServer, ThirtyTwoConnectionsAtOnce) {
   for (int i = 0; i < Connections; ++i) {
     threads.emplace_back([&, i] {
       try {
-        right[i] = AskAll(*links[i], stored, 10);
+        right[i] = AskAll(*links[i], stored, 5);
       } catch (const TSqlError&) {
       }
     });

@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "white-mates",
                  {},
                  {"e8f7", "e8e7", "a7a6"}},
+        // Found among random games of these rules: after the white queen's
+        // last move black is not in check and has no legal move.
+        GameCase{"Stalemate",
+                 {"a2a4", "b8a6", "g2g4", "b7b5", "a4b5", "c7c5", "a1a7", "c8b7", "a7a6", "d8c7", "h2h4",
+                  "h7h5", "a6a4", "b7d5", "g4h5", "a8a3", "g1f3", "c7h2", "a4g4", "h2h5", "h1h5", "d5b3",
+                  "h5c5", "d7d5", "f3g5", "b3c2", "d2d3", "c2d3", "c5d5", "a3b3", "d1b3", "e7e5", "d5d3",
+                  "f7f6", "b3g8", "h8h4", "g8g7", "h4f4", "g4f4", "f6g5", "c1g5", "f8e7", "g7e5"},
+                 "stalemate",
+                 {},
+                 {"e8f8", "e8d8", "e8f7"}},
         GameCase{"ThirdRepetitionEndsTheGame",
                  [] {
                    std::vector<std::string> moves;
