@@ -29,6 +29,9 @@ bool StartCall(UDF_INIT* initid, UDF_ARGS* args, unsigned count, const char* fun
   }
   initid->maybe_null = 1;
   initid->const_item = 0;
+  // The server's own header has max_length as an unsigned long at the same
+  // place; the connector's unsigned int writes its low bytes, and the
+  // server's value before is far below 2^32.
   initid->max_length = static_cast<unsigned>(MaxMovesTextLength);
   return true;
 }

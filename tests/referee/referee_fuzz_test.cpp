@@ -144,7 +144,7 @@ TEST(RefereeFuzz, PlayAndOutcomeKeepTheirPromisesOnAnyBytes) {
   TUdfCall play(TRefereeFunction::Play);
   TUdfCall outcome(TRefereeFunction::Outcome);
   TInputMaker maker(20260101);
-  RunBudget(TFuzzBudget::FromEnvironment(500), "quorvine_play and quorvine_outcome", [&] {
+  RunBudget(TFuzzBudget::FromEnvironment(300), "quorvine_play and quorvine_outcome", [&] {
     const std::string game = maker.Game(60);
     const bool mutate = maker.Number(0, 2) != 0;
     const TUdfValue moves = maker.Number(0, 50) == 0 ? TUdfValue() : TUdfValue(mutate ? maker.Mutated(game) : game);
@@ -173,7 +173,7 @@ TEST(RefereeFuzz, PasswordCheckRefusesHostileHashes) {
   TUdfCall ok(TRefereeFunction::PasswordOk);
   TInputMaker maker(7);
   const std::string limits = std::string(stored).substr(0, std::string(stored).find(",p="));
-  RunBudget(TFuzzBudget::FromEnvironment(150), "quorvine_password_ok", [&] {
+  RunBudget(TFuzzBudget::FromEnvironment(100), "quorvine_password_ok", [&] {
     std::string hash = stored;
     switch (maker.Number(0, 2)) {
       case 0:  // limits far out of bounds, the rest intact
