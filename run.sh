@@ -12,13 +12,14 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 # Only what the game needs: the program with its pictures, texts and guide
-# (and for online play the writer of Gateway.dat), in build/ as ./test.sh
+# (and for online play the writer of Gateway.dat and the server's referee
+# plugin), in build/ as ./test.sh
 # configures it, which builds the rest there later.
 # shellcheck source=scripts/build-options.sh
 source scripts/build-options.sh
 configure_build build "${release_options[@]}"
 targets=(quorvine)
-if [[ "${1:-}" == "--online" ]]; then targets+=(quorvine-gateway); fi
+if [[ "${1:-}" == "--online" ]]; then targets+=(quorvine-gateway quorvine_referee); fi
 cmake --build build -j "$(nproc)" --target "${targets[@]}"
 
 if [[ "${1:-}" == "--online" ]]; then

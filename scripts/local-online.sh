@@ -12,6 +12,10 @@
 # The database is set up secure unless QUORVINE_DB_MODE=open; its name is
 # "quorvine", or QUORVINE_DB_NAME (an open one needs a name of its own once
 # "quorvine" is secure, since a secure database is never turned open).
+#
+# A server of our own loads the referee plugin of the build (build/plugin/),
+# so that a secure database's server judges the moves; the system's server
+# does when the plugin is installed in its plugin folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +26,7 @@ if [[ -S "$system_socket" ]] && mariadb --no-defaults --socket="$system_socket" 
      -N -e "SELECT @@port" 2>/dev/null | grep -qx "$port"; then
   socket=$system_socket
 else
-  ./scripts/db-server.sh start .local-db "$port" >&2
+  QUORVINE_PLUGIN_DIR=$PWD/build/plugin ./scripts/db-server.sh start .local-db "$port" >&2
   socket=$PWD/.local-db/mysqld.sock
 fi
 

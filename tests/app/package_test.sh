@@ -31,8 +31,19 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in usr/bin/quorvine usr/bin/quorvine-engine usr/bin/quorvine-gateway usr/bin/quorvine-load \
     usr/share/quorvine/Docs/index.dat usr/share/quorvine/Pics/11.bmp usr/share/quorvine/Help.html \
     usr/share/quorvine/Quorvine.ini usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
-    usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/lib/mysql/plugin/quorvine_referee.so; do
   grep -qx "\./$f" <<<"$files" || fail "the package lacks $f"
 done
 outside=$(grep -v '^\./usr/' <<<"$files" | grep -vx '\./' || true)
 [[ -z "$outside" ]] || fail "files outside /usr: $outside"
+
+# The referee plugin: a shared library exporting the server's entry points.
+plugin=$out/plugin
+mkdir -p "$plugin"
+dpkg-deb -x "$deb" "$plugin"
+so=$plugin/usr/lib/mysql/plugin/quorvine_referee.so
+file -b "$so" | grep -q "shared object" || fail "quorvine_referee.so is no shared library"
+for f in quorvine_play quorvine_outcome quorvine_password_ok; do
+  nm -D --defined-only "$so" | grep -qw "${f}_init" || fail "quorvine_referee.so does not export ${f}_init"
+done
