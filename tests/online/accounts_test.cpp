@@ -76,6 +76,8 @@ TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
   ASSERT_EQ(sodium_init() >= 0, true);
   ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), 3, 32768 * 1024), 0);
   Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
+  // A secure server takes it as an account of its open days.
+  if (Link->Secure()) GiveReferee(*Db, {{hash, "žluť"}});
   EXPECT_TRUE(LogIn(*Link, QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
   EXPECT_TRUE(LogOut(*Link, false));
 }

@@ -47,19 +47,7 @@ class ConvertedAccounts : public ::testing::Test {
     link->ReadServerMode();
     return link;
   }
-  // The server checks the old passwords: the row db-setup.sh writes on a
-  // server with the referee plugin. Without the plugin on the test server,
-  // a stored function of the database takes its name and knows Alice's
-  // password.
-  void Referee() {
-    Db->Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'server')");
-    if (!PluginOnServer()) {
-      Db->Run(
-          "CREATE FUNCTION quorvine_password_ok(stored TEXT, password TEXT) RETURNS INT DETERMINISTIC "
-          "RETURN IF(stored IS NULL OR password IS NULL, NULL, stored = '" +
-          AliceOldHash + "' AND password = 'alice-pw')");
-    }
-  }
+  void Referee() { GiveReferee(*Db, {{AliceOldHash, "alice-pw"}}); }
   // A login as the holder of Gateway.dat makes it, with a key of their choice.
   std::string LoginWithKey(const std::string& key) {
     return Holder.Execute(secure::Login, {"alice", key, "CZE-1", NewRequestId()}).Rows.at(0).at(0);
@@ -68,7 +56,6 @@ class ConvertedAccounts : public ::testing::Test {
   static TSqlParams FirstLogin(const std::string& params) {
     return {"alice", "alice-pw", params, DerivePasswordKey(params, "alice-pw"), "CZE-1", NewRequestId()};
   }
-  bool PluginOnServer() { return Db->Count("SELECT COUNT(*) FROM mysql.func WHERE name='quorvine_password_ok'") > 0; }
   std::string Params() { return Db->Value("SELECT Parametry FROM Hesla WHERE Jmeno='alice'"); }
   long long OldHashes() { return Db->Count("SELECT COUNT(*) FROM StaraHesla"); }
   std::string WrongInARow() { return Db->Value("SELECT Chyby FROM Pokusy WHERE Jmeno='alice'"); }
@@ -148,7 +135,7 @@ TEST_F(ConvertedAccounts, WithoutARefereeThePasswordIsNotSentAndTheAccountWaits)
     EXPECT_EQ(alice->Protocol().Login("alice", "alice-pw", "CZE-1", false), TOutcome::NoReferee) << row;
     EXPECT_EQ(Holder.Execute(secure::UpgradeLogin, FirstLogin(NewPasswordParams())).Rows.at(0).at(0), "") << row;
   }
-  if (!PluginOnServer()) {
+  if (!RefereeOnServer(*Db)) {
     Db->Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'server')");
     TSqlResult answer;
     ASSERT_NO_THROW(answer = Holder.Execute(secure::UpgradeLogin, FirstLogin(NewPasswordParams())));
