@@ -576,25 +576,25 @@ BEGIN
   SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
--- Whether the server checks the passwords of the open days itself: the row
--- ('Rozhodci', 'server') that db-setup.sh writes on a server with the
--- referee plugin.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_has_referee() RETURNS TINYINT
-  READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-  RETURN EXISTS (SELECT 1 FROM Promenne WHERE Nazev = 'Rozhodci' AND Hodnota = 'server');
-END//
-
 -- Whether password is the one of stored, an open text hash: 1 or 0, NULL
--- when the server cannot tell (no referee, a malformed hash). The referee's
--- function is named only in a statement made here, so that this script
--- loads and every procedure runs on a server without the plugin.
+-- when the server cannot tell: no referee (the row ('Rozhodci', 'server')
+-- that db-setup.sh writes on a server with the referee plugin, and its
+-- function quorvine_password_ok), or a hash that is malformed or asks for
+-- limits a new account could not have. The function is named only in a
+-- statement made here, so that this script loads and every procedure runs
+-- on a server without the plugin. One check at a time on the server (the
+-- row is locked until the caller's transaction ends): each costs the old
+-- hash's memory and time, which callers holding Gateway.dat must not pile
+-- up.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_old_password_ok(IN stored VARCHAR(128),
     IN password LONGTEXT, OUT ok TINYINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE referee VARCHAR(255) DEFAULT NULL;
   SET ok = NULL;
-  IF q_has_referee() THEN
+  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci' FOR UPDATE;
+  IF referee = 'server' AND stored REGEXP '^[$]argon2id[$]v=19[$][^$]+[$][^$]+[$][A-Za-z0-9+/]{43}$'
+     AND q_params_allowed(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
     checking: BEGIN
       -- No such function: the row says "server" on a server without the plugin.
       DECLARE EXIT HANDLER FOR 1305, 1630 SET ok = NULL;
