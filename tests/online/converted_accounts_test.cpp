@@ -35,6 +35,10 @@ class ConvertedAccounts : public ::testing::Test {
     // A holder of Gateway.dat, on a connection of the game's account.
     Holder.Params = Client()->LinkForTests().Params;
     Holder.Connect();
+    // The server converts them when it first sees them, as a login does.
+    for (const char* name : {"alice", "bob"}) {
+      ASSERT_EQ(Holder.Execute(secure::PasswordParams, {std::string(name)}).Rows.at(0).at(0), "") << name;
+    }
   }
 
   QString Gateway() const { return Folder.FilePath(QStringLiteral("Gateway.dat")); }
