@@ -8,7 +8,8 @@
 // value means something only when Answered(). A writing call answers a
 // TOutcome: Done, Refused (the server answered that it did not do it), or
 // Unknown (no answer even after the link was made again: whether it
-// happened is not known, and the caller tells the player so).
+// happened is not known, and the caller tells the player so). Logging in
+// may also answer Withheld or NoReferee (see TOutcome).
 #pragma once
 
 #include <array>
@@ -22,7 +23,11 @@
 
 namespace quorvine {
 
-enum class TOutcome { Done, Refused, Unknown };
+// Withheld and NoReferee are Login's alone, for an account of a secure
+// server's open days, whose first login sends the password itself: Withheld
+// when the connection is neither encrypted nor to this machine (nothing was
+// sent), NoReferee when the server cannot check that password.
+enum class TOutcome { Done, Refused, Unknown, Withheld, NoReferee };
 
 template <class T>
 struct TReply {
@@ -122,7 +127,8 @@ class TOnlineProtocol {
   // --- accounts and presence -----------------------------------------------------
   // Logs in as name, or registers name when newAccount and the name is
   // free. Refused for a wrong password, an account already online, a taken
-  // or refused name.
+  // or refused name; Withheld or NoReferee (TOutcome) for an account of a
+  // secure server's open days.
   virtual TOutcome Login(const std::string& name, const std::string& password, const std::string& room,
                          bool newAccount) = 0;
   // Logs out; a running game counts as lost by the player (white: the

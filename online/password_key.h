@@ -2,8 +2,11 @@
 // salt and limits of the account ("$argon2id$v=19$m=...,t=...,p=1$<salt>",
 // the first part of libsodium's text form of a hash), the program derives
 // the Argon2id key from the password here, and the server keeps and compares
-// only a digest of that key. An account made with HashPassword keeps its
-// password: its key is the hash part of the text form. No Qt here.
+// only a digest of that key. The key of a password hashed with HashPassword
+// is the hash part of that hash's text form: anybody holding the hash holds
+// it, so a server never takes it for an account it turned secure (such an
+// account's first login sends the password for the server to check, and
+// gets a new salt and key). No Qt here.
 #pragma once
 
 #include <string>

@@ -50,9 +50,9 @@
 -- yet: the session they make remembers their id (see q_enter).
 --
 -- Loading this again changes nothing that is already there, and turns an
--- open installation into a secure one: its password hashes move into Hesla
--- (the same passwords keep working), everybody is logged out, and games,
--- counters and chat stay.
+-- open installation into a secure one: its password hashes move into
+-- StaraHesla (the same passwords keep working, though not the hashes: see
+-- there), everybody is logged out, and games, counters and chat stay.
 
 -- A session per logged-in account: its key's digest and its database account.
 CREATE TABLE IF NOT EXISTS Relace (
@@ -100,6 +100,20 @@ CREATE TABLE IF NOT EXISTS Hesla (
   PRIMARY KEY (Jmeno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
+-- The open text hash of an account converted from an open server, kept
+-- until its first secure login. Meanwhile its Hesla row has no salt and
+-- limits ('') and a digest that no key matches, so that no key logs it in:
+-- not the hash part of a dump's hash, which was its key before. That login
+-- sends the password itself (q_upgrade_login), the server's referee checks
+-- it against this hash, and the account takes a new key. Gone with the
+-- account.
+CREATE TABLE IF NOT EXISTS StaraHesla (
+  Jmeno VARCHAR(20) NOT NULL,
+  Heslo VARCHAR(128) NOT NULL,                -- "$argon2id$v=19$m=...,t=...,p=...$salt$hash"
+  PRIMARY KEY (Jmeno),
+  CONSTRAINT OldPasswordOfPlayer FOREIGN KEY (Jmeno) REFERENCES Players (Jmeno) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
 -- Wrong passwords in a row for a name from one client host.
 CREATE TABLE IF NOT EXISTS Pokusy (
   Jmeno VARCHAR(20) NOT NULL,
@@ -138,6 +152,7 @@ INSERT IGNORE INTO Promenne VALUES
 
 -- The procedures the game's account may call (scripts/db-setup.sh grants them):
 -- gateway: q_password_params q_login q_register q_notices
+-- gateway: q_upgrade_login
 -- The procedures a session's account may call, through its role:
 -- player: q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
 -- The procedure the housekeeping event's definer may call:
@@ -351,21 +366,16 @@ BEGIN
   SET @q_statement = NULL;
 END//
 
--- An account of the open form (Heslo holds "$argon2id$...$salt$hash") gets
--- its Hesla row: the salt and limits as they are, the digest of the hash.
+-- An account of the open form (Heslo holds "$argon2id$...$salt$hash") keeps
+-- that hash in StaraHesla, and its Hesla row no key matches (see there).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_convert_account(who VARCHAR(20))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE stored VARCHAR(128);
-  DECLARE hashpart VARCHAR(128);
   SELECT Heslo INTO stored FROM Players WHERE Jmeno = who FOR UPDATE;
   IF stored LIKE '$argon2id$%' AND NOT EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who) THEN
-    SET hashpart = SUBSTRING_INDEX(stored, '$', -1);
-    IF FROM_BASE64(CONCAT(hashpart, REPEAT('=', (4 - CHAR_LENGTH(hashpart) % 4) % 4))) IS NOT NULL THEN
-      INSERT INTO Hesla (Jmeno, Parametry, Otisk)
-        VALUES (who, LEFT(stored, CHAR_LENGTH(stored) - CHAR_LENGTH(hashpart) - 1),
-                UNHEX(SHA2(FROM_BASE64(CONCAT(hashpart, REPEAT('=', (4 - CHAR_LENGTH(hashpart) % 4) % 4))), 256)));
-    END IF;
+    REPLACE INTO StaraHesla (Jmeno, Heslo) VALUES (who, stored);
+    INSERT INTO Hesla (Jmeno, Parametry, Otisk) VALUES (who, '', RANDOM_BYTES(32));
   END IF;
   IF EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who) THEN
     UPDATE Players SET Heslo = '' WHERE Jmeno = who;
@@ -424,7 +434,9 @@ END//
 -- Accounts and presence
 -- ---------------------------------------------------------------------------
 
--- The salt and limits of an account's password: no row for an unknown name.
+-- The salt and limits of an account's password: no row for an unknown name,
+-- '' for an account of the open days (StaraHesla), which logs in with
+-- q_upgrade_login.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_password_params(IN who LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -558,6 +570,130 @@ BEGIN
       CALL q_enter(who, passkey, room, request, host, answer, account, again);
     END IF;
   END work;
+  CALL q_end();
+  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
+  IF again THEN CALL q_close_accounts(); END IF;
+  SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
+END//
+
+-- Whether password is the one of stored, an open text hash: 1 or 0, NULL
+-- when the server cannot tell: no referee (the row ('Rozhodci', 'server')
+-- that db-setup.sh writes on a server with the referee plugin, and its
+-- function quorvine_password_ok), or a hash that is malformed or asks for
+-- limits a new account could not have. The function is named only in a
+-- statement made here, so that this script loads and every procedure runs
+-- on a server without the plugin. One check at a time on the server (the
+-- row is locked until the caller's transaction ends): each costs the old
+-- hash's memory and time, which callers holding Gateway.dat must not pile
+-- up.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_old_password_ok(IN stored VARCHAR(128),
+    IN password LONGTEXT, OUT ok TINYINT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE referee VARCHAR(255) DEFAULT NULL;
+  SET ok = NULL;
+  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci' FOR UPDATE;
+  IF referee = 'server' AND stored REGEXP '^[$]argon2id[$]v=19[$][^$]+[$][^$]+[$][A-Za-z0-9+/]{43}$'
+     AND q_params_allowed(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
+    checking: BEGIN
+      -- No such function: the row says "server" on a server without the plugin.
+      DECLARE EXIT HANDLER FOR 1305, 1630 SET ok = NULL;
+      SET @q_ok = NULL;
+      PREPARE check_old FROM 'SET @q_ok = quorvine_password_ok(?, ?)';
+      EXECUTE check_old USING stored, password;
+      DEALLOCATE PREPARE check_old;
+      SET ok = @q_ok;
+    END checking;
+    SET @q_ok = NULL;
+  END IF;
+END//
+
+-- Whether the name is refused unheard from the host now, by the rule of
+-- q_enter (5 wrong passwords in a row: until 30 s after the last, doubling,
+-- at most an hour; forgotten after a day). Locks the count.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_throttled(who VARCHAR(20), host VARCHAR(255))
+    RETURNS TINYINT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE wrong INT DEFAULT 0;
+  DECLARE lastWrong TIMESTAMP DEFAULT NULL;
+  SELECT Chyby, PosledniChyba INTO wrong, lastWrong FROM Pokusy WHERE Jmeno = who AND Hostitel = host FOR UPDATE;
+  IF lastWrong IS NULL OR lastWrong < CURRENT_TIMESTAMP - INTERVAL 1 DAY THEN RETURN 0; END IF;
+  RETURN wrong >= 5 AND lastWrong > CURRENT_TIMESTAMP - INTERVAL LEAST(30 * POW(2, LEAST(wrong - 5, 7)), 3600) SECOND;
+END//
+
+-- Whether the caller's password crosses no network in clear: the
+-- connection is encrypted, or comes from the server's own machine.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_private_connection(host VARCHAR(255))
+    RETURNS TINYINT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN host IN ('localhost', '127.0.0.1', '::1')
+         OR COALESCE((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS
+                      WHERE VARIABLE_NAME = 'Ssl_cipher'), '') <> '';
+END//
+
+-- The first login of an account of the open days, within the caller's
+-- transaction, as q_enter answers: the referee checks the password against
+-- the old hash; the right one gives the account the new salt, limits and
+-- key and lets the player in with that key, a wrong one counts as a wrong
+-- key in q_login does. Nothing is heard while the name is refused unheard
+-- from the host, or when the server cannot tell (no referee). An account
+-- without an old hash is let in only by this call's key under these very
+-- salt and limits: its first try took effect and its answer was lost.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_upgrade(IN who VARCHAR(20), IN password LONGTEXT,
+    IN params VARCHAR(128), IN passkey CHAR(64), IN room VARCHAR(40), IN request BINARY(16), IN host VARCHAR(255),
+    OUT k CHAR(64), OUT account VARCHAR(32), OUT again TINYINT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE current VARCHAR(128) DEFAULT NULL;
+  DECLARE stored VARCHAR(128) DEFAULT NULL;
+  DECLARE ok TINYINT DEFAULT NULL;
+  SET k = '', account = '', again = 0;
+  upgrading: BEGIN
+    -- Locked in q_enter's order: the account's password, then the count.
+    SELECT Parametry INTO current FROM Hesla WHERE Jmeno = who FOR UPDATE;
+    SELECT Heslo INTO stored FROM StaraHesla WHERE Jmeno = who FOR UPDATE;
+    IF stored IS NULL THEN
+      IF current = params THEN CALL q_enter(who, passkey, room, request, host, k, account, again); END IF;
+      LEAVE upgrading;
+    END IF;
+    IF q_throttled(who, host) THEN LEAVE upgrading; END IF;
+    CALL q_old_password_ok(stored, password, ok);
+    IF ok IS NULL THEN LEAVE upgrading; END IF;
+    IF ok THEN
+      UPDATE Hesla SET Parametry = params, Otisk = q_key_digest(passkey) WHERE Jmeno = who;
+      DELETE FROM StaraHesla WHERE Jmeno = who;
+      CALL q_enter(who, passkey, room, request, host, k, account, again);
+    ELSE
+      -- No key matches the account's digest: counted as q_login counts a wrong one.
+      CALL q_enter(who, REPEAT('0', 64), room, request, host, k, account, again);
+    END IF;
+  END upgrading;
+END//
+
+-- Logs in an account of the open days for the first time (q_upgrade): the
+-- password itself, only over an encrypted connection or from the server's
+-- own machine, with the salt and limits of the account's new key (as
+-- q_register's) and that key. Answers as q_login. Repeated with the same
+-- salt and limits, key and id after it took effect, it logs in as q_login
+-- does.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_upgrade_login(IN who LONGTEXT, IN password LONGTEXT,
+    IN params LONGTEXT, IN passkey LONGTEXT, IN room LONGTEXT, IN id LONGTEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE host VARCHAR(255) DEFAULT q_caller_host();
+  DECLARE request BINARY(16) DEFAULT q_request(id);
+  DECLARE answer CHAR(64) DEFAULT '';
+  DECLARE account VARCHAR(32) DEFAULT '';
+  DECLARE again TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  IF q_fits(who, 20) AND q_fits(room, 40) AND q_fits(password, 1024) AND q_params_allowed(params)
+     AND q_key_digest(passkey) IS NOT NULL AND request IS NOT NULL AND q_fits(host, 255)
+     AND host REGEXP '^[A-Za-z0-9.:-]+$' AND q_private_connection(host) THEN
+    CALL q_upgrade(who, password, params, passkey, room, request, host, answer, account, again);
+  END IF;
   CALL q_end();
   IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
   IF again THEN CALL q_close_accounts(); END IF;

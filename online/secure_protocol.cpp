@@ -1,4 +1,5 @@
-// The secure form of the protocol. The password never leaves the program:
+// The secure form of the protocol. The password never leaves the program
+// (but once for an account of the server's open days, FirstSecureLogin):
 // the server hands out the account's salt and limits, the program derives
 // the Argon2id key, and the server compares a digest of it and answers a
 // session key, which every later call carries and which lives only in this
@@ -76,12 +77,36 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   if (!found.Ran()) return StatusOutcome(found.Status);
   const bool known = !found.Rows.empty();
   if (!known && !newAccount) return TOutcome::Refused;
+  if (known && found.Rows[0][0].empty()) return FirstSecureLogin(name, password, room);
   const std::string params = known ? found.Rows[0][0] : NewPasswordParams();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer =
       known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
   Forget(key);
+  return Enter(name, answer);
+}
+
+// The account dates from the server's open days: the server's referee
+// checks the password itself against the old hash, once, and the account
+// takes the new key made here. The password goes only where nobody else
+// reads it, and only to a server that can check it.
+TOutcome TSecureProtocol::FirstSecureLogin(const std::string& name, const std::string& password,
+                                           const std::string& room) {
+  if (!Channel.Private()) return TOutcome::Withheld;
+  const TReply<std::optional<std::string>> referee = Variable(secure::RefereeVariable);
+  if (!referee.Answered()) return StatusOutcome(referee.Status);
+  if (referee.Value != secure::RefereeOnServer) return TOutcome::NoReferee;
+  const std::string params = NewPasswordParams();
+  std::string key = DerivePasswordKey(params, password);
+  if (key.empty()) return TOutcome::Refused;
+  TSqlResult answer = Write(secure::UpgradeLogin, {name, password, params, key, room});
+  Forget(key);
+  return Enter(name, answer);
+}
+
+// The session of a login's answer: its key, account and role.
+TOutcome TSecureProtocol::Enter(const std::string& name, TSqlResult& answer) {
   if (!answer.Ran()) return StatusOutcome(answer.Status);
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return TOutcome::Refused;
   Forget(Key);

@@ -53,6 +53,10 @@ class TSecureProtocol : public TOnlineProtocol {
   // Calls a writing procedure with params and a new request id, again with
   // the same id while the answer is lost (at most WriteTries times).
   TSqlResult Write(const std::string& call, TSqlParams params);
+  // The first login of an account of the server's open days.
+  TOutcome FirstSecureLogin(const std::string& name, const std::string& password, const std::string& room);
+  // Takes the session a login's or a registration's answer gives.
+  TOutcome Enter(const std::string& name, TSqlResult& answer);
   // What a writing call's count answer means.
   static TOutcome OutcomeOf(const TSqlResult& result);
   TReply<TChatPage> PageFrom(const TSqlResult& page);

@@ -1,7 +1,7 @@
 // The calls of a secure server's procedures (online/secure.sql). Every call
 // answers rows: those read, or one row with the count of what it did (0 when
 // the server refused). "key" is the session key that logging in gave. The
-// first four of the accounts' calls and Notices are the game's account's
+// first five of the accounts' calls and Notices are the game's account's
 // (Gateway.dat); every other call runs on the session's own account.
 //
 // Each call's answer columns are named after the arrow ("→"); the names are
@@ -21,7 +21,9 @@ inline constexpr const char* ServerMode = R"(SELECT Hodnota FROM Promenne WHERE 
 inline constexpr const char* SecureMode = "secure";
 
 // --- accounts and presence ---------------------------------------------------
-// name → Parametry: the account's salt and limits; no row for an unknown name
+// name → Parametry: the account's salt and limits; no row for an unknown
+// name; "" for an account of the open days (turned secure from an open
+// server), whose first login is UpgradeLogin
 inline constexpr const char* PasswordParams = "CALL q_password_params(?);";
 // name, derived key, room, id → Klic, Konto, Role: the session key, the
 // session's database account and its role (the key is the account's
@@ -33,6 +35,18 @@ inline constexpr const char* Login = "CALL q_login(?,?,?,?);";
 // Login. Repeated with the same salt and limits, key and id after it took
 // effect, it logs in as Login does.
 inline constexpr const char* Register = "CALL q_register(?,?,?,?,?);";
+// name, password, new salt and limits, the key derived with them, room, id
+// → Klic, Konto, Role: as Login, for an account of the open days. The
+// server's referee checks the password against the account's old hash; the
+// right one gives the account these salt, limits and key. Sent only over an
+// encrypted connection or to this machine, and only when the server has a
+// referee (RefereeVariable). Repeated with the same salt and limits, key
+// and id after it took effect, it logs in as Login does.
+inline constexpr const char* UpgradeLogin = "CALL q_upgrade_login(?,?,?,?,?,?);";
+// The row of Promenne that says whether the server checks the passwords of
+// the open days itself: RefereeOnServer when it has the referee plugin.
+inline constexpr const char* RefereeVariable = "Rozhodci";
+inline constexpr const char* RefereeOnServer = "server";
 // key, white, id → Pocet
 inline constexpr const char* Logout = "CALL q_logout(?,?,?);";
 // key → Pocet (no id: seeing the player again is harmless)

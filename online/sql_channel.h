@@ -38,6 +38,9 @@ class TSqlChannel {
   // game's account of Gateway.dat.
   virtual void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) = 0;
   virtual void UseGatewayAccount() = 0;
+  // Whether a secret may go as it is: the connection is encrypted, or
+  // reaches only this machine (online/private_connection.h).
+  virtual bool Private() const = 0;
 };
 
 // Runs call (one statement or a transaction on link) and turns its error

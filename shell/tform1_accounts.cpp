@@ -79,7 +79,10 @@ void TForm1::BPrihlClick() {
   // What was typed stays when the login did not happen.
   const TOutcome login = Online().Login(Utf8(EName->text()), Utf8(EPass->text()), Utf8(room), CBNovyUcet->isChecked());
   if (login != TOutcome::Done) {
-    TellNotDone(login == TOutcome::Unknown ? LoginNoAnswerSlot : LoginRefusedSlot);
+    TellNotDone(login == TOutcome::Unknown     ? LoginNoAnswerSlot
+                : login == TOutcome::Withheld  ? PasswordWithheldSlot
+                : login == TOutcome::NoReferee ? NoRefereeSlot
+                                               : LoginRefusedSlot);
     return;
   }
   Session().LogIn(EName->text());

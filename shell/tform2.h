@@ -103,6 +103,7 @@ class TForm2 : public QDialog, public TSqlChannel {
   TSqlResult RunTogether(const TSqlWork& work) override;
   void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) override;
   void UseGatewayAccount() override;
+  bool Private() const override;
 
   // --- the server's mode and its protocol (tform2.cpp) ------------------------
   // Reads the server's mode ("Rezim"; a missing row: open) and makes the

@@ -12,6 +12,7 @@
 #include <sodium.h>
 
 #include "kit/dialogs.h"
+#include "online/private_connection.h"
 #include "shell/tform2.h"
 
 namespace quorvine {
@@ -97,6 +98,8 @@ void TForm2::UseGatewayAccount() {
   Link.Params = *GatewayAccount;
   GatewayAccount.reset();
 }
+
+bool TForm2::Private() const { return PrivateConnection(Link.Params); }
 
 bool TForm2::WaitFor(const std::function<void()>& work, bool slowDialog) {
   std::atomic<bool> done = false;

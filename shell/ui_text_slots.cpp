@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 29> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -45,9 +45,23 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
     {SessionEndedSlot,
      "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
+    {PasswordWithheldSlot,
+     "This account dates from the time when the server was open: its first login must send your password to the "
+     "server, and the connection to the server is not encrypted. The password was not sent. Please ask the server's "
+     "administrator for an encrypted connection (tls= in Gateway.dat)."},
+    {NoRefereeSlot,
+     "This account dates from the time when the server was open, and the server cannot check its password yet. Please "
+     "ask the server's administrator to install the server's referee plugin."},
 }};
 
-static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");
+// Rows in slot order, from the first slot past the form's to the last.
+constexpr bool InSlotOrder() {
+  for (std::size_t i = 1; i < BuiltInTexts.size(); ++i) {
+    if (BuiltInTexts[i - 1].first >= BuiltInTexts[i].first) return false;
+  }
+  return BuiltInTexts.front().first == UiTextSlots && BuiltInTexts.back().first == AllUiTextSlots - 1;
+}
+static_assert(InSlotOrder(), "one built-in text for every slot past the form's, in slot order");
 
 }  // namespace
 
@@ -55,6 +69,7 @@ std::optional<QString> BuiltInUiText(int slot) {
   for (const auto& [number, text] : BuiltInTexts) {
     if (number == slot) return QString::fromUtf8(text);
   }
+  if (slot >= UiTextSlots && slot < AllUiTextSlots) return QString();
   return std::nullopt;
 }
 

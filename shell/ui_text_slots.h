@@ -123,6 +123,8 @@ enum TUiTextSlot : int {
   DrawOfferNotSentSlot = 91,     // a draw offer that did not reach the server
   LogoutNotDoneSlot = 92,        // a logout the server did not confirm: still logged in
   SessionEndedSlot = 93,         // the server ended the session (no sign of life for too long)
+  PasswordWithheldSlot = 110,    // an open days' account's first secure login not sent: no encryption
+  NoRefereeSlot = 111,           // an open days' account whose password the server cannot check
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -130,10 +132,10 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = SessionEndedSlot + 1;
+inline constexpr int AllUiTextSlots = NoRefereeSlot + 1;
 
-// The built-in text of slot, for the slots from UiTextSlots on; nullopt for
-// the others.
+// The built-in text of slot, for the slots from UiTextSlots on ("" for a
+// number between them that names no slot yet); nullopt for the others.
 std::optional<QString> BuiltInUiText(int slot);
 
 }  // namespace quorvine

@@ -12,10 +12,16 @@ namespace {
 
 class AccountsTest : public OnlineTest {
  protected:
-  // A player row; lastSeen in minutes before now.
+  // A player row with the password "pw", as the server's mode keeps it;
+  // lastSeen in minutes before now.
   void AddPlayer(const std::string& name, const std::string& state, int lastSeen, int draws = 0) {
     Db->Run(R"(INSERT INTO Players VALUES (?,?,?,"CZE-1",CURRENT_TIMESTAMP - INTERVAL ? MINUTE,0,0,0,0,?))",
-            {name, HashPassword("pw"), state, std::int64_t{lastSeen}, std::int64_t{draws}});
+            {name, Link->Secure() ? std::string() : HashPassword("pw"), state, std::int64_t{lastSeen},
+             std::int64_t{draws}});
+    if (!Link->Secure()) return;
+    const std::string params = NewPasswordParams();
+    Db->Run("INSERT INTO Hesla (Jmeno, Parametry, Otisk) VALUES (?, ?, UNHEX(SHA2(UNHEX(?), 256)))",
+            {name, params, DerivePasswordKey(params, "pw")});
   }
   void AddGame(const std::string& game, const std::string& state, const std::string& a, const std::string& b,
                int age = 0) {
@@ -76,6 +82,8 @@ TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
   ASSERT_EQ(sodium_init() >= 0, true);
   ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), 3, 32768 * 1024), 0);
   Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
+  // A secure server takes it as an account of its open days.
+  if (Link->Secure()) GiveReferee(*Db, {{hash, "žluť"}});
   EXPECT_TRUE(LogIn(*Link, QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
   EXPECT_TRUE(LogOut(*Link, false));
 }

@@ -1,6 +1,7 @@
 // An open installation with accounts, a running game and chat, turned
 // secure by the set-up script: nothing is lost and the same passwords log
-// in; a secure installation is never turned back to open.
+// in (the server's referee checks them once); a secure installation is
+// never turned back to open.
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -59,12 +60,16 @@ TEST_F(ModeChangeTest, AnOpenInstallationTurnedSecureKeepsEverything) {
     Db->Run("UPDATE Players SET Remiz=3 WHERE Jmeno='bob'");
   }
   const std::string before = Rows();
+  const std::vector<std::pair<std::string, std::string>> hashes = {
+      {Db->Value("SELECT Heslo FROM Players WHERE Jmeno='alice'"), "alice-pw"},
+      {Db->Value("SELECT Heslo FROM Players WHERE Jmeno='bob'"), "bob-pw"}};
   ASSERT_EQ(SetUpAgain(QStringLiteral("secure")), 0);
   EXPECT_EQ(Rows(), before);
   EXPECT_EQ(Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'"), "secure");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Heslo<>'' OR Stav<>'offline'"), 0);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hesla"), 2);
 
+  GiveReferee(*Db, hashes);
   auto alice = Client();
   ASSERT_TRUE(alice->Secure());
   EXPECT_EQ(alice->Protocol().Login("alice", "bob-pw", "CZE-1", false), TOutcome::Refused);

@@ -74,6 +74,22 @@ bool LogOut(TForm2& link, bool white) { return link.Protocol().Logout(white) == 
 
 TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB_DIR)); }
 
+bool RefereeOnServer(TTestDatabase& db) {
+  return db.Count("SELECT COUNT(*) FROM mysql.func WHERE name='quorvine_password_ok'") > 0;
+}
+
+void GiveReferee(TTestDatabase& db, const std::vector<std::pair<std::string, std::string>>& hashesAndPasswords) {
+  db.Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'server')");
+  if (RefereeOnServer(db)) return;
+  // Hashes and test passwords hold no quotes.
+  std::string pairs = "('', '')";
+  for (const auto& [hash, password] : hashesAndPasswords) pairs += ", ('" + hash + "', '" + password + "')";
+  db.Run(
+      "CREATE FUNCTION quorvine_password_ok(stored TEXT, password TEXT) RETURNS INT DETERMINISTIC "
+      "RETURN IF(stored IS NULL OR password IS NULL, NULL, (stored, password) IN (" +
+      pairs + "))");
+}
+
 TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
                              const QString& host) {
   // Tests make many accounts: their passwords are hashed at the lowest cost

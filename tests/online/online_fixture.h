@@ -75,6 +75,15 @@ bool LogOut(TForm2& link, bool white);
 // The server of the test run (started by the ctest fixture).
 TServerInfo TestServer();
 
+// Whether the server has the referee plugin's function quorvine_password_ok.
+bool RefereeOnServer(TTestDatabase& db);
+// Lets the secure database db check the passwords of its accounts of the
+// open days, as on a server with the referee plugin: the row db-setup.sh
+// writes there. On a server without the plugin, a stored function of the
+// database takes the function's name and knows the pairs of old hashes and
+// passwords given.
+void GiveReferee(TTestDatabase& db, const std::vector<std::pair<std::string, std::string>>& hashesAndPasswords);
+
 // A main window and the server link on a throwaway program folder whose
 // Gateway.dat names a database of the test's own.
 class OnlineTest : public ::testing::Test {

@@ -468,6 +468,7 @@ TEST_F(RepeatedCalls, EveryAnswerHasNamedColumns) {
       {true, "CALL q_password_params('alice')", {"Parametry"}},
       {true, "CALL q_login('alice'," + wrong + ",'CZE-1'," + id() + ")", entered},
       {true, "CALL q_register('alice','x'," + wrong + ",'CZE-1'," + id() + ")", entered},
+      {true, "CALL q_upgrade_login('alice','pw','x'," + wrong + ",'CZE-1'," + id() + ")", entered},
       {true, "CALL q_notices(0)", chat},
       {false, "CALL q_logout(" + wrong + ",1," + id() + ")", counted},
       {false, "CALL q_last_seen(" + a + ")", counted},

@@ -15,7 +15,7 @@ namespace {
 
 // The tables of the game. (Vyrizene, the sessions' record of their own
 // answers, grows with every call that is heard, refused or not.)
-constexpr const char* Tables[] = {"Players", "Hry", "Chat", "Promenne", "Hesla", "Relace", "Partie"};
+constexpr const char* Tables[] = {"Players", "Hry", "Chat", "Promenne", "Hesla", "StaraHesla", "Relace", "Partie"};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "online/private_connection.h"
+
 namespace quorvine::load {
 
 void TRateLimit::Acquire() {
@@ -99,5 +101,7 @@ void TLoadChannel::UseGatewayAccount() {
   if (!password.empty()) sodium_memzero(password.data(), password.size());
   Session.reset();
 }
+
+bool TLoadChannel::Private() const { return PrivateConnection(Gateway); }
 
 }  // namespace quorvine::load

@@ -80,6 +80,7 @@ class TLoadChannel : public TSqlChannel {
   TSqlResult RunTogether(const TSqlWork& work) override;
   void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) override;
   void UseGatewayAccount() override;
+  bool Private() const override;
 
  private:
   TSqlLink& LinkInUse() { return Session ? *Session : Runner->OwnLink(); }
