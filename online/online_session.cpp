@@ -48,6 +48,7 @@ void TOnlineSession::ForgetExchange() {
   LastSeen.clear();
   Other.clear();
   Start.clear();
+  Clocks.Clear();
 }
 
 }  // namespace quorvine

@@ -1281,12 +1281,13 @@ BEGIN
   END IF;
 END//
 
--- The clock of a game, as it stands now: the time control (Tempo, Pridavek
--- in seconds), each player's time left in ms (ZbyvaA the creator's, ZbyvaB
--- the opponent's), whose clock runs (ANaTahu) and whether it runs (Bezi: the
--- game is running and not yet decided), and whose time ran out (Padlo: 1 the
--- creator's, 0 the opponent's, NULL nobody's). A clock found run out ends the
--- game first. No row for a game without a clock, or one not joined yet.
+-- The clock of a game, as it stands now, by colour: the time control
+-- (Tempo, Pridavek in seconds), white's and black's time left in ms (Bily,
+-- Cerny), whether white's clock is the one that runs (BilyNaTahu) and whether
+-- it runs at all (Bezi: the game is running and not yet decided), and whose
+-- time ran out (PadlBily: 1 white's, 0 black's, NULL nobody's). A clock found
+-- run out ends the game first. No row for a game without a clock, or one
+-- not joined yet.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_clock(IN game LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -1301,14 +1302,16 @@ BEGIN
       WHERE h.JmenoHry = game AND p.Razitko IS NOT NULL;
     IF due THEN CALL q_end_on_time(game, ended); END IF;
   END IF;
-  SELECT p.Tempo, p.Pridavek,
-         GREATEST(0, p.ZbyvaA - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 1, q_clock_used(p.Razitko), 0))
-           AS ZbyvaA,
-         GREATEST(0, p.ZbyvaB - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 0, q_clock_used(p.Razitko), 0))
-           AS ZbyvaB,
-         h.ANaTahu, h.Stav = 'hraje' AND p.Zapocteno = 0 AS Bezi, p.Padlo
-    FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
-    WHERE h.JmenoHry = game AND p.Tempo IS NOT NULL AND p.Razitko IS NOT NULL;
+  SELECT Tempo, Pridavek, IF(ABily = 1, CreatorLeft, OpponentLeft) AS Bily,
+         IF(ABily = 1, OpponentLeft, CreatorLeft) AS Cerny, ANaTahu = ABily AS BilyNaTahu, Bezi,
+         IF(Padlo IS NULL, NULL, Padlo = ABily) AS PadlBily
+    FROM (SELECT p.Tempo, p.Pridavek, p.ABily, h.ANaTahu, p.Padlo, h.Stav = 'hraje' AND p.Zapocteno = 0 AS Bezi,
+                 GREATEST(0, p.ZbyvaA - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 1,
+                                           q_clock_used(p.Razitko), 0)) AS CreatorLeft,
+                 GREATEST(0, p.ZbyvaB - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 0,
+                                           q_clock_used(p.Razitko), 0)) AS OpponentLeft
+            FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+            WHERE h.JmenoHry = game AND p.Tempo IS NOT NULL AND p.Razitko IS NOT NULL AND p.ABily IS NOT NULL) c;
   CALL q_end();
 END//
 

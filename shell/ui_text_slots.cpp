@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 36> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -45,6 +45,16 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
     {SessionEndedSlot,
      "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
+    // Held for other texts.
+    {94, ""},
+    {95, ""},
+    {96, ""},
+    {97, ""},
+    {98, ""},
+    {99, ""},
+    {NoClockSlot, "no clock"},
+    {TimeControlSlot, "%1 min + %2 s"},
+    {OutOfTimeSlot, "Time is up: %1."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");

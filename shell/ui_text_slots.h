@@ -123,6 +123,10 @@ enum TUiTextSlot : int {
   DrawOfferNotSentSlot = 91,     // a draw offer that did not reach the server
   LogoutNotDoneSlot = 92,        // a logout the server did not confirm: still logged in
   SessionEndedSlot = 93,         // the server ended the session (no sign of life for too long)
+  // (94..99 are held for other texts; a language file keeps their lines.)
+  NoClockSlot = 100,      // the lobby's choice of a game without a clock
+  TimeControlSlot = 101,  // a game's time control; %1 minutes each, %2 seconds added after each move
+  OutOfTimeSlot = 102,    // a game lost on time, before the winner's line; %1 the side whose time ran out
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -130,7 +134,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = SessionEndedSlot + 1;
+inline constexpr int AllUiTextSlots = OutOfTimeSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.
