@@ -8,11 +8,10 @@ namespace quorvine {
 void TGameClock::Set(const TClockReading& reading, std::int64_t nowMs) {
   Reading = reading;
   ReadAt = nowMs;
+  Without = false;
 }
 
-bool TGameClock::Runs(bool white) const {
-  return Reading && Reading->Running && Reading->WhiteToMove == white;
-}
+bool TGameClock::Runs(bool white) const { return Reading && Reading->Running && Reading->WhiteToMove == white; }
 
 std::int64_t TGameClock::LeftMs(bool white, std::int64_t nowMs) const {
   if (!Reading) return 0;
@@ -21,9 +20,7 @@ std::int64_t TGameClock::LeftMs(bool white, std::int64_t nowMs) const {
   return std::max<std::int64_t>(0, read - used);
 }
 
-std::optional<bool> TGameClock::WhiteOutOfTime() const {
-  return Reading ? Reading->WhiteOutOfTime : std::nullopt;
-}
+std::optional<bool> TGameClock::WhiteOutOfTime() const { return Reading ? Reading->WhiteOutOfTime : std::nullopt; }
 
 bool TGameClock::RunOut(std::int64_t nowMs) const {
   return Reading && Reading->Running && LeftMs(Reading->WhiteToMove, nowMs) == 0;

@@ -17,9 +17,19 @@ class TGameClock {
  public:
   // A reading of the server, taken at nowMs.
   void Set(const TClockReading& reading, std::int64_t nowMs);
-  // The game has no clock (or is over and gone).
-  void Clear() { Reading.reset(); }
+  // The server answered that the game has no clock: it never gets one.
+  void SetNone() {
+    Reading.reset();
+    Without = true;
+  }
+  // Nothing known: a new game, or none.
+  void Clear() {
+    Reading.reset();
+    Without = false;
+  }
   bool Shown() const { return Reading.has_value(); }
+  // Whether the server said the game has no clock (so it need not be asked again).
+  bool KnownWithout() const { return Without; }
 
   // The time a side has left at nowMs, never below 0.
   std::int64_t LeftMs(bool white, std::int64_t nowMs) const;
@@ -38,6 +48,7 @@ class TGameClock {
  private:
   std::optional<TClockReading> Reading;
   std::int64_t ReadAt = 0;
+  bool Without = false;
 };
 
 }  // namespace quorvine
