@@ -49,6 +49,7 @@ void TOnlineSession::ForgetExchange() {
   Other.clear();
   Start.clear();
   Clocks.Clear();
+  TimedWait = false;
 }
 
 }  // namespace quorvine

@@ -68,6 +68,9 @@ class TOnlineSession {
   // The other player of the running game, once read.
   const QString& Opponent() const { return Other; }
   void SetOpponent(const QString& name) { Other = name; }
+  // A game this player created with a clock, not joined yet.
+  bool WaitsWithClock() const { return TimedWait; }
+  void SetWaitsWithClock(bool waits) { TimedWait = waits; }
   // The game's clocks as last read (none shown for a game without one).
   TGameClock& Clock() { return Clocks; }
   const TGameClock& Clock() const { return Clocks; }
@@ -106,6 +109,7 @@ class TOnlineSession {
   QString Other;
   QString Start;
   TGameClock Clocks;
+  bool TimedWait = false;
   QString ChatRead = QStringLiteral("0");
   QStringList Lines;
   QString Draft;

@@ -459,7 +459,10 @@ class TForm1 : public QWidget {
   void CreateClocks();
   // The moment of the clocks, in milliseconds of TickCount.
   std::int64_t ClockNow() const;
-  std::int64_t LastRunOutAsk = -1000000;  // when a clock at 0 last asked the server
+  std::int64_t LastRunOutAsk = -1000000;  // when a clock at 0 (or a creator waiting) last asked the server
+  // The creator of a game with a clock, waiting in the lobby: whether it was
+  // joined, every 2 s rather than at the next refresh.
+  void LookForJoin(std::int64_t now);
   void ConnectHandlers();
   void ConnectOnlineHandlers();
   // The chat room of the chosen language (field 3 of its index line).

@@ -88,14 +88,15 @@ bool TForm1::EndedOnTime() {
 
 void TForm1::ShowClocks() {
   const TGameClock& clock = Session().Clock();
+  const std::int64_t now = ClockNow();
   if (!clock.Shown()) {
+    if (Session().WaitsWithClock() && Session().InLobby() && Session().InGame()) return LookForJoin(now);
     Casovka->stop();
     return;
   }
   if (!Casovka->isActive()) Casovka->start();
   // A finished game's clocks stand where they stopped.
   if (Game().GameOver()) return;
-  const std::int64_t now = ClockNow();
   for (const bool white : {true, false}) {
     QLabel* shown = white ? LClockWhite : LClockBlack;
     shown->setText(QStringLiteral(" ") + UiText(white ? ProfileWhiteSlot : ProfileBlackSlot) + QStringLiteral("  ") +
@@ -108,6 +109,14 @@ void TForm1::ShowClocks() {
     LastRunOutAsk = now;
     TRefreshTimer();
   }
+}
+
+void TForm1::LookForJoin(std::int64_t now) {
+  // Only while the refresh runs (not in tests that run it themselves), and
+  // never in the middle of another statement or of the refresh.
+  if (!TRefresh->isActive() || !ServerLink || ServerLink->Busy || Refreshing || now - LastRunOutAsk < 2000) return;
+  LastRunOutAsk = now;
+  RefreshGame();
 }
 
 void TForm1::EndOnTime(bool whiteOut) {

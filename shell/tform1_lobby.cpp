@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
@@ -30,7 +31,8 @@ constexpr QChar NameEnd(5);
 // The names in the text are shown visibly, so that no character of theirs
 // can act as the marker or the end of the name; the item's value is the
 // game's own name, which joining uses.
-// A game with a clock shows its time control (clock) last.
+// A game with a clock shows its time control (clock, "5+3" as chess players
+// write it, short enough for the narrow list) last.
 TListItem OpenGameItem(const TOpenGameRow& game, const QString& clock) {
   const QString name = QString::fromStdString(game.Name);
   const QString creator = QString::fromStdString(game.Creator);
@@ -87,6 +89,11 @@ void TForm1::Button3Click() {
   Session().CreateGame(game, CBBil->isChecked(), ServerTimeText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
+  if (!ChosenTimeControl().None()) {
+    // White's clock runs from the join: the creator looks for it more often.
+    Session().SetWaitsWithClock(true);
+    Casovka->start();
+  }
 }
 
 void TForm1::Button7Click() {
@@ -158,7 +165,7 @@ void TForm1::RefreshLobbyLists() {
   if (open.Answered()) {
     QList<TListItem> games;
     for (const TOpenGameRow& game : open.Value)
-      games << OpenGameItem(game, TimeControlText(game.Clock, UiText(TimeControlSlot)));
+      games << OpenGameItem(game, TimeControlText(game.Clock, QStringLiteral("%1+%2")));
     LBHry->Refill(games);
   }
 }

@@ -155,7 +155,7 @@ TEST_F(TwoClientsTest, BothBoardsShowBothClocksAndAGameLostOnTimeEndsOnBoth) {
   Alice->Button3Click();
   Bob->TRefreshTimer();
   ASSERT_EQ(Bob->LBHry->count(), 1);
-  EXPECT_TRUE(Bob->LBHry->item(0)->text().endsWith(control));
+  EXPECT_TRUE(Bob->LBHry->item(0)->text().endsWith(QStringLiteral("  5+3")));
   Bob->Button7Click();
   Alice->TRefreshTimer();
   ASSERT_TRUE(Alice->POnline->isHidden() && Bob->POnline->isHidden());
