@@ -122,10 +122,10 @@ TEST_F(ClockTest, AFlagFallIsCountedOnceWhoeverNoticesIt) {
        [&] {
          auto mallory = Mallory.Connect();
          auto carol = Carol.Connect();
-         Race({[&] { mallory->Execute(sql::secure::GameClock, {std::string("t3")}); },
-               [&] { carol->Execute(sql::secure::GameClock, {std::string("t3")}); },
+         Race({[&] { Call(*mallory, sql::secure::GameClock, {std::string("t3")}); },
+               [&] { Call(*carol, sql::secure::GameClock, {std::string("t3")}); },
                [&] {
-                 Call(*mallory, sql::secure::SendMove, {Mallory.Key, "t3", "5236", Id()});
+                 Call(*Mallory.Link, sql::secure::SendMove, {Mallory.Key, "t3", "5236", Id()});
                }});
        }},
   };
