@@ -52,6 +52,8 @@ void TForm1::FillTimeControls(const QString& none, const QString& format) {
   for (const TTimeControl& control : TimeControls)
     CBTempo->addItem(control.None() ? none : TimeControlText(control, format));
   CBTempo->setCurrentIndex(chosen);
+  // The clocks of a running game speak the new language at once.
+  if (Session().Clock().Shown()) ShowClocks();
 }
 
 QString TForm1::TimeControlText(const TTimeControl& control, const QString& format) const {
