@@ -113,6 +113,18 @@ TReply<std::optional<TGameTurn>> TOnlineProtocol::GameTurn(const std::string& ga
       });
 }
 
+TOutcome TOnlineProtocol::CreateTimedGame(const std::string& game, bool white, const std::string& opponent,
+                                          const TTimeControl& clock) {
+  return clock.None() ? CreateGame(game, white, opponent) : TOutcome::Refused;
+}
+
+TReply<std::optional<TClockReading>> TOnlineProtocol::GameClock(const std::string& game) {
+  static_cast<void>(game);
+  TReply<std::optional<TClockReading>> none;
+  none.Status = TSqlStatus::Ran;
+  return none;
+}
+
 TReply<std::optional<std::array<std::string, 5>>> TOnlineProtocol::Counters(const std::string& name) {
   return ReplyFrom<std::optional<std::array<std::string, 5>>>(
       Channel.Run(Reads.Counters, {name}), [](const TSqlResult& found) -> std::optional<std::array<std::string, 5>> {
@@ -134,7 +146,12 @@ std::vector<TChatLine> TOnlineProtocol::ChatLineRows(const TSqlResult& found) {
 std::vector<TOpenGameRow> TOnlineProtocol::OpenGameRows(const TSqlResult& found) {
   std::vector<TOpenGameRow> games;
   for (std::size_t row = 0; row < found.Rows.size(); ++row) {
-    games.push_back({found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"), found.Value(row, "ANaTahu") == "1"});
+    // The open form's rows have no time control; the secure form's answer
+    // Tempo (empty: no clock) and Pridavek.
+    const TTimeControl clock{static_cast<int>(NumberIn(found.Value(row, "Tempo"))),
+                             static_cast<int>(NumberIn(found.Value(row, "Pridavek")))};
+    games.push_back(
+        {found.Value(row, "JmenoHry"), found.Value(row, "AJmeno"), found.Value(row, "ANaTahu") == "1", clock});
   }
   return games;
 }

@@ -43,11 +43,32 @@ enum class TMoveDelivery {
   Unknown,  // no answer: it may or may not be there
 };
 
+// A game's time control: each player's starting time and the time added
+// after each of their moves, in seconds. Both 0: a game without a clock.
+struct TTimeControl {
+  int Seconds = 0;
+  int Increment = 0;
+  bool None() const { return Seconds == 0 && Increment == 0; }
+  bool operator==(const TTimeControl&) const = default;
+};
+
 // An open game as the lobby lists it.
 struct TOpenGameRow {
   std::string Name;
   std::string Creator;
   bool CreatorWhite = false;
+  TTimeControl Clock = {};
+};
+
+// A game's clock as the server read it at the moment of its answer.
+struct TClockReading {
+  TTimeControl Control;
+  std::int64_t WhiteLeftMs = 0;
+  std::int64_t BlackLeftMs = 0;
+  bool WhiteToMove = true;
+  bool Running = false;  // the game runs and is not decided yet
+  // Whose time ran out: white's (true), black's (false), nobody's.
+  std::optional<bool> WhiteOutOfTime;
 };
 
 // The two players of a running game; whose turn it is and the last move.
@@ -165,6 +186,10 @@ class TOnlineProtocol {
 
   // --- the lobby ---------------------------------------------------------------------
   virtual TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) = 0;
+  // The same with a clock (only a secure server keeps one: the open form
+  // creates a game without a clock and refuses any other).
+  virtual TOutcome CreateTimedGame(const std::string& game, bool white, const std::string& opponent,
+                                   const TTimeControl& clock);
   virtual TOutcome JoinGame(const std::string& game) = 0;
   TReply<std::vector<std::string>> PlayersInRoom(const std::string& room);
   virtual TReply<std::vector<TOpenGameRow>> OpenGames() = 0;
@@ -172,6 +197,9 @@ class TOnlineProtocol {
   // --- the game ------------------------------------------------------------------------
   // The running game's players, turn and last move; none when it does not run.
   TReply<std::optional<TGameTurn>> GameTurn(const std::string& game);
+  // The game's clock now; none for a game without one (every game of the
+  // open form). Reading it lets the server end a game lost on time.
+  virtual TReply<std::optional<TClockReading>> GameClock(const std::string& game);
   // A player's Stav; none when there is no such player.
   TReply<std::optional<std::string>> PlayerState(const std::string& name);
   // Sends a move that an earlier try may already have written: previous is

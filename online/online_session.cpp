@@ -48,6 +48,8 @@ void TOnlineSession::ForgetExchange() {
   LastSeen.clear();
   Other.clear();
   Start.clear();
+  Clocks.Clear();
+  TimedWait = false;
 }
 
 }  // namespace quorvine

@@ -2,7 +2,7 @@
 // without the window: who is logged in, where the player is (outside, in
 // the lobby, in a game), the running game and its exchange (the side, the
 // draw offers, the move on its way, the last move seen, the opponent, the
-// time since which offers count), the chat read so far with the text being
+// time since which offers count, the clocks), the chat read so far with the text being
 // typed, and the server's settings read on entering.
 //
 // The window shows it and changes it only through these calls. A login
@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+
+#include "online/game_clock.h"
 
 namespace quorvine {
 
@@ -66,6 +68,12 @@ class TOnlineSession {
   // The other player of the running game, once read.
   const QString& Opponent() const { return Other; }
   void SetOpponent(const QString& name) { Other = name; }
+  // A game this player created with a clock, not joined yet.
+  bool WaitsWithClock() const { return TimedWait; }
+  void SetWaitsWithClock(bool waits) { TimedWait = waits; }
+  // The game's clocks as last read (none shown for a game without one).
+  TGameClock& Clock() { return Clocks; }
+  const TGameClock& Clock() const { return Clocks; }
   // Server time (one number) since which draw offers count; "" unknown.
   const QString& GameStart() const { return Start; }
   void SetGameStart(const QString& time) { Start = time; }
@@ -100,6 +108,8 @@ class TOnlineSession {
   QString LastSeen;
   QString Other;
   QString Start;
+  TGameClock Clocks;
+  bool TimedWait = false;
   QString ChatRead = QStringLiteral("0");
   QStringList Lines;
   QString Draft;

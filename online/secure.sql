@@ -145,6 +145,18 @@ CREATE TABLE IF NOT EXISTS Partie (
   CONSTRAINT GameFacts FOREIGN KEY (JmenoHry) REFERENCES Hry (JmenoHry) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
+-- A game's clock, kept by the server alone: the time control, each player's
+-- time left when the clock was last stamped, and that stamp (the server's
+-- time of the last move, or of the join before the first move). The side to
+-- move has used the time since the stamp. No time control: no clock.
+ALTER TABLE Partie
+  ADD COLUMN IF NOT EXISTS Tempo INT NULL,                   -- seconds each player starts with; NULL: no clock
+  ADD COLUMN IF NOT EXISTS Pridavek INT NOT NULL DEFAULT 0,  -- seconds added after each move
+  ADD COLUMN IF NOT EXISTS ZbyvaA BIGINT NULL,               -- the creator's time left at the stamp, in ms
+  ADD COLUMN IF NOT EXISTS ZbyvaB BIGINT NULL,               -- the opponent's
+  ADD COLUMN IF NOT EXISTS Razitko TIMESTAMP(3) NULL DEFAULT NULL,  -- the stamp; NULL until the game is joined
+  ADD COLUMN IF NOT EXISTS Padlo TINYINT NULL;               -- time ran out: 1 the creator's, 0 the opponent's
+
 -- The limits against floods, which the operator may change.
 INSERT IGNORE INTO Promenne VALUES
   ('RegistraceZaHodinu', '10'),               -- new accounts per client host and hour
@@ -155,6 +167,8 @@ INSERT IGNORE INTO Promenne VALUES
 -- gateway: q_upgrade_login
 -- The procedures a session's account may call, through its role:
 -- player: q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
+-- and those of games with a clock:
+-- player: q_create_timed_game q_game_clock
 -- The procedure the housekeeping event's definer may call:
 -- keeper: q_housekeeping
 
@@ -968,20 +982,32 @@ BEGIN
   CALL q_end();
 END//
 
--- The open games a player may join: those for anybody and those meant for them.
+-- The open games a player may join: those for anybody and those meant for
+-- them, each with its time control (Tempo NULL: no clock).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_games(IN who LONGTEXT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
-  SELECT JmenoHry, AJmeno, ANaTahu FROM Hry
-    WHERE (BJmeno = '' OR BJmeno = who) AND Stav = 'hleda' AND AJmeno <> who ORDER BY PoslCas;
+  SELECT h.JmenoHry, h.AJmeno, h.ANaTahu, p.Tempo, COALESCE(p.Pridavek, 0) AS Pridavek
+    FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+    WHERE (h.BJmeno = '' OR h.BJmeno = who) AND h.Stav = 'hleda' AND h.AJmeno <> who ORDER BY h.PoslCas;
   CALL q_end();
 END//
 
 -- A new open game of the player whose key it is (their earlier games go).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_create_game(IN k LONGTEXT, IN game LONGTEXT,
     IN white BIGINT, IN opponent LONGTEXT, IN id LONGTEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL q_create_timed_game(k, game, white, opponent, 0, 0, id);
+END//
+
+-- The same with a clock: each player starts with seconds plus one increment
+-- (so that "0 + 3" leaves time for the first move) and gains the increment
+-- after each move of theirs. No clock when both are 0.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_create_timed_game(IN k LONGTEXT,
+    IN game LONGTEXT, IN white BIGINT, IN opponent LONGTEXT, IN seconds BIGINT, IN increment BIGINT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
@@ -996,7 +1022,7 @@ BEGIN
     IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET who = q_player(k);
     IF who IS NULL OR request IS NULL OR NOT q_fits(game, 20) OR game = '' OR NOT q_fits(opponent, 20)
-       OR white IS NULL OR opponent = who THEN
+       OR white IS NULL OR opponent = who OR NOT q_time_control_allowed(seconds, increment) THEN
       LEAVE work;
     END IF;
     CALL q_claim(request, seen);
@@ -1010,7 +1036,8 @@ BEGIN
     DO q_delete_games(who, '', 0);
     INSERT IGNORE INTO Hry VALUES (game, 'hleda', who, IF(white <> 0, 1, 0), opponent, 'ZACATEK', CURRENT_TIMESTAMP);
     IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
-    INSERT INTO Partie (JmenoHry, ABily) VALUES (game, IF(white <> 0, 1, 0));
+    INSERT INTO Partie (JmenoHry, ABily, Tempo, Pridavek)
+      VALUES (game, IF(white <> 0, 1, 0), IF(seconds = 0 AND increment = 0, NULL, seconds), increment);
     SET answer = 1;
   END work;
   IF claimed THEN CALL q_remember(request, answer); END IF;
@@ -1051,6 +1078,7 @@ BEGIN
     END IF;
     UPDATE Hry SET Stav = 'hraje', BJmeno = who WHERE JmenoHry = game;
     INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+    CALL q_clock_start(game);
     DO q_delete_games(who, game, 1);
     SET answer = 1;
   END work;
@@ -1114,6 +1142,7 @@ BEGIN
   DECLARE turn TINYINT;
   DECLARE offerBy VARCHAR(20);
   DECLARE counted TINYINT;
+  DECLARE late TINYINT DEFAULT 0;
   DECLARE answer INT DEFAULT 0;
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
@@ -1139,6 +1168,9 @@ BEGIN
     END IF;
     SET other = IF(creator = who, other, creator);
     IF movetext = 'Remiza' AND (offerBy IS NULL OR offerBy <> other) THEN LEAVE work; END IF;
+    -- A move after the mover's time ran out ends the game on time instead.
+    CALL q_clock_move(game, creator = who, late);
+    IF late THEN LEAVE work; END IF;
     UPDATE Hry SET Tah = movetext, ANaTahu = 1 - turn WHERE JmenoHry = game;
     -- Moving declines the opponent's offer.
     UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;
@@ -1281,6 +1313,171 @@ BEGIN
 END//
 
 -- ---------------------------------------------------------------------------
+-- The clock of a game with a time control. The server alone keeps the time:
+-- every move is stamped with its own time, never a client's. The clock of the
+-- side to move runs from the stamp; a move takes the time used off the
+-- mover's and adds the increment. A player whose time has run out loses the
+-- game the moment anybody notices it: their own late move, the opponent's
+-- next look at the clock (q_game_clock), or the housekeeping, whichever comes
+-- first; the result is counted once (Zapocteno), and both players go back to
+-- "online". The row of Hry stays until the boards have shown the end.
+-- ---------------------------------------------------------------------------
+
+-- Time controls a game may have: 0 to 3 hours and 0 to 10 minutes a move,
+-- not both 0 (that is no clock, which is allowed too).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_time_control_allowed(seconds BIGINT,
+    increment BIGINT) RETURNS TINYINT
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN seconds IS NOT NULL AND increment IS NOT NULL AND seconds BETWEEN 0 AND 10800
+     AND increment BETWEEN 0 AND 600;
+END//
+
+-- Milliseconds from a stamp to now, by the server's clock.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_clock_used(stamp TIMESTAMP(3)) RETURNS BIGINT
+  NOT DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN GREATEST(0, TIMESTAMPDIFF(MICROSECOND, stamp, NOW(3)) DIV 1000);
+END//
+
+-- The join starts the clock of the side to move (within the join's transaction).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_clock_start(IN game VARCHAR(20))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  UPDATE Partie SET ZbyvaA = (Tempo + Pridavek) * 1000, ZbyvaB = (Tempo + Pridavek) * 1000, Razitko = NOW(3),
+                    Padlo = NULL
+    WHERE JmenoHry = game AND Tempo IS NOT NULL;
+END//
+
+-- A move's stamp, within q_send_move's transaction (the game's rows locked):
+-- the mover's time less the time since the last stamp, plus the increment.
+-- late is 1 when the mover's time had run out: the game ends on time and
+-- the move is not made.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_clock_move(IN game VARCHAR(20),
+    IN creatorMoves TINYINT, OUT late TINYINT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE base INT DEFAULT NULL;
+  DECLARE increment INT DEFAULT 0;
+  DECLARE creatorLeft BIGINT;
+  DECLARE opponentLeft BIGINT;
+  DECLARE stamp TIMESTAMP(3) DEFAULT NULL;
+  DECLARE now TIMESTAMP(3);
+  DECLARE remaining BIGINT;
+  DECLARE ended TINYINT;
+  SET late = 0;
+  SELECT Tempo, Pridavek, ZbyvaA, ZbyvaB, Razitko INTO base, increment, creatorLeft, opponentLeft, stamp
+    FROM Partie WHERE JmenoHry = game FOR UPDATE;
+  IF base IS NOT NULL AND stamp IS NOT NULL THEN
+    SET now = NOW(3);
+    SET remaining = IF(creatorMoves, creatorLeft, opponentLeft) - GREATEST(0, TIMESTAMPDIFF(MICROSECOND, stamp, now) DIV 1000);
+    IF remaining <= 0 THEN
+      CALL q_end_on_time(game, ended);
+      SET late = 1;
+    ELSE
+      UPDATE Partie SET ZbyvaA = IF(creatorMoves, remaining + increment * 1000, ZbyvaA),
+                        ZbyvaB = IF(creatorMoves, ZbyvaB, remaining + increment * 1000), Razitko = now
+        WHERE JmenoHry = game;
+    END IF;
+  END IF;
+END//
+
+-- Ends a running game whose side to move has no time left, within the
+-- caller's transaction: a loss for that player, a win for the other, by the
+-- colours of the start, counted once; both players back "online". ended is 1
+-- when this call ended it.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_on_time(IN game VARCHAR(20), OUT ended TINYINT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE creator VARCHAR(20);
+  DECLARE other VARCHAR(20);
+  DECLARE creatorOut TINYINT;
+  DECLARE creatorWhite TINYINT;
+  DECLARE loserWhite TINYINT;
+  DECLARE due TINYINT DEFAULT 0;
+  SET ended = 0;
+  SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.ABily,
+         h.Stav = 'hraje' AND p.Zapocteno = 0 AND p.Razitko IS NOT NULL
+           AND IF(h.ANaTahu = 1, p.ZbyvaA, p.ZbyvaB) <= q_clock_used(p.Razitko)
+    INTO creator, other, creatorOut, creatorWhite, due
+    FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
+  IF due THEN
+    UPDATE Partie SET Zapocteno = 1, Padlo = creatorOut, ZbyvaA = IF(creatorOut = 1, 0, ZbyvaA),
+                      ZbyvaB = IF(creatorOut = 1, ZbyvaB, 0), Razitko = NOW(3)
+      WHERE JmenoHry = game AND Zapocteno = 0;
+    IF ROW_COUNT() = 1 THEN
+      UPDATE Players SET Stav = 'online' WHERE (Jmeno = creator OR Jmeno = other) AND Stav = 'hraje';
+      SET loserWhite = IF(creatorOut = 1, creatorWhite, 1 - creatorWhite);
+      IF loserWhite IS NOT NULL THEN
+        CALL q_count_result(IF(creatorOut = 1, creator, other), loserWhite, -1, 1);
+        CALL q_count_result(IF(creatorOut = 1, other, creator), 1 - loserWhite, 1, 1);
+      END IF;
+      SET ended = 1;
+    END IF;
+  END IF;
+END//
+
+-- The clock of a game, as it stands now, by colour: the time control
+-- (Tempo, Pridavek in seconds), white's and black's time left in ms (Bily,
+-- Cerny), whether white's clock is the one that runs (BilyNaTahu) and whether
+-- it runs at all (Bezi: the game is running and not yet decided), and whose
+-- time ran out (PadlBily: 1 white's, 0 black's, NULL nobody's). A clock found
+-- run out ends the game first. No row for a game without a clock, or one
+-- not joined yet.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_game_clock(IN game LONGTEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE due TINYINT DEFAULT 0;
+  DECLARE ended TINYINT;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  IF q_fits(game, 20) THEN
+    -- Read without a lock first: only a clock that ran out takes the game's rows.
+    SELECT h.Stav = 'hraje' AND p.Zapocteno = 0 AND IF(h.ANaTahu = 1, p.ZbyvaA, p.ZbyvaB) <= q_clock_used(p.Razitko)
+      INTO due FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.JmenoHry = game AND p.Razitko IS NOT NULL;
+    IF due THEN CALL q_end_on_time(game, ended); END IF;
+  END IF;
+  SELECT Tempo, Pridavek, IF(ABily = 1, CreatorLeft, OpponentLeft) AS Bily,
+         IF(ABily = 1, OpponentLeft, CreatorLeft) AS Cerny, ANaTahu = ABily AS BilyNaTahu, Bezi,
+         IF(Padlo IS NULL, NULL, Padlo = ABily) AS PadlBily
+    FROM (SELECT p.Tempo, p.Pridavek, p.ABily, h.ANaTahu, p.Padlo, h.Stav = 'hraje' AND p.Zapocteno = 0 AS Bezi,
+                 GREATEST(0, p.ZbyvaA - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 1,
+                                           q_clock_used(p.Razitko), 0)) AS CreatorLeft,
+                 GREATEST(0, p.ZbyvaB - IF(h.Stav = 'hraje' AND p.Zapocteno = 0 AND h.ANaTahu = 0,
+                                           q_clock_used(p.Razitko), 0)) AS OpponentLeft
+            FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+            WHERE h.JmenoHry = game AND p.Tempo IS NOT NULL AND p.Razitko IS NOT NULL AND p.ABily IS NOT NULL) c;
+  CALL q_end();
+END//
+
+-- Housekeeping: every running game whose side to move has no time left ends
+-- on time, even when nobody looks at it. One transaction; one that loses a
+-- deadlock waits for the next run.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_games_on_time()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE game VARCHAR(20);
+  DECLARE ended TINYINT;
+  DECLARE games CURSOR FOR
+    SELECT h.JmenoHry FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.Stav = 'hraje' AND p.Zapocteno = 0 AND p.Razitko IS NOT NULL
+        AND IF(h.ANaTahu = 1, p.ZbyvaA, p.ZbyvaB) <= q_clock_used(p.Razitko);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  DECLARE EXIT HANDLER FOR 1205, 1213 ROLLBACK;
+  START TRANSACTION;
+  OPEN games;
+  ending: LOOP
+    FETCH games INTO game;
+    IF done THEN LEAVE ending; END IF;
+    CALL q_end_on_time(game, ended);
+  END LOOP;
+  CLOSE games;
+  COMMIT;
+END//
+
+-- ---------------------------------------------------------------------------
 -- The ladder: the order is the server's own "Razeni".
 -- ---------------------------------------------------------------------------
 
@@ -1381,6 +1578,7 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR 1205, 1213 ROLLBACK;
   COMMIT;
   CALL q_end_abandoned_games();
+  CALL q_end_games_on_time();
   UPDATE Players SET Stav = 'offline'
     WHERE Stav IN ('online', 'hraje') AND PoslCas <= CURRENT_TIMESTAMP - INTERVAL 10 MINUTE;
   -- Sessions end with their answers.

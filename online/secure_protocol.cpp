@@ -187,6 +187,12 @@ TOutcome TSecureProtocol::CreateGame(const std::string& game, bool white, const 
   return OutcomeOf(Write(secure::CreateGame, {Key, game, std::int64_t{white ? 1 : 0}, opponent}));
 }
 
+TOutcome TSecureProtocol::CreateTimedGame(const std::string& game, bool white, const std::string& opponent,
+                                          const TTimeControl& clock) {
+  return OutcomeOf(Write(secure::CreateTimedGame, {Key, game, std::int64_t{white ? 1 : 0}, opponent,
+                                                   std::int64_t{clock.Seconds}, std::int64_t{clock.Increment}}));
+}
+
 TOutcome TSecureProtocol::JoinGame(const std::string& game) { return OutcomeOf(Write(secure::JoinGame, {Key, game})); }
 
 TReply<std::vector<TOpenGameRow>> TSecureProtocol::OpenGames() {
@@ -200,6 +206,23 @@ TSqlResult TSecureProtocol::WriteMove(const std::string& game, const std::string
   TSqlResult result = Write(secure::SendMove, {Key, game, move});
   if (result.Ran()) result.RowsAffected = CountOf(result);
   return result;
+}
+
+TReply<std::optional<TClockReading>> TSecureProtocol::GameClock(const std::string& game) {
+  return ReplyFrom<std::optional<TClockReading>>(
+      Channel.Run(secure::GameClock, {game}), [](const TSqlResult& found) -> std::optional<TClockReading> {
+        if (found.Rows.empty()) return std::nullopt;
+        TClockReading clock;
+        clock.Control = {static_cast<int>(Number(found.Value(0, "Tempo"))),
+                         static_cast<int>(Number(found.Value(0, "Pridavek")))};
+        clock.WhiteLeftMs = Number(found.Value(0, "Bily"));
+        clock.BlackLeftMs = Number(found.Value(0, "Cerny"));
+        clock.WhiteToMove = found.Value(0, "BilyNaTahu") == "1";
+        clock.Running = found.Value(0, "Bezi") == "1";
+        const std::string& out = found.Value(0, "PadlBily");
+        if (!out.empty()) clock.WhiteOutOfTime = out == "1";
+        return clock;
+      });
 }
 
 // The server checks that the game is the player's, running and ended after

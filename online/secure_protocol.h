@@ -30,9 +30,12 @@ class TSecureProtocol : public TOnlineProtocol {
   TOutcome SetRoom(const std::string& room) override;
 
   TOutcome CreateGame(const std::string& game, bool white, const std::string& opponent) override;
+  TOutcome CreateTimedGame(const std::string& game, bool white, const std::string& opponent,
+                           const TTimeControl& clock) override;
   TOutcome JoinGame(const std::string& game) override;
   TReply<std::vector<TOpenGameRow>> OpenGames() override;
 
+  TReply<std::optional<TClockReading>> GameClock(const std::string& game) override;
   TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
   TOutcome BackOnline() override;
   TOutcome OfferDraw(const std::string& game, const std::string& opponent) override;

@@ -73,10 +73,13 @@ inline constexpr const char* Notices = "CALL q_notices(?);";
 // --- the lobby -------------------------------------------------------------------
 // room → Jmeno
 inline constexpr const char* PlayersInRoom = "CALL q_players_in_room(?);";
-// name → JmenoHry, AJmeno, ANaTahu
+// name → JmenoHry, AJmeno, ANaTahu, Tempo, Pridavek (the time control in
+// seconds; Tempo NULL: no clock)
 inline constexpr const char* OpenGames = "CALL q_open_games(?);";
 // key, game, white, opponent, id → Pocet
 inline constexpr const char* CreateGame = "CALL q_create_game(?,?,?,?,?);";
+// key, game, white, opponent, seconds, increment, id → Pocet
+inline constexpr const char* CreateTimedGame = "CALL q_create_timed_game(?,?,?,?,?,?,?);";
 // key, game, id → Pocet
 inline constexpr const char* JoinGame = "CALL q_join_game(?,?,?);";
 // game → AJmeno, ANaTahu, BJmeno
@@ -93,6 +96,10 @@ inline constexpr const char* ReadMove = "CALL q_read_move(?);";
 inline constexpr const char* SendMove = "CALL q_send_move(?,?,?,?);";
 // key, game, result (1, 0, -1), white, closing, id → Pocet
 inline constexpr const char* EndGame = "CALL q_end_game(?,?,?,?,?,?);";
+// game → Tempo, Pridavek, Bily, Cerny, BilyNaTahu, Bezi, PadlBily: the clock
+// now by colour (the times left in ms), after ending the game when a time
+// ran out; no row without a clock
+inline constexpr const char* GameClock = "CALL q_game_clock(?);";
 // key, game, id → Pocet
 inline constexpr const char* OfferDraw = "CALL q_offer_draw(?,?,?);";
 inline constexpr const char* TakeDrawOffer = "CALL q_take_draw_offer(?,?,?);";

@@ -20,6 +20,7 @@
 //   shell/tform1_accounts.cpp  logging in and out, the housekeeping timer
 //   shell/tform1_lobby.cpp     the lobby's lists, creating and joining, the refresh
 //   shell/tform1_exchange.cpp  the game between two clients
+//   shell/tform1_clock.cpp     the clocks of a game with a time control
 //   shell/tform1_chat.cpp      the chat: rooms, commands, fetching lines
 //   shell/tform1_ladder.cpp    the ladder and the players' profiles
 #pragma once
@@ -90,6 +91,9 @@ inline constexpr const char* DownloadAddress = "https://quorvine.net/get_file.ph
 // Text sizes of the window and of the game screen's side panel, in pixels.
 inline constexpr int FormFontPixels = 12;
 inline constexpr int SidePanelFontPixels = 11;
+// The clocks of an online game: their text size and the height of each row.
+inline constexpr int ClockFontPixels = 15;
+inline constexpr int ClockRowHeight = 22;
 
 // The data role of a saved game's entry in LBGames: the file's own name
 // (bytes), with its extension.
@@ -139,7 +143,7 @@ class TForm1 : public QWidget {
   QTimer* Anim = nullptr;      // 60 ms frames of a sliding piece
   QTimer* Timer2 = nullptr;    // housekeeping while logged in
   QTimer* TRefresh = nullptr;  // refresh of online play
-  QTimer* Casovka = nullptr;   // clock, never started
+  QTimer* Casovka = nullptr;   // the clocks of an online game: shown anew every 250 ms while they show
   // Start of the current slide in milliseconds of TickCount.
   std::uint32_t AnimStart = 1000;
   // Milliseconds of a monotonic clock; replaceable for tests.
@@ -198,6 +202,8 @@ class TForm1 : public QWidget {
   QPushButton* Button9 = nullptr;      // "Tah počítače", let the computer move
   QPushButton* Button14 = nullptr;     // "Vrátit tah", take back a move
   QFrame* Bevel1 = nullptr;            // the frame the chat lies in during an online game
+  QLabel* LClockWhite = nullptr;       // white's clock of an online game with a time control
+  QLabel* LClockBlack = nullptr;       // black's clock, below white's
   QPlainTextEdit* Memo1 = nullptr;     // thinking lines of the computer (never shown)
 
   // --- online play (lobby, chat, ladder) ------------------------------------
@@ -208,6 +214,7 @@ class TForm1 : public QWidget {
   QLineEdit* EHraJmeno = nullptr;     // name of the game to create (never shown)
   QLineEdit* EBJmeno = nullptr;       // the invited opponent (never shown)
   QCheckBox* CBBil = nullptr;         // "vy jste bílý": the creator plays white
+  QComboBox* CBTempo = nullptr;       // the time control of a game to create (a secure server only)
   QPushButton* Button3 = nullptr;     // "Založit hru", create a game
   QPushButton* Button10 = nullptr;    // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;       // "Odhlásit se", log out
@@ -388,6 +395,23 @@ class TForm1 : public QWidget {
   void ReturnToLobby();
   void AfterOnlineGame(bool decisive);
 
+  // --- the clocks (shell/tform1_clock.cpp) -------------------------------------
+  // The lobby's time controls: none, and the others in format (%1 minutes,
+  // %2 seconds added after each move).
+  void FillTimeControls(const QString& none, const QString& format);
+  // A time control as the lobby shows it ("" for none).
+  QString TimeControlText(const TTimeControl& control, const QString& format) const;
+  // The lobby's chosen time control (none while the choice is hidden).
+  TTimeControl ChosenTimeControl() const;
+  // Reads the running game's clock from the server, which ends the game when
+  // a time ran out; true when it did, and the end has been shown.
+  bool EndedOnTime();
+  // Shows both clocks as they stand now; a clock that ran out asks the
+  // server at once.
+  void ShowClocks();
+  // The end of a game lost on time: whiteOut, white's time ran out.
+  void EndOnTime(bool whiteOut);
+
   // --- end of a game and take-back (shell/tform1_game_end.cpp) -----------------
   void Button14Click();
   void BVzdatClick(QObject* sender);
@@ -432,6 +456,13 @@ class TForm1 : public QWidget {
   void CreateLobby();
   void CreateChat();
   void CreateLadder();
+  void CreateClocks();
+  // The moment of the clocks, in milliseconds of TickCount.
+  std::int64_t ClockNow() const;
+  std::int64_t LastRunOutAsk = -1000000;  // when a clock at 0 (or a creator waiting) last asked the server
+  // The creator of a game with a clock, waiting in the lobby: whether it was
+  // joined, every 2 s rather than at the next refresh.
+  void LookForJoin(std::int64_t now);
   void ConnectHandlers();
   void ConnectOnlineHandlers();
   // The chat room of the chosen language (field 3 of its index line).

@@ -44,6 +44,8 @@ void TForm1::SendLocalMove() {
   // Moving declines the offers made to this player.
   if (Session().OpponentOffersDraw()) TakeDrawOffers();
   ShowDrawOffer(false);
+  // The other clock runs now; a move too late ended the game on time.
+  EndedOnTime();
 }
 
 bool TForm1::SendPendingMove() {
@@ -84,6 +86,7 @@ void TForm1::RefreshGame() {
   // Until this board's move is on the row, the row still holds the
   // opponent's previous move: nothing is read from it meanwhile.
   if (!Session().PendingMove().isEmpty() && !SendPendingMove()) return;
+  if (EndedOnTime()) return;
   // Nothing is decided on statements that did not answer.
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
   if (!turn.Answered()) return;
@@ -113,6 +116,8 @@ void TForm1::ReceiveMove(const QString& text) {
   if (!Game().GameOver()) {
     Game().SetWaitingForOpponent(false);
     ShowTurn();
+    // This player's clock runs now.
+    EndedOnTime();
   }
 }
 
@@ -197,6 +202,8 @@ void TForm1::AfterOnlineGame(bool decisive) {
 }
 
 void TForm1::LeaveVanishedGame() {
+  // The server ended it on time meanwhile: that is told instead.
+  if (EndedOnTime()) return;
   Game().EndGame();
   UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(GameVanishedSlot));
   BackOnline();

@@ -67,6 +67,13 @@ void TForm1::Panel1Resize() {
 }
 
 void TForm1::PGMnuResize() {
+  // An online game's clocks stand between the status line and the move list.
+  const bool clocks = Session().Clock().Shown();
+  const int clocksTop = LInf->y() + LInf->height();
+  for (QLabel* clock : {LClockWhite, LClockBlack}) clock->setVisible(clocks);
+  LClockWhite->setGeometry(1, clocksTop, PGMnu->width() - 2, ClockRowHeight);
+  LClockBlack->setGeometry(1, clocksTop + ClockRowHeight + 1, PGMnu->width() - 2, ClockRowHeight);
+  DrawGrid1->move(DrawGrid1->x(), clocks ? LClockBlack->y() + ClockRowHeight + 2 : clocksTop);
   TSidePanelSizes sizes;
   sizes.BRemisHeight = BRemis->height();
   sizes.BVzdatHeight = BVzdat->height();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kit/dialogs.h"
 #include "kit/owner_drawn_list.h"
@@ -30,11 +31,14 @@ constexpr QChar NameEnd(5);
 // The names in the text are shown visibly, so that no character of theirs
 // can act as the marker or the end of the name; the item's value is the
 // game's own name, which joining uses.
-TListItem OpenGameItem(const TOpenGameRow& game) {
+// A game with a clock shows its time control (clock, "5+3" as chess players
+// write it, short enough for the narrow list) last.
+TListItem OpenGameItem(const TOpenGameRow& game, const QString& clock) {
   const QString name = QString::fromStdString(game.Name);
   const QString creator = QString::fromStdString(game.Creator);
   QString item = QString(game.CreatorWhite ? WhiteMarker : BlackMarker) + VisibleText(name) + NameEnd;
   if (creator != name) item += QStringLiteral("  (") + VisibleText(creator) + u')';
+  if (!clock.isEmpty()) item += QStringLiteral("  ") + clock;
   return {item, name};
 }
 
@@ -78,12 +82,18 @@ void TForm1::Button3Click() {
   const QString game = EHraJmeno->text();
   if (game.isEmpty() || SameName(EBJmeno->text(), Session().UserName()) || !ServerLink) return;
   const QString opponent = EBJmeno->text() == UiText(AnyOpponentSlot) ? QString() : EBJmeno->text();
-  const TOutcome created = Online().CreateGame(Utf8(game), CBBil->isChecked(), Utf8(opponent));
+  const TOutcome created =
+      Online().CreateTimedGame(Utf8(game), CBBil->isChecked(), Utf8(opponent), ChosenTimeControl());
   if (created != TOutcome::Done) return TellNotDone(CreateNotDoneSlot);
   // Draw offers count from here on: the game is joined later.
   Session().CreateGame(game, CBBil->isChecked(), ServerTimeText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
+  if (!ChosenTimeControl().None()) {
+    // White's clock runs from the join: the creator looks for it more often.
+    Session().SetWaitsWithClock(true);
+    Casovka->start();
+  }
 }
 
 void TForm1::Button7Click() {
@@ -114,6 +124,7 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   POnline->hide();
   Game().SetWaitingForOpponent(!Session().IAmWhite());
   ShowTurn();
+  EndedOnTime();
 }
 
 void TForm1::TRefreshTimer() {
@@ -153,7 +164,8 @@ void TForm1::RefreshLobbyLists() {
   const TReply<std::vector<TOpenGameRow>> open = Online().OpenGames();
   if (open.Answered()) {
     QList<TListItem> games;
-    for (const TOpenGameRow& game : open.Value) games << OpenGameItem(game);
+    for (const TOpenGameRow& game : open.Value)
+      games << OpenGameItem(game, TimeControlText(game.Clock, QStringLiteral("%1+%2")));
     LBHry->Refill(games);
   }
 }

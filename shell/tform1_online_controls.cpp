@@ -24,6 +24,7 @@ void TForm1::CreateOnlinePanels() {
   CreateLobby();
   CreateChat();
   CreateLadder();
+  CreateClocks();
 }
 
 void TForm1::CreateLobby() {

@@ -4,6 +4,7 @@
 // the profile beside them). Every size follows the window and the captions
 // of the chosen language.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "kit/shape.h"
 #include "kit/string_grid.h"
 #include "shell/tform1.h"
+#include "shell/tform2.h"
 
 namespace quorvine {
 namespace {
@@ -55,7 +57,7 @@ void TForm1::POnlineResize() {
   // take a fifth of a large window each.
   int needed = 0;
   for (const QWidget* control :
-       std::initializer_list<const QWidget*>{Button7, Button3, Button10, BOdhl, CBBil, Label7, Label8})
+       std::initializer_list<const QWidget*>{Button7, Button3, Button10, BOdhl, CBBil, CBTempo, Label7, Label8})
     needed = std::max(needed, control->sizeHint().width() + 4);
   const int side = std::max(needed, std::min(w / 5, LobbyColumnMaxWidth));
   const int right = w - LobbyMargin - side;
@@ -71,8 +73,13 @@ void TForm1::POnlineResize() {
   Button10->setGeometry(right, BOdhl->y() - 4 - buttonHeight, side, buttonHeight);
   Button3->setGeometry(right, Button10->y() - 4 - buttonHeight, side, buttonHeight);
   CBBil->setGeometry(right, Button3->y() - 2 - CBBil->height(), side, CBBil->height());
+  // A secure server keeps a game's clock: the time control is chosen above the colour.
+  CBTempo->setVisible(ServerLink && ServerLink->Secure());
+  const int tempoHeight = CBTempo->sizeHint().height();
+  CBTempo->setGeometry(right, CBBil->y() - 2 - tempoHeight, side, tempoHeight);
+  const int playersBottom = CBTempo->isVisible() ? CBTempo->y() : CBBil->y();
   Label7->setGeometry(right, headTop, side, Label7->height());
-  LBUziv->setGeometry(right, listTop, side, CBBil->y() - 6 - listTop);
+  LBUziv->setGeometry(right, listTop, side, playersBottom - 6 - listTop);
   // The middle: the news above the chat.
   const int middle = LobbyMargin + side + LobbyMargin;
   const int middleWidth = right - LobbyMargin - middle;

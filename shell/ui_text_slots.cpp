@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 29> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 35> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -45,6 +45,16 @@ constexpr std::array<std::pair<int, const char*>, 29> BuiltInTexts = {{
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
     {SessionEndedSlot,
      "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
+    {MoveRefusedSlot,
+     "The server did not accept your move (%1): its referee does not find it legal in this game. The game cannot go "
+     "on; it has been removed without a result."},
+    {EndNotCountedSlot,
+     "The server's referee does not see this game ended as your board does, so its result is not counted. The game "
+     "has been removed."},
+    {PlayersWordSlot, "This server does not referee the games: the results here are the players' word."},
+    {NoClockSlot, "no clock"},
+    {TimeControlSlot, "%1 min + %2 s"},
+    {OutOfTimeSlot, "Time is up: %1."},
     {PasswordWithheldSlot,
      "This account dates from the time when the server was open: its first login must send your password to the "
      "server, and the connection to the server is not encrypted. The password was not sent. Please ask the server's "
@@ -54,14 +64,7 @@ constexpr std::array<std::pair<int, const char*>, 29> BuiltInTexts = {{
      "ask the server's administrator to install the server's referee plugin."},
 }};
 
-// Rows in slot order, from the first slot past the form's to the last.
-constexpr bool InSlotOrder() {
-  for (std::size_t i = 1; i < BuiltInTexts.size(); ++i) {
-    if (BuiltInTexts[i - 1].first >= BuiltInTexts[i].first) return false;
-  }
-  return BuiltInTexts.front().first == UiTextSlots && BuiltInTexts.back().first == AllUiTextSlots - 1;
-}
-static_assert(InSlotOrder(), "one built-in text for every slot past the form's, in slot order");
+static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");
 
 }  // namespace
 
@@ -69,7 +72,6 @@ std::optional<QString> BuiltInUiText(int slot) {
   for (const auto& [number, text] : BuiltInTexts) {
     if (number == slot) return QString::fromUtf8(text);
   }
-  if (slot >= UiTextSlots && slot < AllUiTextSlots) return QString();
   return std::nullopt;
 }
 

@@ -123,8 +123,14 @@ enum TUiTextSlot : int {
   DrawOfferNotSentSlot = 91,     // a draw offer that did not reach the server
   LogoutNotDoneSlot = 92,        // a logout the server did not confirm: still logged in
   SessionEndedSlot = 93,         // the server ended the session (no sign of life for too long)
-  PasswordWithheldSlot = 110,    // an open days' account's first secure login not sent: no encryption
-  NoRefereeSlot = 111,           // an open days' account whose password the server cannot check
+  MoveRefusedSlot = 94,          // the server's referee did not take this board's move; %1 the move's text
+  EndNotCountedSlot = 95,        // the server's referee sees the game not ended as this board does
+  PlayersWordSlot = 96,          // the ladder of a server that does not referee: results are the players' word
+  NoClockSlot = 97,              // the lobby's choice of a game without a clock
+  TimeControlSlot = 98,          // a game's time control; %1 minutes each, %2 seconds added after each move
+  OutOfTimeSlot = 99,            // a game lost on time, before the winner's line; %1 the side whose time ran out
+  PasswordWithheldSlot = 100,    // an open days' account's first secure login not sent: no encryption
+  NoRefereeSlot = 101,           // an open days' account whose password the server cannot check
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -134,8 +140,8 @@ static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the fo
 // Number of slots the program reads; the shipped language files have them all.
 inline constexpr int AllUiTextSlots = NoRefereeSlot + 1;
 
-// The built-in text of slot, for the slots from UiTextSlots on ("" for a
-// number between them that names no slot yet); nullopt for the others.
+// The built-in text of slot, for the slots from UiTextSlots on; nullopt for
+// the others.
 std::optional<QString> BuiltInUiText(int slot);
 
 }  // namespace quorvine

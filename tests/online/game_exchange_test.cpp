@@ -2,6 +2,8 @@
 // server link, play through the shared database: the lobby, a whole game,
 // resignation, draws, and games that vanish or break.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,6 +136,64 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   // Ending the same game again writes nothing.
   EXPECT_NE(Link->Protocol().EndGame("alice", 1, true, false), TOutcome::Done);
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+}
+
+// On a secure server a game may have a clock: the lobby shows its time
+// control, both boards show both clocks with the side to move's running,
+// and a player whose time runs out loses on both boards, once: the late
+// mover's own board ends it, and the opponent's next refresh too.
+TEST_F(TwoClientsTest, BothBoardsShowBothClocksAndAGameLostOnTimeEndsOnBoth) {
+  if (!SecureRun()) {
+    EXPECT_TRUE(Alice->CBTempo->isHidden());  // an open server keeps no clock
+    return;
+  }
+  ASSERT_FALSE(Alice->CBTempo->isHidden());
+  Alice->CBTempo->setCurrentIndex(3);
+  const QString control = Alice->UiText(TimeControlSlot).arg(5).arg(3);
+  EXPECT_EQ(Alice->CBTempo->currentText(), control);
+  Alice->CBBil->setChecked(true);
+  Alice->Button3Click();
+  Bob->TRefreshTimer();
+  ASSERT_EQ(Bob->LBHry->count(), 1);
+  EXPECT_TRUE(Bob->LBHry->item(0)->text().endsWith(QStringLiteral("  5+3")));
+  Bob->Button7Click();
+  Alice->TRefreshTimer();
+  ASSERT_TRUE(Alice->POnline->isHidden() && Bob->POnline->isHidden());
+  for (TForm1* form : {Alice, Bob.get()}) {
+    ASSERT_TRUE(form->Session().Clock().Shown());
+    EXPECT_FALSE(form->LClockWhite->isHidden());
+    EXPECT_FALSE(form->LClockBlack->isHidden());
+    EXPECT_TRUE(form->Session().Clock().Runs(true));
+    // 5 minutes and the first move's 3 s, a second at most gone.
+    EXPECT_GE(form->LClockBlack->text().right(4), QStringLiteral("5:02"));
+    EXPECT_TRUE(form->LClockBlack->text().startsWith(QStringLiteral(" ") + form->UiText(ProfileBlackSlot)));
+    EXPECT_GT(form->LClockWhite->geometry().bottom(), 0);
+    EXPECT_LT(form->LClockBlack->geometry().bottom(), form->LBTrns->geometry().top());
+  }
+  ASSERT_TRUE(Play("e2", "e4"));
+  for (TForm1* form : {Alice, Bob.get()}) EXPECT_TRUE(form->Session().Clock().Runs(false));
+
+  // Black's time runs out; Bob's move comes too late.
+  Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 6 MINUTE");
+  Dialogs.Messages.clear();
+  BobDialogs.Messages.clear();
+  Press(*Bob, Sq("e7"));
+  Press(*Bob, Sq("e5"));
+  const QString told = Bob->UiText(OutOfTimeSlot).arg(Bob->UiText(ProfileBlackSlot)) + u'\n' +
+                       Bob->UiText(WinnerLeadSlot) + Bob->UiText(WhiteSideSlot);
+  ASSERT_EQ(BobDialogs.Messages.size(), 1u);
+  EXPECT_EQ(BobDialogs.Messages[0].Text, told);
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "5236");  // the late move was refused
+  Alice->TRefreshTimer();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, told);
+  EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
+  for (TForm1* form : {Alice, Bob.get()}) {
+    EXPECT_TRUE(form->Session().GameName().isEmpty());
+    EXPECT_FALSE(form->POnline->isHidden());
+    EXPECT_FALSE(form->Session().Clock().Shown());
+  }
 }
 
 // A program that dies mid-game (no logout, no sign of life) is let go by

@@ -56,6 +56,12 @@ class OnlineScreens : public OnlineTest {
             EXPECT_TRUE(Form->rect().contains(place)) << at << " " << control->metaObject()->className();
           }
         }
+        // A game's clocks: whole inside the window, their text whole inside them.
+        for (const QLabel* clock : {Form->LClockWhite, Form->LClockBlack}) {
+          if (!clock->isVisible()) continue;
+          EXPECT_TRUE(Form->rect().contains(QRect(clock->mapTo(Form.get(), QPoint(0, 0)), clock->size()))) << at;
+          EXPECT_LE(clock->fontMetrics().horizontalAdvance(clock->text()), clock->width()) << at;
+        }
         if (!Form->Session().GameName().isEmpty() && Form->POnline->isHidden()) {
           const QRect board(Form->Panel1->mapTo(Form.get(), Form->PB->pos()), Form->PB->size());
           EXPECT_FALSE(Form->PChat->geometry().intersects(board)) << at;
@@ -103,6 +109,8 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   for (const char* line : {"Dobrý den všem!", "Hraje někdo partii?", "Ahoj, za chvíli založím hru."})
     AddLine("CZE-1", "bob", QString::fromUtf8(line));
   AddLine("CZE-1", "mallory", QString::fromUtf8("two\nlines \u202Ereversed?"));
+  // On a secure server with a clock, which the game's screen shows.
+  bob->CBTempo->setCurrentIndex(5);
   bob->Button3Click();
   Check("lobby", [&] { Form->TRefreshTimer(); });
 
@@ -126,6 +134,7 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   for (int square : {52, 36}) bob->ClickSquare(bob->SquareOrigin(square).x() + 5, bob->SquareOrigin(square).y() + 5);
   Form->CBAnimate->setChecked(false);
   Form->TRefreshTimer();
+  EXPECT_EQ(Form->Session().Clock().Shown(), SecureRun());
   Check("game");
 
   // The reconnect dialog as it stands over the disabled window, its texts
