@@ -45,6 +45,13 @@ constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
     {LogoutNotDoneSlot, "The server did not confirm the logout, so you are still logged in. Please try again."},
     {SessionEndedSlot,
      "The server has ended your session: it heard nothing from this program for too long. Please log in again."},
+    {MoveRefusedSlot,
+     "The server did not accept your move (%1): its referee does not find it legal in this game. The game cannot go "
+     "on; it has been removed without a result."},
+    {EndNotCountedSlot,
+     "The server's referee does not see this game ended as your board does, so its result is not counted. The game "
+     "has been removed."},
+    {PlayersWordSlot, "This server does not referee the games: the results here are the players' word."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");

@@ -123,6 +123,9 @@ enum TUiTextSlot : int {
   DrawOfferNotSentSlot = 91,     // a draw offer that did not reach the server
   LogoutNotDoneSlot = 92,        // a logout the server did not confirm: still logged in
   SessionEndedSlot = 93,         // the server ended the session (no sign of life for too long)
+  MoveRefusedSlot = 94,          // the server's referee did not take this board's move; %1 the move's text
+  EndNotCountedSlot = 95,        // the server's referee sees the game not ended as this board does
+  PlayersWordSlot = 96,          // the ladder of a server that does not referee: results are the players' word
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -130,7 +133,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = SessionEndedSlot + 1;
+inline constexpr int AllUiTextSlots = PlayersWordSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.
