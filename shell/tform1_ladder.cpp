@@ -56,7 +56,6 @@ void TForm1::Button10Click() {
   if (!any) return;
   // A server without a referee counts what the players tell it.
   const TReply<bool> refereed = Online().Refereed();
-  LPlayersWord->setText(UiText(PlayersWordSlot));
   LPlayersWord->setVisible(refereed.Answered() && !refereed.Value);
   PZebrikResize();
   PZebrik->setGeometry(rect());

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 27> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 30> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},

@@ -65,9 +65,11 @@ std::vector<std::string> KnownGame(std::string_view coordinates, const std::stri
   return texts;
 }
 
-// A hundred plies of pieces only, no capture, no position seen before: the
-// first such move of each position in the board's order. It ends by the
-// fifty-move rule (the halfmove clock at 100), without a repetition.
+// A hundred plies of pieces only: no pawn moves, no capture, no check (a
+// check may leave only captures and pawn moves), no position seen before;
+// the first such move of each position in the board's order (white's knight
+// tours the board while black's rook steps between a8 and b8). It ends by
+// the fifty-move rule (the halfmove clock at 100), without a repetition.
 std::vector<std::string> FiftyMoves() {
   auto board = NewBoard();
   std::vector<std::string> texts;
@@ -78,7 +80,7 @@ std::vector<std::string> FiftyMoves() {
       if (board->SquarePiece[move.From] == Pawn || board->SquarePiece[move.To] != NoPiece || !board->IsLegal(move))
         continue;
       board->MakeMove(move);
-      const bool fresh = board->RepetitionCount() == 0 && board->HasLegalMove();
+      const bool fresh = board->RepetitionCount() == 0 && !board->IsInCheck(board->SideToMove);
       board->UnmakeMove();
       if (fresh && OnlineMoveIsSendable(*board, move)) texts.push_back(Play(*board, move));
     }
@@ -134,9 +136,9 @@ struct TAttempt {
 TEST_F(RefereeTest, IllegalMovesOutOfTurnAndFalseClaimsAreRefused) {
   ASSERT_EQ(Moves("g1"), "5236");
   const std::vector<TAttempt> attempts = {
-      {"a white move for black", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "5335", Id()}},
+      {"black moving a white pawn", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "5335", Id()}},
       {"a pawn three squares", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "1236", Id()}},
-      {"a knight's move of a bishop", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "218", Id()}},
+      {"a bishop along a file", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "218", Id()}},
       {"no move at all", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "99999", Id()}},
       {"a text that is no move text", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "e7e5", Id()}},
       {"a move text with a space", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "12 28", Id()}},
@@ -189,9 +191,13 @@ TEST_F(RefereeTest, RealEndingsAreCountedOnceByTheServer) {
   const std::vector<TEndingCase> cases = {
       // Fool's mate: black mates.
       {"mate", KnownGame("f2f3 e7e5 g2g4 d8h4", "mate"), {"0", "0", "1", "0", "0"}, {"0", "1", "0", "0", "0"}},
-      // Sam Loyd's ten-move stalemate.
+      // White's king stalemated on h1 (the jumps of these rules free the
+      // king of the classic short stalemates; this one came from random
+      // games on the program's board).
       {"stalemate",
-       KnownGame("e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
+       KnownGame("g1h3 g8f6 h1g1 d7d6 b1a3 c8h3 c2c3 h3g2 g1g2 f6d7 g2g7 f8g7 b2b3 g7c3 d2c3 h7h6 c1h6 h8h6 d1d6 "
+                 "a7a5 d6d7 d8d7 h2h3 h6h3 f1h3 d7h3 a1c1 h3c3 e1f1 c3c1 f1g2 c1a3 e2e4 a3b3 e4e5 b3a2 g2h1 a2f2 "
+                 "e5e6 f7e6",
                  "stalemate"),
        drawn, drawn},
       // The knights out and back three times: the start a fourth time.
@@ -263,6 +269,8 @@ TEST_F(RefereeTest, DISABLED_CostOfAMove) {
       ASSERT_NO_FATAL_FAILURE(Begin(game, Alice, Bob, "bob"));
       ASSERT_NO_FATAL_FAILURE(PlayMoves(game, quiet));
       ASSERT_EQ(Done(Bob.Call(sql::secure::SendMove, {Bob.Key, game, "Vzdat", Id()})), 1);
+      ASSERT_EQ(Done(Bob.Call(sql::secure::EndGame, {Bob.Key, game, One, Zero, Zero, Id()})), 1);
+      ASSERT_EQ(Done(Alice.Call(sql::secure::EndGame, {Alice.Key, game, Zero, One, One, Id()})), 1);
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     std::printf("%s: %.3f ms a move (%zu moves)\n", refereed ? "refereed" : "unrefereed",
