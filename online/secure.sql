@@ -131,9 +131,10 @@ CREATE TABLE IF NOT EXISTS Partie (
   CONSTRAINT GameFacts FOREIGN KEY (JmenoHry) REFERENCES Hry (JmenoHry) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 -- The moves of the game as the server kept them: the online move texts in
--- order, separated by single spaces; NULL while none was sent (then it is
--- the empty game), and for good once a move was sent that the server could
--- not keep (a game older than this column, a text that is no move).
+-- order, separated by single spaces; NULL before the first move was sent
+-- (then the game's row still says ZACATEK), and for good once a move was
+-- sent that the server could not keep (a game older than this column, a
+-- text that is no move).
 ALTER TABLE Partie ADD COLUMN IF NOT EXISTS Tahy MEDIUMTEXT NULL DEFAULT NULL;
 
 -- The limits against floods, which the operator may change.
@@ -513,7 +514,12 @@ BEGIN
     INTO moves, lastMove, creator, other, whoWhite
     FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
   SET other = IF(creator = who, other, creator);
-  IF moves IS NULL AND lastMove = 'ZACATEK' THEN SET moves = ''; END IF;
+  -- The first move of the game: its moves are known from here on, whatever
+  -- it is (a resignation too).
+  IF moves IS NULL AND lastMove = 'ZACATEK' THEN
+    SET moves = '';
+    UPDATE Partie SET Tahy = '' WHERE JmenoHry = game;
+  END IF;
   judged: BEGIN
     IF movetext = 'Vzdat' OR movetext = 'Remiza' THEN
       IF refereed THEN CALL q_count_game(game, who, other, whoWhite, IF(movetext = 'Vzdat', -1, 0)); END IF;
