@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "rules/online_game.h"
+
 namespace quorvine {
 
-TLocalGame::TLocalGame() { Position.RuleSet = 4; }
+TLocalGame::TLocalGame() { Position.RuleSet = GameRuleSet; }
 
 void TLocalGame::Start(TOpponent opponent, bool standardVariant) {
   Against = opponent;
@@ -108,12 +110,7 @@ TRecordedMove TLocalGame::RecordMove() {
   move.MovedPiece = Moved;
   move.Captured = Position.GamePly > 0 && Position.UndoStack[Position.GamePly - 1].Captured != NoPiece;
   move.BlackToMove = Position.SideToMove == Black;
-  if (!Position.HasLegalMove())
-    move.Ending = Position.IsInCheck(Position.SideToMove) ? TGameEnding::Mate : TGameEnding::Stalemate;
-  else if (Position.RepetitionCount() >= 3)
-    move.Ending = TGameEnding::Repetition;
-  else if (Position.HalfmoveClock >= 100)
-    move.Ending = TGameEnding::FiftyMoves;
+  move.Ending = JudgeEnding(Position);
   return move;
 }
 

@@ -15,14 +15,12 @@
 
 #include "engine/tcboard.h"
 #include "records/game_record.h"
+#include "rules/game_ending.h"
 
 namespace quorvine {
 
 // Who answers the player's moves.
 enum class TOpponent { Player, Computer, Replay, Online };
-
-// How a move left the game.
-enum class TGameEnding { None, Mate, Stalemate, Repetition, FiftyMoves };
 
 // What a move played on the board wrote and found (RecordMove).
 struct TRecordedMove {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "rules/password_limits.h"
+
 namespace quorvine {
 namespace {
 
@@ -17,7 +19,7 @@ TPasswordCost InteractivePasswordCost() {
   return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
 }
 
-TPasswordCost LowestPasswordCost() { return {2, 19456}; }
+TPasswordCost LowestPasswordCost() { return {LeastPasswordPasses, LeastPasswordMemoryKiB}; }
 
 TPasswordCost PasswordCost() { return {CostPasses.load(), CostMemoryKiB.load()}; }
 

@@ -3,36 +3,20 @@
 #include <sodium.h>
 
 #include <array>
-#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "online/password_cost.h"
+#include "rules/password_limits.h"
 
 namespace quorvine {
 namespace {
 
 constexpr std::size_t KeyBytes = 32;
 constexpr const char* ParamsStart = "$argon2id$v=19$m=";
-// Limits a server may ask for: at most 256 MiB and 10 passes, so that a
-// hostile server cannot make the program hang or run out of memory; at
-// least the floor of LowestPasswordCost, so that it cannot make the program
-// hand out a key whose guesses cost next to nothing (8 KiB and one pass
-// would cost a guesser 1/2500 of the interactive limits).
-constexpr unsigned long long MaxMemoryKiB = 262144;
-constexpr unsigned long long MaxPasses = 10;
 
 void StartSodium() {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-}
-
-// Reads a decimal number at text[pos] up to the character end.
-bool ReadNumber(const std::string& text, std::size_t& pos, char end, unsigned long long& value) {
-  const char* first = text.data() + pos;
-  const char* last = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || stop == first || stop == last || *stop != end) return false;
-  pos = static_cast<std::size_t>(stop - text.data()) + 1;
-  return true;
 }
 
 }  // namespace
@@ -51,16 +35,13 @@ std::string NewPasswordParams() {
 
 std::string DerivePasswordKey(const std::string& params, const std::string& password) {
   StartSodium();
-  const std::string start = ParamsStart;
-  if (params.compare(0, start.size(), start) != 0) return {};
-  std::size_t pos = start.size();
-  unsigned long long memoryKiB = 0, passes = 0;
-  if (!ReadNumber(params, pos, ',', memoryKiB) || params.compare(pos, 2, "t=") != 0) return {};
-  pos += 2;
-  if (!ReadNumber(params, pos, ',', passes) || params.compare(pos, 4, "p=1$") != 0) return {};
-  pos += 4;
-  const TPasswordCost floor = LowestPasswordCost();
-  if (memoryKiB < floor.MemoryKiB || memoryKiB > MaxMemoryKiB || passes < floor.Passes || passes > MaxPasses) return {};
+  // The limits a server may ask for (rules/password_limits.h): a hostile
+  // server can neither make the program hang or run out of memory nor make
+  // it hand out a key whose guesses cost next to nothing.
+  const std::optional<TPasswordParams> limits = ReadPasswordParams(params);
+  if (!limits) return {};
+  const unsigned long long memoryKiB = limits->MemoryKiB, passes = limits->Passes;
+  const std::size_t pos = limits->SaltStart;
   std::array<unsigned char, crypto_pwhash_SALTBYTES> salt{};
   std::size_t saltLength = 0;
   const std::string saltText = params.substr(pos);

@@ -24,7 +24,8 @@
 # through its socket. A node that joins receives the others' state by rsync
 # (a full copy) or, when the cluster's write cache still holds what it
 # missed, by an incremental transfer. Buffers are kept small: 32 MB buffer
-# pool and 32 MB write cache per node.
+# pool and 32 MB write cache per node. QUORVINE_PLUGIN_DIR, when set, is
+# every node's plugin folder (the build's plugin/, as for db-server.sh).
 set -euo pipefail
 
 # Nodes this run started: stopped again when it fails.
@@ -223,6 +224,7 @@ spawn_node() {
   declare -g "LOG_START_$k=$(($(stat -c %s "$dir/node$k/error.log" 2>/dev/null || echo 0) + 1))"
   local extra=()
   [[ -n "$bootstrap" ]] && extra=(--wsrep-new-cluster)
+  [[ -z "${QUORVINE_PLUGIN_DIR:-}" ]] || extra+=(--plugin-dir="$QUORVINE_PLUGIN_DIR")
   mariadbd --defaults-file="$dir/node$k.cnf" "${extra[@]}" </dev/null >/dev/null 2>&1 &
   declare -g "PID_$k=$!"
   started+=("$k")

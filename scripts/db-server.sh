@@ -23,6 +23,10 @@
 #
 # Root of the server is reachable only through DIR/mysqld.sock. Its event
 # scheduler runs (the housekeeping of a secure database).
+#
+# QUORVINE_PLUGIN_DIR, when set, is the server's plugin folder: the build's
+# plugin/ folder, which holds the referee (quorvine_referee.so) that
+# db-setup.sh registers. Without it the server has its own plugin folder.
 set -euo pipefail
 # The server's programs lie in the system folders, which an ordinary user's
 # PATH may lack.
@@ -86,7 +90,8 @@ start() {
   port=${2:-0}
   if answers "$dir"; then return 0; fi
   [[ -n "$tls" ]] && make_certificates "$dir"
-  local tls_options=()
+  local tls_options=() plugin_options=()
+  [[ -z "${QUORVINE_PLUGIN_DIR:-}" ]] || plugin_options=(--plugin-dir="$QUORVINE_PLUGIN_DIR")
   if [[ -f "$dir/tls/server-cert.pem" ]]; then
     tls_options=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem")
   fi
@@ -111,7 +116,7 @@ start() {
     mariadbd --no-defaults --datadir="$dir" --tmpdir="$tmp" --socket="$dir/mysqld.sock" --port="$chosen" \
       --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/mysqld.pid" \
       --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=32M \
-      --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --event-scheduler=ON "${tls_options[@]}" \
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --event-scheduler=ON "${tls_options[@]}" "${plugin_options[@]}" \
       </dev/null >/dev/null 2>&1 &
     pid=$!
     local i

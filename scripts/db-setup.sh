@@ -29,6 +29,13 @@
 #
 # The mode is the row "Rezim" of Promenne, which the program reads.
 #
+# A secure server judges the players' moves itself when it can load the
+# referee (quorvine_referee.so, from its plugin folder): its functions are
+# registered and the row "Rozhodci" of Promenne says "server". A server that
+# has no such plugin or allows none (a hosted one) is set up all the same,
+# with "Rozhodci" "hraci" (the players' programs judge), and this says so on
+# stderr.
+#
 # --tls-ca: the game connects encrypted, verifying the server's certificate
 # against the system's authorities ("system") or the PEM file CA (as the
 # players' machines will find it; a relative path counts from the folder of
@@ -177,6 +184,30 @@ secure_grants() {
   done
 }
 
+# The referee's functions, and the row that tells whether they answer. A
+# function that cannot be made (no plugin, or one already made by another
+# set-up at the same moment) is no error here: what counts is whether the
+# three answer as they must.
+referee_statements() {
+  cat <<'SQL'
+DELIMITER //
+BEGIN NOT ATOMIC
+  DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+  EXECUTE IMMEDIATE 'CREATE FUNCTION IF NOT EXISTS quorvine_play RETURNS STRING SONAME ''quorvine_referee.so''';
+  EXECUTE IMMEDIATE 'CREATE FUNCTION IF NOT EXISTS quorvine_outcome RETURNS STRING SONAME ''quorvine_referee.so''';
+  EXECUTE IMMEDIATE 'CREATE FUNCTION IF NOT EXISTS quorvine_password_ok RETURNS INTEGER SONAME ''quorvine_referee.so''';
+END//
+BEGIN NOT ATOMIC
+  DECLARE CONTINUE HANDLER FOR SQLEXCEPTION SET @referee = 'hraci';
+  SET @referee = 'hraci';
+  EXECUTE IMMEDIATE 'SELECT IF(quorvine_play('''', ''5236'') = ''5236'' AND quorvine_outcome('''') = ''''
+    AND quorvine_password_ok('''', '''') IS NULL, ''server'', ''hraci'') INTO @referee';
+  REPLACE INTO Promenne VALUES ('Rozhodci', @referee);
+END//
+DELIMITER ;
+SQL
+}
+
 # Encryption: required of the account over the network, named in FILE.
 tls_statements() {
   local h
@@ -202,12 +233,19 @@ role="${database}_player"
     "$tool" name-data
     echo "CALL q_note_all_names();"
     secure_grants
+    referee_statements
   fi
   tls_statements
 } | sql "$database"
 
 if [[ "$mode" == secure && ( "$was" == open || ( -z "$was" && -n "$had_players" ) ) ]]; then
   echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2
+fi
+
+if [[ "$mode" == secure && "$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'")" != server ]]
+then
+  echo "db-setup: the server cannot load the referee (quorvine_referee.so in $(sql -N -e 'SELECT @@plugin_dir')):" \
+    "$database is set up without it, and the players' programs judge the moves" >&2
 fi
 
 printf '%s\n' "$password" | "$tool" write "$gateway" "${host_options[@]}" --database "$database" --user "$user" \

@@ -1,4 +1,4 @@
-#include "online/move_code.h"
+#include "rules/online_move.h"
 
 #include <algorithm>
 
