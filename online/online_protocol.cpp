@@ -60,6 +60,12 @@ bool TGameTurn::TurnOf(const std::string& name) const {
   return (SameServerName(Creator, name) && CreatorToMove) || (SameServerName(Opponent, name) && !CreatorToMove);
 }
 
+TReply<bool> TOnlineProtocol::Refereed() {
+  if (!Secure()) return {TSqlStatus::Ran, false};
+  const TReply<std::optional<std::string>> referee = Variable("Rozhodci");
+  return {referee.Status, referee.Value.value_or(std::string()) == "server"};
+}
+
 TReply<std::optional<std::string>> TOnlineProtocol::Variable(const std::string& name) {
   return ReplyFrom<std::optional<std::string>>(Channel.Run(VariableValue, {name}),
                                                [](const TSqlResult& found) -> std::optional<std::string> {
@@ -225,7 +231,13 @@ TMoveDelivery TOnlineProtocol::DeliverMove(const std::string& game, const std::s
   // Nobody else writes the row on the player's turn.
   const TSqlResult written = WriteMove(game, move, !turn.Value->CreatorToMove);
   if (!written.Ran()) return TMoveDelivery::Unknown;
-  return written.RowsAffected == 1 ? TMoveDelivery::Written : TMoveDelivery::Refused;
+  if (written.RowsAffected == 1) return TMoveDelivery::Written;
+  // Still the player's turn on the same row: the server would not take this
+  // move; anything else means the row changed under the try.
+  const TReply<std::optional<TGameTurn>> after = GameTurn(game);
+  const bool unchanged =
+      after.Answered() && after.Value && after.Value->TurnOf(Name) && after.Value->LastMove == previous;
+  return unchanged ? TMoveDelivery::Rejected : TMoveDelivery::Refused;
 }
 
 }  // namespace quorvine

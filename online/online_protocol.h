@@ -38,9 +38,10 @@ struct TReply {
 
 // What became of a move sent to the game row.
 enum class TMoveDelivery {
-  Written,  // the row holds it (written now, or by an earlier try whose answer was lost)
-  Refused,  // the row is gone, not running, or not the sender's to write
-  Unknown,  // no answer: it may or may not be there
+  Written,   // the row holds it (written now, or by an earlier try whose answer was lost)
+  Refused,   // the row is gone, not running, or not the sender's to write
+  Rejected,  // the game runs on the sender's turn, but the server takes no such move (its referee)
+  Unknown,   // no answer: it may or may not be there
 };
 
 // A game's time control: each player's starting time and the time added
@@ -144,6 +145,9 @@ class TOnlineProtocol {
   TReply<std::optional<std::string>> Variable(const std::string& name);
   // The server's time as one number, year first.
   TReply<std::int64_t> ServerTime();
+  // Whether the server referees the games (the row "Rozhodci" of a secure
+  // server says "server"); otherwise the results are the players' word.
+  TReply<bool> Refereed();
 
   // --- accounts and presence -----------------------------------------------------
   // Logs in as name, or registers name when newAccount and the name is

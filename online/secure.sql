@@ -144,6 +144,12 @@ CREATE TABLE IF NOT EXISTS Partie (
   PRIMARY KEY (JmenoHry),
   CONSTRAINT GameFacts FOREIGN KEY (JmenoHry) REFERENCES Hry (JmenoHry) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+-- The moves of the game as the server kept them: the online move texts in
+-- order, separated by single spaces; NULL before the first move was sent
+-- (then the game's row still says ZACATEK), and for good once a move was
+-- sent that the server could not keep (a game older than this column, a
+-- text that is no move).
+ALTER TABLE Partie ADD COLUMN IF NOT EXISTS Tahy MEDIUMTEXT NULL DEFAULT NULL;
 
 -- A game's clock, kept by the server alone: the time control, each player's
 -- time left when the clock was last stamped, and that stamp (the server's
@@ -442,6 +448,129 @@ BEGIN
     CerVyher = CerVyher + IF(result > 0 AND NOT white, games, 0),
     CerProher = CerProher + IF(result < 0 AND NOT white, games, 0)
   WHERE Jmeno = who AND games > 0;
+END//
+
+-- ---------------------------------------------------------------------------
+-- The referee. With the row "Rozhodci" = "server" of Promenne the server has
+-- the rules functions of its plugin (quorvine_play, quorvine_outcome, which
+-- scripts/db-setup.sh registers) and judges every move and every end of a
+-- game itself; otherwise ("hraci", or no row) the results are the players'
+-- word, and the moves are only kept. The functions are named only in
+-- statements made at run time, so these procedures load and run on a
+-- server that has no such functions.
+-- ---------------------------------------------------------------------------
+
+-- 1 when the server referees its games.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_referee() RETURNS TINYINT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN EXISTS (SELECT 1 FROM Promenne WHERE Nazev = 'Rozhodci' AND Hodnota = 'server');
+END//
+
+-- The moves of a game after one more, by the rules: NULL when the move is
+-- not legal there (or the game is over).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_rules_play(IN moves MEDIUMTEXT,
+    IN movetext VARCHAR(10), OUT played MEDIUMTEXT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  SET @quorvine_rules = NULL;
+  EXECUTE IMMEDIATE 'SELECT quorvine_play(?, ?) INTO @quorvine_rules' USING moves, movetext;
+  SET played = @quorvine_rules, @quorvine_rules = NULL;
+END//
+
+-- How the game of these moves stands by the rules: '' running,
+-- 'white-mates', 'black-mates', 'stalemate', 'repetition', 'fifty-moves';
+-- NULL for moves that are no game.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_rules_outcome(IN moves MEDIUMTEXT,
+    OUT outcome VARCHAR(20))
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  SET @quorvine_rules = NULL;
+  EXECUTE IMMEDIATE 'SELECT quorvine_outcome(?) INTO @quorvine_rules' USING moves;
+  SET outcome = @quorvine_rules, @quorvine_rules = NULL;
+END//
+
+-- Counts the result of a running game once (Zapocteno from 0 to 1): result
+-- 1 won, 0 drawn, -1 lost for who with the colour they have, the opposite
+-- for other; both players go back to "online". Nothing when it was counted.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_count_game(IN game VARCHAR(20),
+    IN who VARCHAR(20), IN other VARCHAR(20), IN whoWhite TINYINT, IN result INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
+  IF ROW_COUNT() = 1 THEN
+    UPDATE Players SET Stav = 'online' WHERE (Jmeno = who OR Jmeno = other) AND Stav = 'hraje';
+    CALL q_count_result(who, whoWhite, result, 1);
+    CALL q_count_result(other, 1 - whoWhite, -result, 1);
+  END IF;
+END//
+
+-- 1 when the server referees this game: it referees its games, and it knows
+-- the colours of the game's start and every move sent. (A game of an older
+-- installation, or one of whose moves was no move, is the players' word.)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_refereed_game(game VARCHAR(20)) RETURNS TINYINT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN q_referee() AND EXISTS (SELECT 1 FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry
+    WHERE h.JmenoHry = game AND p.ABily IS NOT NULL AND (p.Tahy IS NOT NULL OR h.Tah = 'ZACATEK'));
+END//
+
+-- The server's side of a move by who in their running game, on their turn,
+-- within the call that sends it (the game's rows locked): accepted is 0 when
+-- the move is refused. The move joins the game's moves. In a refereed game
+-- an illegal move is refused, and a move that mates or draws by the rules,
+-- a resignation and a taken draw offer count the result at once, by the
+-- server's judgement; the players' claims (q_end_game) then count nothing.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_referee_move(IN game VARCHAR(20),
+    IN who VARCHAR(20), IN movetext VARCHAR(10), OUT accepted TINYINT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE refereed TINYINT DEFAULT q_refereed_game(game);
+  DECLARE moves MEDIUMTEXT;
+  DECLARE played MEDIUMTEXT DEFAULT NULL;
+  DECLARE outcome VARCHAR(20) DEFAULT NULL;
+  DECLARE lastMove VARCHAR(10);
+  DECLARE creator VARCHAR(20);
+  DECLARE other VARCHAR(20);
+  DECLARE whoWhite TINYINT;
+  SET accepted = 0;
+  SELECT p.Tahy, h.Tah, h.AJmeno, h.BJmeno, IF(h.AJmeno = who, p.ABily, 1 - p.ABily)
+    INTO moves, lastMove, creator, other, whoWhite
+    FROM Hry h JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
+  SET other = IF(creator = who, other, creator);
+  -- The first move of the game: its moves are known from here on, whatever
+  -- it is (a resignation too).
+  IF moves IS NULL AND lastMove = 'ZACATEK' THEN
+    SET moves = '';
+    UPDATE Partie SET Tahy = '' WHERE JmenoHry = game;
+  END IF;
+  judged: BEGIN
+    IF movetext = 'Vzdat' OR movetext = 'Remiza' THEN
+      IF refereed THEN CALL q_count_game(game, who, other, whoWhite, IF(movetext = 'Vzdat', -1, 0)); END IF;
+      SET accepted = 1;
+      LEAVE judged;
+    END IF;
+    -- A game of thousands of moves ends by the fifty-move rule long before this.
+    IF CHAR_LENGTH(moves) > 100000 THEN LEAVE judged; END IF;
+    IF NOT refereed THEN
+      UPDATE Partie SET Tahy = IF(moves IS NULL OR movetext NOT REGEXP '^[0-9]{2,6}$', NULL,
+                                  CONCAT_WS(' ', NULLIF(moves, ''), movetext))
+        WHERE JmenoHry = game;
+      SET accepted = 1;
+      LEAVE judged;
+    END IF;
+    CALL q_rules_play(moves, movetext, played);
+    IF played IS NULL THEN LEAVE judged; END IF;
+    CALL q_rules_outcome(played, outcome);
+    IF outcome IS NULL THEN LEAVE judged; END IF;
+    UPDATE Partie SET Tahy = played WHERE JmenoHry = game;
+    IF outcome IN ('white-mates', 'black-mates') THEN
+      CALL q_count_game(game, who, other, whoWhite, IF((outcome = 'white-mates') = (whoWhite = 1), 1, -1));
+    ELSEIF outcome <> '' THEN
+      CALL q_count_game(game, who, other, whoWhite, 0);
+    END IF;
+    SET accepted = 1;
+  END judged;
 END//
 
 -- ---------------------------------------------------------------------------
@@ -1131,7 +1260,8 @@ BEGIN
 END//
 
 -- A move (or "Vzdat", or "Remiza" to take the opponent's draw offer) by the
--- player whose key it is, on their turn in a running game not yet counted.
+-- player whose key it is, on their turn in a running game not yet counted,
+-- as the referee (q_referee_move) accepts it.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_send_move(IN k LONGTEXT, IN game LONGTEXT,
     IN movetext LONGTEXT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -1143,6 +1273,7 @@ BEGIN
   DECLARE offerBy VARCHAR(20);
   DECLARE counted TINYINT;
   DECLARE late TINYINT DEFAULT 0;
+  DECLARE accepted TINYINT DEFAULT 0;
   DECLARE answer INT DEFAULT 0;
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
@@ -1171,6 +1302,8 @@ BEGIN
     -- A move after the mover's time ran out ends the game on time instead.
     CALL q_clock_move(game, creator = who, late);
     IF late THEN LEAVE work; END IF;
+    CALL q_referee_move(game, who, movetext, accepted);
+    IF NOT accepted THEN LEAVE work; END IF;
     UPDATE Hry SET Tah = movetext, ANaTahu = 1 - turn WHERE JmenoHry = game;
     -- Moving declines the opponent's offer.
     UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;
@@ -1185,7 +1318,8 @@ END//
 -- player removes the game (its end reached on their board too). Otherwise
 -- the player ends it after their own last move: "Vzdat" counts their loss,
 -- "Remiza" a draw, any other move their claim of a win (result 1) or a draw
--- (0). Counted once per game, by the colours of its start: the one change
+-- (0); in a refereed game the server counted it already, and nothing else
+-- is heard. Counted once per game, by the colours of its start: the one change
 -- of Zapocteno from 0 to 1 decides who counts; both players go back to
 -- "online".
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_game(IN k LONGTEXT, IN game LONGTEXT,
@@ -1227,6 +1361,13 @@ BEGIN
       LEAVE work;
     END IF;
     SET other = IF(creator = who, other, creator);
+    -- A refereed game was counted by the server with the move that ended it
+    -- (q_referee_move): the player's claim counts nothing, and the answer
+    -- says whether the game has been counted.
+    IF q_refereed_game(game) THEN
+      SELECT Zapocteno INTO answer FROM Partie WHERE JmenoHry = game;
+      LEAVE work;
+    END IF;
     -- Only after the player's own last move, in a running game.
     IF NOT running OR lastMove = 'ZACATEK' OR (creator = who AND turn = 1) OR (creator <> who AND turn = 0) THEN
       LEAVE work;

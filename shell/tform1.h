@@ -239,6 +239,7 @@ class TForm1 : public QWidget {
   TOwnerDrawnList* LBZebrik = nullptr;  // the ladder: name and five counters, tab after each
   QLabel* Label10 = nullptr;            // "Pořadí v žebříčku:" above the rank
   QLabel* Lrank = nullptr;              // the profile's rank
+  QLabel* LPlayersWord = nullptr;       // the ladder's note: the server does not referee
   QLabel* Label11 = nullptr;            // "Profil hráče:" before the name field
   QLineEdit* EHJm = nullptr;            // the name whose profile is shown
   TImage* Image6 = nullptr;             // the profile's piece picture
@@ -505,6 +506,13 @@ class TForm1 : public QWidget {
   // The player's row back to "online" after a game.
   void BackOnline();
   void LeaveBrokenGame(const QString& text);
+  // The server's referee did not take this board's move (text): the game
+  // cannot go on and is removed without a result.
+  void LeaveRefusedGame(const QString& text);
+  // After this board's end of the game, which the server refused to count:
+  // when it still has the game running, its referee sees no end there; the
+  // player is told and the game is removed.
+  void CheckEndCounted(const std::string& game);
   bool Refreshing = false;  // the refresh is running (a box it shows must not start another)
   void ReadSettingsFile();
   void FillLanguageBox(int languageIndex);

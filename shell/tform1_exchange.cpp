@@ -58,6 +58,15 @@ bool TForm1::SendPendingMove() {
       case TMoveDelivery::Refused:  // the row is gone or not ours: the refresh sees to that
         Session().SetPendingMove(QString());
         return true;
+      case TMoveDelivery::Rejected: {
+        // A move that ended the game on this board is told by the end's
+        // count (FinishOnlineGame); any other ends the game here.
+        const QString text = Session().PendingMove();
+        Session().SetPendingMove(QString());
+        if (Game().GameOver()) return true;
+        LeaveRefusedGame(text);
+        return false;
+      }
       case TMoveDelivery::Unknown:
         break;
     }
@@ -166,7 +175,10 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
   }
   Session().SetPendingMove(QString());
   const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
-  Online().EndGame(Utf8(Session().GameName()), result, Session().IAmWhite(), Game().WaitingForOpponent());
+  const std::string game = Utf8(Session().GameName());
+  const bool closing = Game().WaitingForOpponent();
+  const TOutcome ended = Online().EndGame(game, result, Session().IAmWhite(), closing);
+  if (!closing && ended == TOutcome::Refused) CheckEndCounted(game);
   // The player goes back to the lobby "online" whatever became of the other
   // side: the board that received the deciding move only removed the row,
   // and the mover's client may never have ended the game.
@@ -206,6 +218,23 @@ void TForm1::LeaveVanishedGame() {
   if (EndedOnTime()) return;
   Game().EndGame();
   UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(GameVanishedSlot));
+  BackOnline();
+  ReturnToLobby();
+  AfterOnlineGame(true);
+}
+
+void TForm1::CheckEndCounted(const std::string& game) {
+  if (!Online().Secure()) return;
+  const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
+  if (!turn.Answered() || !turn.Value) return;  // counted and removed by the other board, or unknown
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(EndNotCountedSlot));
+  Online().EndGame(game, 0, Session().IAmWhite(), true);
+}
+
+void TForm1::LeaveRefusedGame(const QString& text) {
+  Game().EndGame();
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(MoveRefusedSlot).arg(text));
+  Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), true);
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);

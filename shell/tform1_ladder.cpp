@@ -54,6 +54,10 @@ void TForm1::Button10Click() {
   LBZebrik->clear();
   LBZebrik->Refill(items);
   if (!any) return;
+  // A server without a referee counts what the players tell it.
+  const TReply<bool> refereed = Online().Refereed();
+  LPlayersWord->setVisible(refereed.Answered() && !refereed.Value);
+  PZebrikResize();
   PZebrik->setGeometry(rect());
   PZebrik->show();
   PZebrik->raise();

@@ -125,6 +125,7 @@ void TForm1::ApplyTexts() {
       {{ShowProfileCaptionSlot}, SetText(Button12)},
       {{RankCaptionSlot}, SetText(Label10)},
       {{CloseLadderCaptionSlot}, SetText(Button11)},
+      {{PlayersWordSlot}, SetText(LPlayersWord)},
       {{LadderTitleSlot, LadderHeadsSlot},
        [this](const QStringList& texts) {
          // The title, and the heads that the spaces of their line place over

@@ -151,6 +151,11 @@ void TForm1::CreateLadder() {
     StringGrid1DrawCell(p, c, r, place, fixed);
   };
   Button11 = MakeButton(PZebrik, QStringLiteral("Zavřít"), QRect(664, 592, 75, 25));
+  // Shown when the ladder opens on a server that does not referee.
+  LPlayersWord = MakeLabel(PZebrik, QString(), QRect(498, 400, 260, 60));
+  LPlayersWord->setWordWrap(true);
+  LPlayersWord->setStyleSheet(QStringLiteral("color: yellow;"));
+  LPlayersWord->hide();
   PZebrik->OnResize = [this] { PZebrikResize(); };
   PZebrik->hide();
 }

@@ -159,6 +159,10 @@ void TForm1::PZebrikResize() {
   const int closeWidth = Button11->sizeHint().width() + 8;
   Button11->setGeometry(left + profile - closeWidth, h - LadderMargin - Button11->height(), closeWidth,
                         Button11->height());
+  // The note on the players' word, below the counters.
+  const int noteTop = StringGrid1->y() + gridHeight + 10;
+  LPlayersWord->setGeometry(left, noteTop, profile,
+                            std::max(0, std::min(LPlayersWord->heightForWidth(profile), Button11->y() - 6 - noteTop)));
 }
 
 }  // namespace quorvine

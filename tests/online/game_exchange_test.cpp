@@ -265,6 +265,32 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
   EXPECT_EQ(Dialogs.Messages.back().Text, BobDialogs.Messages.back().Text);  // the draw on both
 }
 
+// A move the secure server does not take on the player's turn (here a draw
+// taken that the server no longer holds offered, as a server whose view of
+// the game differs would answer) ends the game on that board: the refusal
+// is told, the game removed and nothing counted; the other board finds the
+// game gone.
+TEST_F(TwoClientsTest, AMoveTheServerRefusesEndsTheGameWithoutAResult) {
+  if (!SecureRun()) GTEST_SKIP() << "an open server takes every move on the player's turn";
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
+  Alice->BRemisClick();
+  Bob->TRefreshTimer();
+  ASSERT_TRUE(Bob->Session().OpponentOffersDraw());
+  Db->Run("UPDATE Partie SET NabidkaOd = NULL");
+  Bob->BRemisClick();
+  ASSERT_FALSE(BobDialogs.Messages.empty());
+  EXPECT_EQ(BobDialogs.Messages.back().Text, Bob->UiText(MoveRefusedSlot).arg(QStringLiteral("Remiza")));
+  EXPECT_EQ(BobDialogs.Messages.size(), 1U);  // no result besides
+  EXPECT_TRUE(Bob->Session().GameName().isEmpty());
+  EXPECT_TRUE(Bob->POnline->isVisible());
+  EXPECT_EQ(Games(), 0);
+  Alice->TRefreshTimer();
+  EXPECT_TRUE(Alice->Session().GameName().isEmpty());
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,0,online");
+}
+
 TEST_F(TwoClientsTest, ADrawByRepetitionOnOneBoardIsSentAndReachedOnTheOther) {
   ASSERT_TRUE(StartGame(true));
   // The start position stands for the third time after Bob's twelfth move.

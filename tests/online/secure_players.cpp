@@ -65,6 +65,7 @@ void SecurePlayersTest::SetUp() {
   Alice = Enter("alice", "alice-pw");
   Bob = Enter("bob", "bob-pw");
   Mallory = Enter("mallory", "mallory-pw");
+  Referee(false);
   ASSERT_NO_FATAL_FAILURE(StartGame("g1"));
   ASSERT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "hello", Id()})), 1);
 }
@@ -115,6 +116,14 @@ std::unique_ptr<TSqlLink> SecurePlayersTest::FromAnotherHost() {
 ::testing::AssertionResult SecurePlayersTest::KeepHouseUntil(const std::function<bool()>& done) {
   Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
   return WaitUntil(done, std::chrono::seconds(30), "the housekeeping event's work", std::chrono::milliseconds(200));
+}
+
+void SecurePlayersTest::Referee(bool server) {
+  Db->Run("REPLACE INTO Promenne VALUES ('Rozhodci', ?)", {std::string(server ? "server" : "hraci")});
+}
+
+bool SecurePlayersTest::RulesOnServer() {
+  return Db->Count("SELECT COUNT(*) FROM mysql.func WHERE name IN ('quorvine_play', 'quorvine_outcome')") == 2;
 }
 
 std::string SecurePlayersTest::Snapshot() {

@@ -2,7 +2,8 @@
 // each logged in through the game's account and calling through the
 // connection of their own session's account, as the program does. Alice
 // (white, the creator) and Bob play the game "g1", in which Alice has moved;
-// Mallory is online in the lobby. Root only prepares and inspects rows.
+// Mallory is online in the lobby. Root only prepares and inspects rows. The
+// results are the players' word (no referee) unless a test calls Referee.
 #pragma once
 
 #include <functional>
@@ -61,6 +62,12 @@ class SecurePlayersTest : public ::testing::Test {
   // Lets the server's housekeeping event run every second (as its definer)
   // until done() holds; a failure when 30 s have passed first.
   [[nodiscard]] ::testing::AssertionResult KeepHouseUntil(const std::function<bool()>& done);
+
+  // The referee of the database (the row "Rozhodci", set as root): the
+  // server's rules functions, or the players' word.
+  void Referee(bool server);
+  // Whether the server has the rules functions of the plugin.
+  bool RulesOnServer();
 
   // Every row of the tables of the game, as root sees them.
   std::string Snapshot();

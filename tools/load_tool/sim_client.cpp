@@ -19,6 +19,7 @@ bool SendPendingMove(TSimClient& client) {
     switch (client.Protocol->DeliverMove(client.Plan.Game, client.PendingMove, client.LastSeenMove)) {
       case TMoveDelivery::Written:
       case TMoveDelivery::Refused:
+      case TMoveDelivery::Rejected:
         client.PendingMove.clear();
         return true;
       case TMoveDelivery::Unknown:
