@@ -123,7 +123,13 @@ void SecurePlayersTest::Referee(bool server) {
 }
 
 bool SecurePlayersTest::RulesOnServer() {
-  return Db->Count("SELECT COUNT(*) FROM mysql.func WHERE name IN ('quorvine_play', 'quorvine_outcome')") == 2;
+  // A function the server lists but could not load (its plugin folder
+  // changed) fails when called.
+  try {
+    return Db->Run("SELECT quorvine_outcome(quorvine_play('', '5236'))").Rows.at(0).at(0).empty();
+  } catch (const TSqlError&) {
+    return false;
+  }
 }
 
 std::string SecurePlayersTest::Snapshot() {
