@@ -64,6 +64,9 @@ bool TForm1::SendPendingMove() {
         const QString text = Session().PendingMove();
         Session().SetPendingMove(QString());
         if (Game().GameOver()) return true;
+        // A move after the mover's time ran out is refused too: then the
+        // clock tells the end.
+        if (EndedOnTime()) return false;
         LeaveRefusedGame(text);
         return false;
       }
