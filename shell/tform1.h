@@ -505,10 +505,11 @@ class TForm1 : public QWidget {
   bool TakeDrawOffers();
   // The player's row back to "online" after a game.
   void BackOnline();
-  void LeaveBrokenGame(const QString& text);
-  // The server's referee did not take this board's move (text): the game
-  // cannot go on and is removed without a result.
-  void LeaveRefusedGame(const QString& text);
+  // A game that cannot go on is removed without a result, after the player
+  // is told why (the slot's text, with the move text for its %1): a move
+  // text that is no legal move (BrokenGameSlot), or a move of this board
+  // that the server's referee did not take (MoveRefusedSlot).
+  void LeaveGameWithoutResult(TUiTextSlot why, const QString& text);
   // After this board's end of the game, which the server refused to count:
   // when it still has the game running, its referee sees no end there; the
   // player is told and the game is removed.

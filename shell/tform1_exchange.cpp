@@ -67,7 +67,7 @@ bool TForm1::SendPendingMove() {
         // A move after the mover's time ran out is refused too: then the
         // clock tells the end.
         if (EndedOnTime()) return false;
-        LeaveRefusedGame(text);
+        LeaveGameWithoutResult(MoveRefusedSlot, text);
         return false;
       }
       case TMoveDelivery::Unknown:
@@ -122,7 +122,7 @@ void TForm1::ReceiveMove(const QString& text) {
   if (text == QLatin1String(ResignText)) return ResignGame();
   if (text == QLatin1String(DrawAcceptText)) return AgreeDraw();
   const std::optional<TChessMove> move = ReadOnlineMove(Game().Board(), text.toStdString());
-  if (!move) return LeaveBrokenGame(text);
+  if (!move) return LeaveGameWithoutResult(BrokenGameSlot, text);
   Game().PlayChosenMove(*move);
   AfterMove();
   if (!Game().GameOver()) {
@@ -234,18 +234,9 @@ void TForm1::CheckEndCounted(const std::string& game) {
   Online().EndGame(game, 0, Session().IAmWhite(), true);
 }
 
-void TForm1::LeaveRefusedGame(const QString& text) {
+void TForm1::LeaveGameWithoutResult(TUiTextSlot why, const QString& text) {
   Game().EndGame();
-  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(MoveRefusedSlot).arg(text));
-  Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), true);
-  BackOnline();
-  ReturnToLobby();
-  AfterOnlineGame(true);
-}
-
-void TForm1::LeaveBrokenGame(const QString& text) {
-  Game().EndGame();
-  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(BrokenGameSlot).arg(text));
+  UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(why).arg(text));
   Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), true);
   BackOnline();
   ReturnToLobby();
