@@ -1299,11 +1299,16 @@ BEGIN
     END IF;
     SET other = IF(creator = who, other, creator);
     IF movetext = 'Remiza' AND (offerBy IS NULL OR offerBy <> other) THEN LEAVE work; END IF;
-    -- A move after the mover's time ran out ends the game on time instead.
+    -- A move after the mover's time ran out ends the game on time instead;
+    -- a refused move leaves the clock as it was (no increment for it).
+    SAVEPOINT moving;
     CALL q_clock_move(game, creator = who, late);
     IF late THEN LEAVE work; END IF;
     CALL q_referee_move(game, who, movetext, accepted);
-    IF NOT accepted THEN LEAVE work; END IF;
+    IF NOT accepted THEN
+      ROLLBACK TO SAVEPOINT moving;
+      LEAVE work;
+    END IF;
     UPDATE Hry SET Tah = movetext, ANaTahu = 1 - turn WHERE JmenoHry = game;
     -- Moving declines the opponent's offer.
     UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game AND NabidkaOd = other;

@@ -217,6 +217,85 @@ TEST_F(HostileTest, AResultIsCountedOnceByTheServer) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Partie"), 0);
 }
 
+// A win on time claimed before the opponent's time has run out, by every
+// route a client holding Gateway.dat and a session could take: a claim of
+// the win, the clock read early, a flag or a resignation written as the
+// opponent's move, the game made or joined again to restart the clock, the
+// server's own steps of the clock called directly. Each is refused and
+// changes nothing; the real flag fall afterwards counts the win once.
+TEST_F(HostileTest, AWinOnTimeClaimedEarlyIsRefused) {
+  if (!RulesOnServer()) GTEST_SKIP() << "the server has no rules functions";
+  Referee(true);
+  TPlayer carol = Enter("carol", "carol-pw");
+  ASSERT_EQ(
+      Done(Mallory.Call(sql::secure::CreateTimedGame, {Mallory.Key, "t1", One, "carol", std::int64_t{60}, Zero, Id()})),
+      1);
+  ASSERT_EQ(Done(carol.Call(sql::secure::JoinGame, {carol.Key, "t1", Id()})), 1);
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::SendMove, {Mallory.Key, "t1", "5236", Id()})), 1);
+  // Carol has thought for 50 of her 60 seconds: 10 are left to her.
+  Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 50 SECOND WHERE JmenoHry = 't1'");
+  const std::vector<TAttempt> answered = {
+      {"a win claimed while the opponent's clock runs",
+       sql::secure::EndGame,
+       {Mallory.Key, "t1", One, One, Zero, Id()}},
+      {"a flag written as the opponent's move", sql::secure::SendMove, {Mallory.Key, "t1", "Padlo", Id()}},
+      {"a resignation written as the opponent's move", sql::secure::SendMove, {Mallory.Key, "t1", "Vzdat", Id()}},
+      {"the game made again without a clock",
+       sql::secure::CreateTimedGame,
+       {Mallory.Key, "t1", One, "carol", Zero, Zero, Id()}},
+      {"the game joined again", sql::secure::JoinGame, {Mallory.Key, "t1", Id()}},
+  };
+  const std::vector<TAttempt> outOfReach = {
+      {"a loss on time ended directly", "CALL q_end_on_time('t1', @ended)", {}},
+      {"every flag looked for by hand", "CALL q_end_games_on_time()", {}},
+      {"the opponent's clock stamped directly", "CALL q_clock_move('t1', 0, @late)", {}},
+  };
+  const std::string before = Snapshot();
+  for (const TAttempt& attempt : answered) {
+    EXPECT_EQ(Done(Mallory.Call(attempt.Sql, attempt.Params)), 0) << attempt.What;
+  }
+  for (const TAttempt& attempt : outOfReach) {
+    EXPECT_THROW(Mallory.Call(attempt.Sql, attempt.Params), TSqlError) << attempt.What;
+  }
+  // The clock read early: Carol's clock runs on, nobody's time ran out.
+  const TSqlResult clock = Mallory.Call(sql::secure::GameClock, {std::string("t1")});
+  ASSERT_EQ(clock.Rows.size(), 1u);
+  EXPECT_EQ(clock.Rows[0][4] + clock.Rows[0][5] + clock.Rows[0][6], "01");  // black's runs, no flag
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Counters("mallory"), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
+
+  // Once Carol's time has really run out, the same look at the clock counts
+  // the win, once.
+  Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 11 SECOND WHERE JmenoHry = 't1'");
+  EXPECT_EQ(Mallory.Call(sql::secure::GameClock, {std::string("t1")}).Rows.at(0).at(6), "0");  // black's flag
+  EXPECT_EQ(Done(Mallory.Call(sql::secure::EndGame, {Mallory.Key, "t1", One, One, Zero, Id()})), 1);
+  EXPECT_EQ(Counters("mallory"), (std::vector<std::string>{"1", "0", "0", "0", "0"}));
+  EXPECT_EQ(Counters("carol"), (std::vector<std::string>{"0", "0", "0", "1", "0"}));
+}
+
+// A move the referee refuses is no move on the clock either: the mover's
+// time runs on from the last move, and no increment is gained by sending
+// moves that are not legal.
+TEST_F(HostileTest, ARefusedMoveBuysNoTime) {
+  if (!RulesOnServer()) GTEST_SKIP() << "the server has no rules functions";
+  Referee(true);
+  TPlayer carol = Enter("carol", "carol-pw");
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::CreateTimedGame,
+                              {Mallory.Key, "t1", One, "carol", std::int64_t{60}, std::int64_t{30}, Id()})),
+            1);
+  ASSERT_EQ(Done(carol.Call(sql::secure::JoinGame, {carol.Key, "t1", Id()})), 1);
+  const auto clock = [&] {
+    return Db->Value(
+        "SELECT CONCAT_WS(',', ZbyvaA, ZbyvaB, Razitko, Tah) FROM Partie JOIN Hry USING (JmenoHry) "
+        "WHERE JmenoHry = 't1'");
+  };
+  const std::string before = clock();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Done(Mallory.Call(sql::secure::SendMove, {Mallory.Key, "t1", "5228", Id()})), 0);  // e2-e5
+  }
+  EXPECT_EQ(clock(), before);
+}
+
 // Eight connections claiming the same win at the same moment count it once,
 // game after game; and a logout racing the end of its game counts the
 // loser's loss once.

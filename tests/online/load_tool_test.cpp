@@ -2,8 +2,10 @@
 // a short run of a few clients prints its summary, and the tool refuses
 // what it must not do.
 #include <QProcess>
+#include <memory>
 
 #include "online/gateway_file.h"
+#include "rules/online_game.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -28,7 +30,7 @@ class LoadToolTest : public OnlineTest {
 
 TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
   const TToolRun run = RunTool(
-      {"--seed", "--accounts", "60", "--chat-lines", "300", "--clients", "6", "--seconds", "2", "--think", "2"});
+      {"--seed", "--accounts", "60", "--chat-lines", "300", "--clients", "6", "--seconds", "4", "--think", "2"});
   ASSERT_EQ(run.ExitCode, 0) << run.Output.toStdString();
   for (const char* line :
        {"6 clients", "statements", "refresh cycle", "housekeeping", "server CPU", "failed statements  0"}) {
@@ -47,6 +49,16 @@ TEST_F(LoadToolTest, AShortRunOfAFewClientsPrintsItsSummary) {
   EXPECT_TRUE(run.Output.contains(QLatin1String(SecureRun() ? "secure server" : "open server")));
   if (SecureRun()) {
     EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace"), 6);
+  }
+  // The game's first move came within the run (think time 0 to 4 s), and
+  // the moves are a game of the rules: a refereeing server takes no other,
+  // and one without its referee keeps whatever came.
+  EXPECT_EQ(Db->Count(R"(SELECT COUNT(*) FROM Hry WHERE Stav="hraje" AND Tah<>"ZACATEK")"), 1);
+  if (SecureRun()) {
+    const std::string moves = Db->Value("SELECT COALESCE(Tahy, '-') FROM Partie");
+    auto board = std::make_unique<TCBoard>();
+    EXPECT_FALSE(moves.empty());
+    EXPECT_EQ(PlayOnlineMoves(*board, moves), TGameEnding::None) << moves;
   }
 }
 

@@ -47,7 +47,8 @@ void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
     root.Execute(R"(INSERT INTO Hry VALUES (?,?,?,?,?,"ZACATEK",CURRENT_TIMESTAMP);)",
                  {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name, std::int64_t{creatorMoves ? 1 : 0},
                   playing ? plan.Other : std::string()});
-    root.Execute("INSERT INTO Partie (JmenoHry,ABily) VALUES (?,1);", {plan.Game});
+    // The first to move plays white, as the server's referee reads the moves.
+    root.Execute("INSERT INTO Partie (JmenoHry,ABily) VALUES (?,?);", {plan.Game, std::int64_t{creatorMoves ? 1 : 0}});
   }
 }
 

@@ -1,7 +1,5 @@
 #include "tools/load_tool/sim_client.h"
 
-#include <cstdio>
-
 #include "online/move_code.h"
 
 namespace quorvine::load {
@@ -88,14 +86,17 @@ bool RunRefresh(TSimClient& client) {
 
 void RunHousekeeping(TSimClient& client) { client.Protocol->KeepHouse(); }
 
-void RunMove(TSimClient& client, std::mt19937& random) {
+void RunMove(TSimClient& client, TGameMoves& board, std::mt19937& random) {
   if (!client.MyTurn) return;
-  std::uniform_int_distribution<int> square(0, 63);
-  char text[8];
-  do {
-    std::snprintf(text, sizeof text, "%02d%02d", square(random), square(random));
-  } while (client.LastSentMove == text);
-  client.PendingMove = client.LastSentMove = text;
+  // The opponent's move, which brought the turn here, joins the game first.
+  if (client.Moves && client.LastSeenMove != StartText) {
+    client.Moves = board.WithMove(*client.Moves, client.LastSeenMove);
+  }
+  const std::optional<std::string> move = client.Moves ? board.PickMove(*client.Moves, random) : std::nullopt;
+  // A game over on the board (or no longer known) gets no move.
+  if (!move) return;
+  client.Moves = *board.WithMove(*client.Moves, *move);
+  client.PendingMove = *move;
   client.MyTurn = false;
   SendPendingMove(client);
   // Moving declines the offers made to this client.

@@ -1,18 +1,20 @@
 // One simulated client and what it does, through the program's own
 // protocol (online/online_protocol.h) and as the window calls it: the
 // refresh of the lobby, the running game and the chat every 10 seconds
-// (TForm1::TRefreshTimer), the housekeeping every 30, a move when it has
-// the move (TForm1::SendLocalMove), a chat line now and then, and the
+// (TForm1::TRefreshTimer), the housekeeping every 30, a legal move when it
+// has the move (TForm1::SendLocalMove), a chat line now and then, and the
 // ladder now and then.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "online/online_protocol.h"
+#include "tools/load_tool/game_moves.h"
 #include "tools/load_tool/load_channel.h"
 #include "tools/load_tool/population.h"
 
@@ -35,9 +37,10 @@ struct TSimClient {
   // of the client's not yet known to be on the row.
   std::string LastSeenMove;
   std::string PendingMove;
-  // The client's last move, which its next one never repeats (a piece that
-  // has just moved from a square cannot move from it again).
-  std::string LastSentMove;
+  // The game's moves as this client's board knows them, its own last move
+  // included; none once a received move was no legal one (the client then
+  // moves no more).
+  std::optional<std::string> Moves = std::string();
   // When the game began (the server's time as one number): the opponent's
   // draw offers count from there.
   std::int64_t GameStart = 0;
@@ -48,8 +51,10 @@ struct TSimClient {
 // The refresh; true when it found that the move has come to the client.
 bool RunRefresh(TSimClient& client);
 void RunHousekeeping(TSimClient& client);
-// The client's move, when it has the move.
-void RunMove(TSimClient& client, std::mt19937& random);
+// The client's move, when it has the move: a legal move of the game's
+// position at random, played on the worker's board (the server's referee
+// refuses any other).
+void RunMove(TSimClient& client, TGameMoves& board, std::mt19937& random);
 // One chat line to the client's room, one in twenty privately to one of
 // the clients' players.
 void RunChatLine(TSimClient& client, int clients, std::mt19937& random);

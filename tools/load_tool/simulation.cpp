@@ -96,7 +96,8 @@ bool TSimulation::NextEvent(TEvent& event) {
   return true;
 }
 
-void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random) {
+void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, TGameMoves& board,
+                         std::mt19937& random) {
   TSimClient& client = Clients[event.Client];
   std::lock_guard guard(client.Lock);
   client.Channel.RunOn(&runner);
@@ -115,7 +116,7 @@ void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& 
       next.Due += HousekeepingPeriod;
       break;
     case TEventKind::Move:
-      RunMove(client, random);
+      RunMove(client, board, random);
       again = false;
       break;
     case TEventKind::ChatLine:
@@ -136,8 +137,9 @@ void TSimulation::Handle(const TEvent& event, TStatementRunner& runner, TStats& 
 
 void TSimulation::Work(TStatementRunner& runner, TStats& stats, unsigned seed) {
   std::mt19937 random(seed);
+  TGameMoves board;
   TEvent event;
-  while (NextEvent(event)) Handle(event, runner, stats, random);
+  while (NextEvent(event)) Handle(event, runner, stats, board, random);
 }
 
 TStats TSimulation::Run() {

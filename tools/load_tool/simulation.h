@@ -60,7 +60,7 @@ class TSimulation {
   bool NextEvent(TEvent& event);
   void Work(TStatementRunner& runner, TStats& stats, unsigned seed);
   // Runs one event and schedules what follows it.
-  void Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, std::mt19937& random);
+  void Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, TGameMoves& board, std::mt19937& random);
   TClock::duration RandomWait(int meanSeconds, std::mt19937& random) const;
   void ScheduleStart(TClock::time_point start);
   // The ladder's order and the cost of entering, through the clients'
