@@ -25,7 +25,10 @@
 # (a full copy) or, when the cluster's write cache still holds what it
 # missed, by an incremental transfer. Buffers are kept small: 32 MB buffer
 # pool and 32 MB write cache per node. QUORVINE_PLUGIN_DIR, when set, is
-# every node's plugin folder (the build's plugin/, as for db-server.sh).
+# every node's plugin folder (the build's plugin/, as for db-server.sh); the
+# cluster keeps it (PLUGIN_DIR= in cluster.env), so that a node started
+# again without it in the environment loads the same referee: a node
+# without the plugin would fail every refereed move it runs.
 set -euo pipefail
 
 # Nodes this run started: stopped again when it fails.
@@ -60,10 +63,14 @@ load_env() {
 
 node_var() { local name="$1_$2"; echo "${!name:-}"; }
 
+# The nodes' plugin folder: the environment's, else the one the cluster keeps.
+plugin_dir() { echo "${QUORVINE_PLUGIN_DIR:-${PLUGIN_DIR:-}}"; }
+
 write_env() {
   local k
   {
     echo "NODES=$NODES"
+    echo "PLUGIN_DIR=$(plugin_dir)"
     for ((k = 1; k <= NODES; k++)); do
       printf 'PORT_%s=%s\nSOCKET_%s=%s\nPID_%s=%s\n' "$k" "$(node_var PORT "$k")" \
         "$k" "$dir/node$k/mysqld.sock" "$k" "$(node_var PID "$k")"
@@ -227,7 +234,7 @@ spawn_node() {
   declare -g "LOG_START_$k=$(($(stat -c %s "$dir/node$k/error.log" 2>/dev/null || echo 0) + 1))"
   local extra=()
   [[ -n "$bootstrap" ]] && extra=(--wsrep-new-cluster)
-  [[ -z "${QUORVINE_PLUGIN_DIR:-}" ]] || extra+=(--plugin-dir="$QUORVINE_PLUGIN_DIR")
+  [[ -z "$(plugin_dir)" ]] || extra+=(--plugin-dir="$(plugin_dir)")
   mariadbd --defaults-file="$dir/node$k.cnf" "${extra[@]}" </dev/null >/dev/null 2>&1 &
   declare -g "PID_$k=$!"
   started+=("$k")

@@ -1,7 +1,10 @@
 // Online play on a Galera cluster of three nodes (started by ctest's
 // fixture): two clients, each first on a node of its own, play a whole game
 // and chat while the nodes they use are stopped and started again; the game
-// is counted once and every node ends holding the same rows.
+// is counted once and every node ends holding the same rows. Every node
+// referees: the set-up through one node registers the rules functions on
+// all of them, each loads the plugin, and a refereed game played across
+// two nodes while the third is down counts its mate once.
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -14,7 +17,10 @@
 #include "kit/program_error.h"
 #include "kit/panel.h"
 #include "online/gateway_file.h"
+#include "online/secure_statements.h"
+#include "rules/online_game.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/secure_players.h"
 
 namespace quorvine::testing {
 namespace {
@@ -211,6 +217,90 @@ TEST_P(ClusterTest, ClientsOnTwoNodesPlayToMateWhileTheirNodesStopAndRejoin) {
   const std::string first = NodeRows(0);
   EXPECT_EQ(NodeRows(1), first);
   EXPECT_EQ(NodeRows(2), first);
+}
+
+// A secure database on the cluster with its referee; the players call
+// through their sessions' own accounts on the node each is on, as the
+// program does. Root only inspects.
+class ClusterRefereeTest : public ::testing::Test {
+ protected:
+  ClusterRefereeTest() : Nodes(ReadCluster(ClusterDir)) {
+    Db = std::make_unique<TTestDatabase>(TServerInfo{Nodes[0].Port, Nodes[0].Socket},
+                                         Folder.FilePath(QStringLiteral("Gateway.dat")), QStringLiteral("secure"));
+  }
+  ~ClusterRefereeTest() override { Cluster({QStringLiteral("start"), ClusterDir}); }
+
+  // The same account on node k alone.
+  TConnectParams OnNode(TConnectParams params, std::size_t k) const {
+    params.Host = "127.0.0.1:" + Nodes[k].Port.toStdString();
+    params.MoreHosts.clear();
+    return params;
+  }
+  std::unique_ptr<TSqlLink> Connect(const TConnectParams& params) const {
+    auto link = std::make_unique<TSqlLink>();
+    link->Params = params;
+    link->Connect();
+    return link;
+  }
+  TConnectParams Gateway() {
+    const auto lines = DecodeGateway(Folder.Read(QStringLiteral("Gateway.dat")).toStdString());
+    return {lines.at(0), lines.at(1), lines.at(2), lines.at(3), ""};
+  }
+
+  std::vector<TClusterNode> Nodes;
+  TProgramFolder Folder;
+  std::unique_ptr<TTestDatabase> Db;
+};
+
+TEST_F(ClusterRefereeTest, EveryNodeRefereesAndAMateAcrossTwoNodesCountsOnce) {
+  ASSERT_EQ(Nodes.size(), 3u);
+  ASSERT_EQ(Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'"), "server");
+  // The functions, made through node 1, are registered and loaded on each node.
+  for (std::size_t k = 0; k < Nodes.size(); ++k) {
+    const auto root = Connect({"localhost", Db->Name, "root", "", Nodes[k].Socket.toStdString()});
+    EXPECT_EQ(root->Execute("SELECT COUNT(*) FROM mysql.func WHERE dl = 'quorvine_referee.so'").Rows.at(0).at(0), "3")
+        << "node " << k + 1;
+    EXPECT_NO_THROW(EXPECT_EQ(root->Execute("SELECT quorvine_play('', '5236')").Rows.at(0).at(0), "5236"))
+        << "node " << k + 1;
+  }
+  // White's session on node 1, black's on node 2.
+  const auto gate1 = Connect(OnNode(Gateway(), 0)), gate2 = Connect(OnNode(Gateway(), 1));
+  TPlayer alice = RegisteredPlayer(*gate1, "alice", "alice-pw");
+  TPlayer bob = RegisteredPlayer(*gate2, "bob", "bob-pw");
+  ASSERT_FALSE(alice.Key.empty() || bob.Key.empty());
+  ASSERT_EQ(Done(alice.Call(sql::secure::CreateGame, {alice.Key, "g1", One, "bob", Id()})), 1);
+  ASSERT_EQ(Done(bob.Call(sql::secure::JoinGame, {bob.Key, "g1", Id()})), 1);
+  // Each node refuses white's e2-e5, sent through her session there.
+  for (std::size_t k = 0; k < Nodes.size(); ++k) {
+    const auto there = Connect(OnNode(alice.Account, k));
+    EXPECT_NO_THROW(EXPECT_EQ(Done(there->Execute(sql::secure::SendMove, {alice.Key, "g1", "5228", Id()})), 0))
+        << "node " << k + 1;
+  }
+  EXPECT_EQ(Db->Value("SELECT CONCAT(h.Tah, '/', COALESCE(p.Tahy, '-')) FROM Hry h JOIN Partie p USING (JmenoHry)"),
+            "ZACATEK/-");
+
+  // Node 3 stops; the scholar's mate (checked on the program's board
+  // first) is played across nodes 1 and 2.
+  ASSERT_EQ(Cluster({QStringLiteral("stop-node"), ClusterDir, QStringLiteral("3")}), 0);
+  const std::vector<std::string> mate{"5236", "1228", "6134", "118", "5931", "621", "3113"};
+  std::string moves;
+  for (const std::string& text : mate) moves += (moves.empty() ? "" : " ") + text;
+  auto board = std::make_unique<TCBoard>();
+  ASSERT_EQ(PlayOnlineMoves(*board, moves), TGameEnding::Mate);
+  for (std::size_t i = 0; i < mate.size(); ++i) {
+    TPlayer& mover = i % 2 == 0 ? alice : bob;
+    ASSERT_EQ(Done(mover.Call(sql::secure::SendMove, {mover.Key, "g1", mate[i], Id()})), 1) << mate[i];
+  }
+  // Counted with the mate, once: both claims after it count nothing more.
+  EXPECT_EQ(Done(alice.Call(sql::secure::EndGame, {alice.Key, "g1", One, One, Zero, Id()})), 1);
+  EXPECT_EQ(Done(bob.Call(sql::secure::EndGame, {bob.Key, "g1", One, Zero, Zero, Id()})), 1);
+  const std::vector<std::vector<std::string>> ladder{{"alice", "1", "0", "0", "0", "0"},
+                                                     {"bob", "0", "0", "0", "1", "0"}};
+  EXPECT_EQ(alice.Call(sql::secure::Ladder).Rows, ladder);
+  EXPECT_EQ(bob.Call(sql::secure::Ladder).Rows, ladder);
+  // Node 3 rejoins and reads the same ladder.
+  ASSERT_EQ(Cluster({QStringLiteral("start-node"), ClusterDir, QStringLiteral("3")}), 0);
+  EXPECT_EQ(Connect(OnNode(alice.Account, 2))->Execute(sql::secure::Ladder).Rows, ladder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClusterTest, ::testing::Values("open", "secure"),

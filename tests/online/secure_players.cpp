@@ -76,7 +76,7 @@ void SecurePlayersTest::StartGame(const std::string& game) {
   ASSERT_EQ(Done(Alice.Call(sql::secure::SendMove, {Alice.Key, game, "5236", Id()})), 1);
 }
 
-TPlayer SecurePlayersTest::Connected(const TSqlLink& via, const TSqlResult& answer) const {
+TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer) {
   TPlayer player;
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return player;
   player.Key = answer.Rows[0][0];
@@ -88,12 +88,20 @@ TPlayer SecurePlayersTest::Connected(const TSqlLink& via, const TSqlResult& answ
   return player;
 }
 
-TPlayer SecurePlayersTest::Enter(TSqlLink& link, const std::string& name, const std::string& password) {
+TPlayer RegisteredPlayer(TSqlLink& link, const std::string& name, const std::string& password) {
   const std::string params = NewPasswordParams();
-  TPlayer player = Connected(
+  TPlayer player = ConnectedPlayer(
       link, link.Execute(sql::secure::Register, {name, params, DerivePasswordKey(params, password), "CZE-1", Id()}));
   EXPECT_FALSE(player.Key.empty()) << name;
   return player;
+}
+
+TPlayer SecurePlayersTest::Connected(const TSqlLink& via, const TSqlResult& answer) const {
+  return ConnectedPlayer(via, answer);
+}
+
+TPlayer SecurePlayersTest::Enter(TSqlLink& link, const std::string& name, const std::string& password) {
+  return RegisteredPlayer(link, name, password);
 }
 
 std::string SecurePlayersTest::KeyOf(TSqlLink& link, const std::string& name, const std::string& password) {

@@ -38,6 +38,12 @@ long long Call(TSqlLink& link, const std::string& sql, const TSqlParams& params)
 std::string Id();
 // Runs the calls on threads of their own, all let go at once.
 void Race(const std::vector<std::function<void()>>& calls);
+// The player of a login's or a registration's answer on via, connected the
+// same way (the session's account is for the host it came from); no key
+// when it was refused.
+TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer);
+// Registers a player through the game's account on link.
+TPlayer RegisteredPlayer(TSqlLink& link, const std::string& name, const std::string& password);
 
 class SecurePlayersTest : public ::testing::Test {
  protected:
