@@ -34,7 +34,10 @@
 # registered and the row "Rozhodci" of Promenne says "server". A server that
 # has no such plugin or allows none (a hosted one) is set up all the same,
 # with "Rozhodci" "hraci" (the players' programs judge), and this says so on
-# stderr.
+# stderr. On a cluster the functions registered through one node are
+# registered on every node, and each loads the plugin from its own plugin
+# folder: every node needs it there, or each refereed move through that
+# node fails.
 #
 # --tls-ca: the game connects encrypted, verifying the server's certificate
 # against the system's authorities ("system") or the PEM file CA (as the
