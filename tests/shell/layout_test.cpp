@@ -176,6 +176,7 @@ TEST_F(LayoutTest, ASmallOnlineGameShowsTwelveMovesAndAUsableChat) {
   Form->Session().EnterGame(QStringLiteral("game"), true, QString());
   Form->StartGame(true);
   Form->POnline->hide();
+  Form->BNavrat->hide();  // as entering online play hides it
   for (int i = 1; i <= 40; ++i) Form->LBTrns->addItem(QStringLiteral("%1  Jf3\tJc6").arg(i));
   for (const bool clocks : {false, true}) {
     if (clocks) {
