@@ -11,6 +11,8 @@
 namespace quorvine {
 
 inline constexpr int CoordinateStrip = 20;
+// The text size of the file letters and rank digits in the strips.
+inline constexpr int CoordinateFontPixels = 16;
 
 // True when the board is drawn turned: "Černý dole" chosen (index 1), or
 // "Hráč na tahu dole" (index 2) while black is to move.

@@ -12,7 +12,15 @@ int MoveListTabStop(const QFont& font) {
   return 40 * average / 4;
 }
 
+int MoveListRowHeight(const QFont& font) { return QFontMetrics(font).height() + 2; }
+
 TMoveListDelegate::TMoveListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QSize TMoveListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // Every line is as high, so that the layout knows how many lines show.
+  const QStyleOptionViewItem item = option;
+  return {QStyledItemDelegate::sizeHint(option, index).width(), MoveListRowHeight(item.font)};
+}
 
 void TMoveListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem item = option;

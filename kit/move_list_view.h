@@ -12,6 +12,9 @@ namespace quorvine {
 // mean width of the 52 letters A..Z and a..z, rounded to whole pixels.
 int MoveListTabStop(const QFont& font);
 
+// The height of one line of the move list in font.
+int MoveListRowHeight(const QFont& font);
+
 // Space left of each line's text.
 inline constexpr int MoveListIndent = 4;
 
@@ -19,6 +22,7 @@ class TMoveListDelegate : public QStyledItemDelegate {
  public:
   explicit TMoveListDelegate(QObject* parent);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace quorvine

@@ -21,6 +21,19 @@ TSidePanelStack SidePanelStack(int height, const TSidePanelSizes& sizes) {
   return stack;
 }
 
+TSidePanelStack OnlineSidePanelStack(int height, const TSidePanelSizes& sizes) {
+  TSidePanelStack stack{};
+  stack.BRemisTop = height - sizes.BRemisHeight - 2;
+  stack.Button14Top = stack.BRemisTop;
+  stack.BVzdatTop = stack.BRemisTop - sizes.BVzdatHeight - 2;
+  stack.BDTTop = stack.BVzdatTop;
+  stack.BNavratTop = stack.BVzdatTop;
+  stack.LabelsTop = stack.BVzdatTop - 25;
+  stack.RGPostaveniTop = stack.LabelsTop - sizes.RGPostaveniHeight - 5;
+  stack.GridHeight = stack.RGPostaveniTop - sizes.GridTop - 2;
+  return stack;
+}
+
 TMenuColumn MenuColumn(int width, int height, int buttonWidth, int buttonHeight, int imageWidth) {
   TMenuColumn column{};
   column.ButtonLeft = (width - buttonWidth) / 2;

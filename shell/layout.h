@@ -16,6 +16,10 @@ struct TSidePanelSizes {
   int BRemisHeight = 25, BVzdatHeight = 25, BNavratHeight = 25, RGPostaveniHeight = 58, GridTop = 16;
 };
 TSidePanelStack SidePanelStack(int height, const TSidePanelSizes& sizes);
+// The same stack in an online game whose chat shares the side panel: the
+// rows of the take-back and back-to-menu buttons, hidden there, go to the
+// move list and the chat (those buttons take the rows below them).
+TSidePanelStack OnlineSidePanelStack(int height, const TSidePanelSizes& sizes);
 
 // The menu's centred column of buttons and what hangs from it.
 struct TMenuColumn {

@@ -201,6 +201,7 @@ class TForm1 : public QWidget {
   QPushButton* BRemis = nullptr;       // "Remíza", a draw
   QPushButton* Button9 = nullptr;      // "Tah počítače", let the computer move
   QPushButton* Button14 = nullptr;     // "Vrátit tah", take back a move
+  QPushButton* BZavrit = nullptr;      // "Zavřít" on a finished online game's board: back to the lobby
   QFrame* Bevel1 = nullptr;            // the frame the chat lies in during an online game
   QLabel* LClockWhite = nullptr;       // white's clock of an online game with a time control
   QLabel* LClockBlack = nullptr;       // black's clock, below white's
@@ -298,6 +299,14 @@ class TForm1 : public QWidget {
   // The frame of an online game's chat (Bevel1): beside the board where the
   // screen leaves room, else in the side panel below a shortened move list.
   void PlaceGameChat();
+  // The width of the strip between the board and the side panel, and
+  // whether an online game's chat is in the side panel (the strip too
+  // narrow).
+  int ChatStripWidth() const;
+  bool ChatInSidePanel() const;
+  // Of the room the side panel leaves for the move list and the chat of an
+  // online game: the list's height.
+  int GameListHeight(int room) const;
   // Every layout that follows the texts, after a language change.
   void PlaceAfterTextChange();
 
@@ -392,6 +401,12 @@ class TForm1 : public QWidget {
   void SendLocalMove();
   // The online steps of the end of a game, before its result is shown.
   void FinishOnlineGame(bool blackToMove, bool decisive);
+  // After the result of an online game is told: the board stays with the
+  // final position and its result, the chat beside it, until the player
+  // closes it ("Zavřít" in the resign button's place).
+  void KeepFinishedGame();
+  // Closes the finished online game's board: back to the lobby.
+  void BZavritClick();
   // Back to the lobby after an online game.
   void ReturnToLobby();
   void AfterOnlineGame(bool decisive);
@@ -420,6 +435,8 @@ class TForm1 : public QWidget {
   void ResignGame();
   void AgreeDraw();
   void FinishGame(bool blackToMove, const TGameRecord& record, bool decisive);
+  // The end's position on the board at once, a slide under way cut short.
+  void ShowFinalPosition();
 
   // --- replay (shell/tform1_replay.cpp) -----------------------------------------
   void LBGamesMouseUp();

@@ -91,8 +91,11 @@ void TForm1::DrawBoard(const QColor& light, const QColor& dark) {
       painter.drawRect(QRectF(corner.x() + 8 * k + 1, corner.y() + 8 * k + 1, s - 16 * k - 2, s - 16 * k - 2));
     }
   }
+  // The coordinates' size in pixels, as 12 points are on a screen of 96
+  // dots an inch: on a screen of any other density the letters still fit
+  // their strip, clear of the squares and of the check frame.
   QFont font = painter.font();
-  font.setPointSize(12);
+  font.setPixelSize(CoordinateFontPixels);
   painter.setFont(font);
   painter.setPen(QColor(0, 128, 0));
   for (int square = 0; square < 64; square += 9) {

@@ -135,8 +135,7 @@ void TForm1::EndOnTime(bool whiteOut) {
       this, TMessageKind::Information, UiText(GameOverSlot),
       UiText(OutOfTimeSlot).arg(UiText(whiteOut ? ProfileWhiteSlot : ProfileBlackSlot)) + u'\n' + winner);
   OfferToSave(Game().GameRecord());
-  ReturnToLobby();
-  AfterOnlineGame(true);
+  KeepFinishedGame();
 }
 
 }  // namespace quorvine

@@ -218,6 +218,8 @@ void TForm1::CreateSidePanelButtons() {
   BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), QRect(4, 534, 153, 25));
   BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), QRect(4, 561, 153, 25));
   BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), QRect(4, 561, 153, 25));
+  BZavrit = MakeButton(PGMnu, QStringLiteral("Zavřít"), QRect(4, 561, 153, 25));
+  BZavrit->hide();
   BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), QRect(4, 588, 153, 25));
   Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), QRect(4, 615, 153, 24));
   // Beside the square label, in the row above "Návrat do menu".

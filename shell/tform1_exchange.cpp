@@ -141,6 +141,7 @@ void TForm1::ShowDrawOffer(bool offered) {
 }
 
 void TForm1::OnlineResign() {
+  if (Game().GameOver()) return;
   if ((Game().Board().SideToMove == White) != Session().IAmWhite()) return;
   Session().SetPendingMove(QString::fromLatin1(ResignText));
   SendPendingMove();
@@ -207,6 +208,24 @@ void TForm1::ReturnToLobby() {
   PChat->setGeometry(Bevel2->geometry());
   PChat->show();
   PChat->raise();
+}
+
+void TForm1::KeepFinishedGame() {
+  // The game is over for the server and the session; the player stays at
+  // its board (and in its room's chat) until closing it.
+  ShowDrawOffer(false);
+  Session().ForgetGame();
+  BVzdat->hide();
+  BZavrit->show();
+  PGMnuResize();
+}
+
+void TForm1::BZavritClick() {
+  if (Session().Place() != TOnlinePlace::Game || Session().InGame()) return;
+  BZavrit->hide();
+  BVzdat->show();
+  ReturnToLobby();
+  AfterOnlineGame(true);
 }
 
 void TForm1::AfterOnlineGame(bool decisive) {

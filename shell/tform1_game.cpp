@@ -27,9 +27,10 @@ void TForm1::StartGame(bool online) {
   ResultLine.clear();
   LBTrns->clear();
   LPolicko->clear();
-  PlaceGameChat();
+  PGMnuResize();
   PChat->setGeometry(QRect(Panel1->mapTo(this, Bevel1->pos()), Bevel1->size()));
   PChat->setVisible(online);
+  BZavrit->hide();
   ClearChat();
   Session().SetDrawOffered(false);
   Button14->setVisible(!online);
@@ -65,15 +66,13 @@ void TForm1::AfterMove() {
   if (Game().GameOver()) return;
   Session().SetDrawOffered(false);
   const TRecordedMove move = Game().RecordMove();
-  // The move's text is taken now: the end of an online game resets the
-  // last move before the move is listed.
   const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
-  const QString text = MoveListText(move.MovedPiece, move.From, move.To, move.Captured, czech);
+  EnterInMoveList(MoveListText(move.MovedPiece, move.From, move.To, move.Captured, czech));
 
+  // The move that ends the game stands in the list and on its square before
+  // the result is told.
   if (move.Ending != TGameEnding::None)
-    FinishGame(move.BlackToMove, Game().GameRecord(), move.Ending == TGameEnding::Mate);
-
-  EnterInMoveList(text);
+    return FinishGame(move.BlackToMove, Game().GameRecord(), move.Ending == TGameEnding::Mate);
 
   if (CBAnimate->isChecked()) {
     AnimStart = TickCount();

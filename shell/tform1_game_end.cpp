@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "records/replay.h"
 #include "kit/dialogs.h"
+#include "kit/paint_box.h"
 #include "shell/tform1.h"
 #include "shell/ui_text_slots.h"
 
@@ -61,7 +63,7 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
   // or the caption of the draw button.
   ResultLine =
       decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
-  Chess1Paint();
+  ShowFinalPosition();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);
   if (decisive)
@@ -70,10 +72,16 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
   else
     UserDialogs().MessageBox(this, TMessageKind::Information, UiText(GameOverSlot), UiText(DrawnGameSlot));
   if (!Game().ReplayRecord()) OfferToSave(record);
-  if (online) {
-    ReturnToLobby();
-    AfterOnlineGame(decisive);
-  }
+  if (online) KeepFinishedGame();
+}
+
+void TForm1::ShowFinalPosition() {
+  // A slide under way ends at once: the last piece stands on its square.
+  Anim->stop();
+  AnimStart = TickCount() - 1000;
+  Chess1Paint();
+  // Painted now, not after the result's box has gone.
+  PB->repaint();
 }
 
 // The save prompt: cancelled or unchanged saves nothing; any other entry,

@@ -124,7 +124,12 @@ void TForm1::ApplyTexts() {
       {{ProfileCaptionSlot}, SetText(Label11)},
       {{ShowProfileCaptionSlot}, SetText(Button12)},
       {{RankCaptionSlot}, SetText(Label10)},
-      {{CloseLadderCaptionSlot}, SetText(Button11)},
+      {{CloseLadderCaptionSlot},
+       [this](const QStringList& texts) {
+         // "Zavřít" closes the ladder, and a finished online game's board.
+         Button11->setText(texts[0]);
+         BZavrit->setText(texts[0]);
+       }},
       {{PlayersWordSlot}, SetText(LPlayersWord)},
       {{LadderTitleSlot, LadderHeadsSlot},
        [this](const QStringList& texts) {

@@ -12,9 +12,11 @@
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include "kit/paint_box.h"
 #include "kit/image_box.h"
+#include "kit/move_list_view.h"
 #include "shell/layout.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
@@ -29,6 +31,12 @@ namespace {
 constexpr int ChatStripMinWidth = 220;
 constexpr int ChatGap = 4;
 constexpr int MoveListMinHeight = 40;
+// There the move list shows at least this many moves when the panel is high
+// enough, and the chat its input and at least ChatMinLines lines above it,
+// else a third of the room.
+constexpr int MoveListWantedRows = 12;
+constexpr int ChatMinLines = 3;
+constexpr int ChatMinHeight = 80;
 // The login's fields are at least this wide beside their captions.
 constexpr int LoginFieldMinWidth = 120;
 
@@ -80,10 +88,14 @@ void TForm1::PGMnuResize() {
   sizes.BNavratHeight = BNavrat->height();
   sizes.RGPostaveniHeight = RGPostaveni->height();
   sizes.GridTop = DrawGrid1->y();
-  const TSidePanelStack stack = SidePanelStack(PGMnu->height(), sizes);
+  // An online game whose chat shares the side panel gives the list and the
+  // chat the rows of the buttons it hides (take-back, back to the menu).
+  const TSidePanelStack stack =
+      ChatInSidePanel() ? OnlineSidePanelStack(PGMnu->height(), sizes) : SidePanelStack(PGMnu->height(), sizes);
   Button14->move(Button14->x(), stack.Button14Top);
   BRemis->move(BRemis->x(), stack.BRemisTop);
   BVzdat->move(BVzdat->x(), stack.BVzdatTop);
+  BZavrit->move(BZavrit->x(), stack.BVzdatTop);
   BDT->move(BDT->x(), stack.BDTTop);
   BNavrat->move(BNavrat->x(), stack.BNavratTop);
   for (QWidget* label : {Label13, Label6, LPolicko}) label->move(label->x(), stack.LabelsTop);
@@ -94,11 +106,32 @@ void TForm1::PGMnuResize() {
   PlaceGameChat();
 }
 
+int TForm1::ChatStripWidth() const {
+  // Between the board (at 1, 1) and the gauge left of the side panel.
+  const int side = std::max(0, BoardSide(Panel1->width(), Panel1->height(), PGMnu->width(), CGauge1->width()));
+  const int stripLeft = 1 + side + ChatGap;
+  return Panel1->width() - 1 - PGMnu->width() - CGauge1->width() - ChatGap - stripLeft;
+}
+
+bool TForm1::ChatInSidePanel() const {
+  return Session().Place() == TOnlinePlace::Game && ChatStripWidth() < ChatStripMinWidth;
+}
+
+int TForm1::GameListHeight(int room) const {
+  const int rows = 2 * LBTrns->frameWidth() + MoveListWantedRows * MoveListRowHeight(LBTrns->font());
+  const int chat = std::max(ChatMinHeight, PChat2->height() + 2 * MChat->frameWidth() +
+                                               2 * static_cast<int>(MChat->document()->documentMargin()) +
+                                               ChatMinLines * QFontMetrics(MChat->font()).lineSpacing());
+  // The chat's third of the room, or its least when the list needs more.
+  const int listHeight = std::min(room - 2 - chat, std::max(rows, room - 2 - std::max(chat, room / 3)));
+  return std::max(MoveListMinHeight, listHeight);
+}
+
 void TForm1::PlaceGameChat() {
-  // The strip between the board and the gauge left of the side panel.
   const int stripLeft = PB->x() + PB->width() + ChatGap;
   const int stripWidth = PGMnu->x() - CGauge1->width() - ChatGap - stripLeft;
-  const bool onlineGame = !Session().GameName().isEmpty();
+  // At an online game's board, also when it has ended.
+  const bool onlineGame = Session().Place() == TOnlinePlace::Game;
   QRect frame;
   if (stripWidth >= ChatStripMinWidth) {
     frame = QRect(stripLeft, PGMnu->y(), stripWidth, PGMnu->height());
@@ -106,7 +139,7 @@ void TForm1::PlaceGameChat() {
   } else {
     // The move list gives the lower part of its place to the chat.
     const QRect list = DrawGrid1->geometry();
-    const int listHeight = onlineGame ? std::max(MoveListMinHeight, list.height() / 3) : list.height();
+    const int listHeight = onlineGame ? GameListHeight(list.height()) : list.height();
     LBTrns->setGeometry(list.x(), list.y(), list.width(), listHeight);
     frame = QRect(PGMnu->mapTo(Panel1, QPoint(list.x(), list.y() + listHeight + 2)),
                   QSize(list.width(), list.height() - listHeight - 2));

@@ -36,6 +36,7 @@ void TForm1::ConnectHandlers() {
   ConnectHandler(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   ConnectHandler(BVzdat, &QPushButton::clicked, this, [this] { BVzdatClick(BVzdat); });
   ConnectHandler(BRemis, &QPushButton::clicked, this, [this] { BRemisClick(); });
+  ConnectHandler(BZavrit, &QPushButton::clicked, this, [this] { BZavritClick(); });
   ConnectHandler(BDT, &QPushButton::clicked, this, [this] { BDTClick(); });
   Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };

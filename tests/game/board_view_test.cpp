@@ -107,6 +107,42 @@ TEST_F(BoardViewTest, TheCheckFrameCoversTheWholePaintBox) {
   EXPECT_EQ(Pixel(817, 400), Background());
 }
 
+// On a screen of any density (here the picture's own, 96 or 192 dots an
+// inch, and the scale the test runs at): the letters and digits stay in
+// their strips, the check frame runs along the paint box's edge clear of
+// them, and the screen shows the frame where the picture has it.
+TEST_F(BoardViewTest, TheCoordinatesAndTheCheckFrameKeepTheirPlacesAtAnyDensity) {
+  ASSERT_NO_FATAL_FAILURE(Play("f2f3 e7e5 g2g4 d8h4"));
+  const auto coordinate = [](const QColor& c) { return c.green() > c.red() + 60 && c.green() < 200; };
+  for (const int dpi : {96, 192}) {
+    QImage picture(Form->PB->size(), QImage::Format_RGB32);
+    picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+    picture.setDotsPerMeterY(qRound(dpi / 0.0254));
+    Form->BoardBitmap = picture;
+    Form->Chess1Paint();
+    int inStrips = 0;
+    for (int y = 0; y < 820; ++y) {
+      for (int x = 0; x < 820; ++x) {
+        if (!coordinate(Pixel(x, y))) continue;
+        ASSERT_TRUE(x >= 800 || y >= 800) << dpi << " dpi: a coordinate over the squares at " << x << "," << y;
+        ASSERT_TRUE(x < 816 && y < 816) << dpi << " dpi: a coordinate under the frame at " << x << "," << y;
+        ++inStrips;
+      }
+    }
+    EXPECT_GT(inStrips, 16 * 20) << dpi;
+    for (int along = 10; along < 810; along += 10) {
+      EXPECT_EQ(Pixel(817, along), QColor(Qt::black)) << dpi << " " << along;
+      EXPECT_EQ(Pixel(along, 817), QColor(Qt::black)) << dpi << " " << along;
+    }
+  }
+  const QImage shown = Form->PB->grab().toImage();
+  const qreal scale = shown.devicePixelRatio();
+  ASSERT_EQ(shown.width(), qRound(820 * scale));
+  for (const QPoint at : {QPoint(817, 400), QPoint(400, 817), QPoint(410, 3), QPoint(410, 10), QPoint(10, 710)})
+    EXPECT_EQ(shown.pixelColor(qRound(at.x() * scale), qRound(at.y() * scale)), Pixel(at.x(), at.y()))
+        << at.x() << "," << at.y() << " at scale " << scale;
+}
+
 TEST_F(BoardViewTest, TheHighlightFramesTheSelectionOrTheLastTarget) {
   const QColor lime(0, 255, 0);
   const auto framed = [&](QPoint corner) {

@@ -54,6 +54,36 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   EXPECT_EQ(Form->Game().Board().GamePly, 4);
 }
 
+// The move that ends the game is in the list and on its square when the
+// result is told, also when its slide had only begun.
+TEST_F(TwoPlayers, TheFinalMoveIsListedAndShownBeforeTheResult) {
+  std::uint32_t now = 100000;
+  Form->TickCount = [&now] { return now; };
+  ASSERT_NO_FATAL_FAILURE(Moves("f2f3 e7e5 g2g4"));
+  Form->CBAnimate->setChecked(true);
+  QStringList listed;
+  int onTarget = -1;
+  int onStart = -1;
+  bool sliding = true;
+  Dialogs.WhileMessageShows = [&] {
+    listed = MoveList();
+    const auto grey = [&](const char* square) {
+      const QPoint corner = Form->SquareOrigin(SquareOf(square));
+      return Form->BoardBitmap.pixelColor(corner.x() + 50, corner.y() + 50).red();
+    };
+    onTarget = grey("h4");
+    onStart = grey("d8");
+    sliding = Form->Anim->isActive();
+  };
+  ASSERT_NO_FATAL_FAILURE(Moves("d8h4"));
+  ASSERT_EQ(TakeMessages().size(), 1u);
+  EXPECT_EQ(listed, (QStringList{"1   f3\t e5", "2   g4\tDh4"}));
+  const int blackQueen = 10 * (6 + 4) + 20;  // the grey of the test's picture
+  EXPECT_EQ(onTarget, blackQueen);
+  EXPECT_NE(onStart, blackQueen);
+  EXPECT_FALSE(sliding);
+}
+
 // The status line names the winner or the draw once a game has ended, and
 // a new game starts without the last game's status or square label.
 TEST_F(TwoPlayers, AFinishedGameShowsItsResultAndANewGameStartsClean) {

@@ -118,6 +118,17 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
 
   Dialogs.Inputs.push_back(QStringLiteral("alice-game"));
   BobDialogs.Inputs.push_back(QStringLiteral("bob-game"));
+  // While each board tells the result, the mate stands on it and in its list.
+  QStringList listedAtResult[2];
+  Dialogs.WhileMessageShows = [&] {
+    listedAtResult[0] = MoveList(*Alice);
+    EXPECT_TRUE(Alice->PB->isVisible() && Alice->POnline->isHidden());
+  };
+  BobDialogs.WhileMessageShows = [&] {
+    listedAtResult[1] = MoveList(*Bob);
+    EXPECT_TRUE(Bob->PB->isVisible() && Bob->POnline->isHidden());
+    EXPECT_EQ(Bob->Game().Board().SquarePiece[Sq("f7")], Queen);
+  };
   ASSERT_TRUE(Play("h5", "f7"));  // mate
 
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
@@ -125,10 +136,23 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   EXPECT_EQ(Games(), 0);
   EXPECT_EQ(MoveList(*Alice), MoveList(*Bob));
   EXPECT_EQ(MoveList(*Alice).last(), QStringLiteral("4  Dxf7"));  // the test language is not "Česky"
+  for (const QStringList& listed : listedAtResult) EXPECT_EQ(listed, MoveList(*Alice));
   EXPECT_EQ(Folder.Read(QStringLiteral("Replays/alice-game.gam")), Folder.Read(QStringLiteral("Replays/bob-game.gam")));
+  // Each board stays with the final position and its result until its
+  // player closes it; the chat of the game's room stays beside it.
   for (TForm1* form : {Alice, Bob.get()}) {
     EXPECT_TRUE(form->Session().GameName().isEmpty());
+    form->TRefreshTimer();
+    EXPECT_TRUE(form->POnline->isHidden());
+    EXPECT_TRUE(form->PChat->isVisible());
+    EXPECT_EQ(form->CBMistnost->currentText(), QStringLiteral("alice"));
+    EXPECT_EQ(form->Game().LastTo(), Sq("f7"));
+    EXPECT_EQ(form->LInf->text(), form->UiText(WinnerLeadSlot) + form->UiText(WhiteSideSlot));
+    EXPECT_TRUE(form->BZavrit->isVisible());
+    EXPECT_FALSE(form->BVzdat->isVisible());
+    form->BZavritClick();
     EXPECT_TRUE(form->POnline->isVisible());
+    EXPECT_NE(form->CBMistnost->currentText(), QStringLiteral("alice"));
   }
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_EQ(Dialogs.Messages[0].Text, BobDialogs.Messages[0].Text);  // the same winner on both
@@ -191,8 +215,10 @@ TEST_F(TwoClientsTest, BothBoardsShowBothClocksAndAGameLostOnTimeEndsOnBoth) {
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
   for (TForm1* form : {Alice, Bob.get()}) {
     EXPECT_TRUE(form->Session().GameName().isEmpty());
-    EXPECT_FALSE(form->POnline->isHidden());
     EXPECT_FALSE(form->Session().Clock().Shown());
+    EXPECT_TRUE(form->POnline->isHidden());  // the board stays until closed
+    form->BZavritClick();
+    EXPECT_FALSE(form->POnline->isHidden());
   }
 }
 
@@ -260,6 +286,7 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
   EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
   for (TForm1* form : {Alice, Bob.get()}) {
     EXPECT_TRUE(form->Session().GameName().isEmpty());
+    form->BZavritClick();
     EXPECT_TRUE(form->POnline->isVisible());
   }
   EXPECT_EQ(Dialogs.Messages.back().Text, BobDialogs.Messages.back().Text);  // the draw on both

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,15 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   }
   Form->setEnabled(true);
   Link->setEnabled(false);
+
+  // The end of the game: Bob mates, and Alice's board stays with the final
+  // move listed and its result until she closes it.
+  for (const auto& [from, to] :
+       {std::pair{"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}, {"h5", "f7"}})
+    ASSERT_TRUE(PlayOnTheBoardToMove(*Form, *bob, from, to));
+  ASSERT_TRUE(Form->Game().GameOver());
+  EXPECT_TRUE(Form->LBTrns->item(Form->LBTrns->count() - 1)->text().endsWith(QStringLiteral("f7")));
+  Check("end", [&] { EXPECT_FALSE(Form->BZavrit->isHidden()); });
   bob->ServerLink = nullptr;
 }
 

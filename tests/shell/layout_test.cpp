@@ -168,5 +168,44 @@ TEST_F(LayoutTest, TheChatOfAnOnlineGameNeverCoversTheBoard) {
   }
 }
 
+// A small online game, with and without clocks, at 640 by 480 and at 640 by
+// 512 (a 1280 by 1024 screen at scale 2): its chat shares the side panel,
+// and still the move list shows twelve moves and the chat its input with
+// three lines above it, no control of the side panel over another.
+TEST_F(LayoutTest, ASmallOnlineGameShowsTwelveMovesAndAUsableChat) {
+  Form->Session().EnterGame(QStringLiteral("game"), true, QString());
+  Form->StartGame(true);
+  Form->POnline->hide();
+  Form->BNavrat->hide();  // as entering online play hides it
+  for (int i = 1; i <= 40; ++i) Form->LBTrns->addItem(QStringLiteral("%1  Jf3\tJc6").arg(i));
+  for (const bool clocks : {false, true}) {
+    if (clocks) {
+      Form->Session().Clock().Set(TClockReading{}, 0);
+    } else {
+      Form->Session().Clock().Clear();
+    }
+    for (const QSize size : {QSize(640, 480), QSize(640, 512)}) {
+      Form->resize(size);
+      Form->PGMnuResize();
+      QTest::qWait(1);
+      const std::string at = std::to_string(size.height()) + (clocks ? " with clocks" : "");
+      ASSERT_EQ(Form->LClockWhite->isVisible(), clocks);
+      EXPECT_GE(Form->LBTrns->viewport()->height(), 12 * Form->LBTrns->sizeHintForRow(0)) << at;
+      EXPECT_GE(Form->MChat->viewport()->height(), 3 * Form->MChat->fontMetrics().lineSpacing()) << at;
+      const QRect input(Form->EChat->mapTo(Form.get(), QPoint(0, 0)), Form->EChat->size());
+      EXPECT_TRUE(Form->rect().contains(input)) << at;
+      EXPECT_GE(input.width(), 80) << at;
+      QList<QRect> taken = {Form->PChat->geometry()};
+      for (const QWidget* control : Form->PGMnu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isHidden()) continue;
+        const QRect place(control->mapTo(Form.get(), QPoint(0, 0)), control->size());
+        for (const QRect& other : taken)
+          EXPECT_FALSE(place.intersects(other)) << at << " " << control->metaObject()->className();
+        taken << place;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvine::testing
