@@ -1,5 +1,6 @@
 #include "kit/qt_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -7,9 +8,27 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
+#include <algorithm>
 
 namespace quorvine {
+namespace {
+
+// The top-left corner of a window of size centred over another window,
+// kept on the screen that window stands on.
+QPoint CentredOver(const QWidget& over, QSize size) {
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(over.frameGeometry().center());
+  if (const QScreen* screen = over.screen()) {
+    const QRect room = screen->availableGeometry();
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+  }
+  return place.topLeft();
+}
+
+}  // namespace
 
 void TQtDialogs::MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) {
   QMessageBox box(parent);
@@ -48,17 +67,24 @@ std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& ini
   return color;
 }
 
-void TQtDialogs::OpenDocument(const QUrl& url) {
+void TQtDialogs::OpenDocument(const QUrl& url, const TPageWindow& window) {
   const bool opened = OpenWithDesktop ? OpenWithDesktop(url) : QDesktopServices::openUrl(url);
   if (opened || !url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) return;
   // No program of the desktop opens it: a page of the program's own (the
-  // guide, the chat's help) is shown by the program.
-  auto* page = new QTextBrowser;
+  // guide, the chat's help) is shown by the program, in a window of its own
+  // that goes with the window it stands over.
+  QWidget* over = window.Over ? window.Over->window() : QApplication::activeWindow();
+  auto* page = new QTextBrowser(over);
+  page->setWindowFlag(Qt::Window);
   page->setAttribute(Qt::WA_DeleteOnClose);
   page->setOpenExternalLinks(true);
-  page->setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
   page->setSource(url);
+  QString title = window.Title;
+  if (title.isEmpty()) title = page->documentTitle();
+  if (title.isEmpty()) title = QFileInfo(url.toLocalFile()).fileName();
+  page->setWindowTitle(title);
   page->resize(800, 600);
+  if (over) page->move(CentredOver(*over, page->size()));
   page->show();
 }
 
