@@ -15,17 +15,19 @@
 namespace quorvine {
 namespace {
 
-// The top-left corner of a window of size centred over another window,
-// kept on the screen that window stands on.
-QPoint CentredOver(const QWidget& over, QSize size) {
-  QRect place(QPoint(0, 0), size);
+// A page's window: 800 by 600 pixels, at most nine tenths of the screen,
+// centred over the window over, and kept on the screen.
+QRect PagePlace(const QWidget& over) {
+  QRect place(0, 0, 800, 600);
+  const QScreen* screen = over.screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  if (!room.isEmpty()) place.setSize(place.size().boundedTo(room.size() * 9 / 10));
   place.moveCenter(over.frameGeometry().center());
-  if (const QScreen* screen = over.screen()) {
-    const QRect room = screen->availableGeometry();
+  if (!room.isEmpty()) {
     place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
     place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
   }
-  return place.topLeft();
+  return place;
 }
 
 }  // namespace
@@ -83,8 +85,11 @@ void TQtDialogs::OpenDocument(const QUrl& url, const TPageWindow& window) {
   if (title.isEmpty()) title = page->documentTitle();
   if (title.isEmpty()) title = QFileInfo(url.toLocalFile()).fileName();
   page->setWindowTitle(title);
-  page->resize(800, 600);
-  if (over) page->move(CentredOver(*over, page->size()));
+  if (over) {
+    page->setGeometry(PagePlace(*over));
+  } else {
+    page->resize(800, 600);
+  }
   page->show();
 }
 

@@ -30,7 +30,7 @@ std::optional<QColor> ColorLine(const QStringList& lines, int number, const QStr
 // The words of line 6, each with the option it turns on.
 struct TOptionWord {
   const char* Word;
-  bool TPlayerOptions::* Option;
+  bool TPlayerOptions::*Option;
 };
 constexpr TOptionWord OptionWords[] = {
     {"move-marks", &TPlayerOptions::MoveMarks},

@@ -154,7 +154,7 @@ void TForm1::DrawMoveMarks() {
     if (Game().Board().SquarePiece[square] == NoPiece) {
       painter.setPen(QPen(edge, edgeWidth));
       painter.setBrush(CDSel.Color);
-      painter.drawEllipse(centre, side * 0.15, side * 0.15);
+      painter.drawEllipse(centre, side * 0.17, side * 0.17);
     } else {
       // A ring near the square's edge, around the piece it would take.
       const double ring = side * 0.08;

@@ -27,7 +27,7 @@ class TScriptedDialogs : public Dialogs {
 
   std::vector<TShownMessage> Messages;
   std::vector<QUrl> Opened;
-  std::vector<TPageWindow> OpenedWindows;  // the window each opened document asked for
+  std::vector<TPageWindow> OpenedWindows;     // the window each opened document asked for
   std::deque<std::optional<QString>> Inputs;  // empty queue: cancelled
   std::deque<std::optional<QColor>> Colors;   // empty queue: cancelled
   std::vector<QColor> ColorDialogStarts;      // the colour each colour dialog opened with
