@@ -6,6 +6,11 @@
 
 namespace quorvine {
 
+TMoveSound SoundOf(const TRecordedMove& move) {
+  if (move.Check) return CheckSound;
+  return move.Captured ? CaptureSound : PlainMoveSound;
+}
+
 TLocalGame::TLocalGame() { Position.RuleSet = GameRuleSet; }
 
 void TLocalGame::Start(TOpponent opponent, bool standardVariant) {
@@ -68,6 +73,18 @@ TPress TLocalGame::Press(int square) {
   return TPress::Move;
 }
 
+std::uint64_t TLocalGame::PickedTargets() {
+  if (Selected < 0 || Selected > 63 || !MyTurn()) return 0;
+  std::uint64_t targets = 0;
+  for (std::uint32_t i = Position.ListStart[0]; i < Position.ListStart[1]; ++i) {
+    const TChessMove move = Position.MoveList[i].Move;
+    if (move.From != Selected || move.To > 63) continue;
+    const std::uint64_t bit = std::uint64_t{1} << move.To;
+    if ((targets & bit) == 0 && Position.IsLegal(move)) targets |= bit;
+  }
+  return targets;
+}
+
 bool TLocalGame::PlayPickedMove(int square) {
   if (Selected < 0 || Selected > 63) return false;
   Moved = Position.SquarePiece[Selected];
@@ -109,6 +126,7 @@ TRecordedMove TLocalGame::RecordMove() {
   move.To = To;
   move.MovedPiece = Moved;
   move.Captured = Position.GamePly > 0 && Position.UndoStack[Position.GamePly - 1].Captured != NoPiece;
+  move.Check = Position.IsInCheck(Position.SideToMove);
   move.BlackToMove = Position.SideToMove == Black;
   move.Ending = JudgeEnding(Position);
   return move;

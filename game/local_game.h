@@ -28,9 +28,15 @@ struct TRecordedMove {
   int To = -1;
   std::uint8_t MovedPiece = NoPiece;
   bool Captured = false;
+  bool Check = false;        // the side to move after it is in check
   bool BlackToMove = false;  // the side to move after it
   TGameEnding Ending = TGameEnding::None;
 };
+
+// The sound of a move, numbered as the program's sound files are: check,
+// else a capture, else a plain move.
+enum TMoveSound : int { PlainMoveSound = 0, CaptureSound = 1, CheckSound = 2 };
+TMoveSound SoundOf(const TRecordedMove& move);
 
 // What a press on a square did (Press).
 enum class TPress { Ignored, Picked, Kept, Move };
@@ -99,6 +105,10 @@ class TLocalGame {
   // a piece picked the answer is Move: the window may then PlayPickedMove
   // to it. Ignored changes nothing.
   TPress Press(int square);
+  // The squares the picked piece may go to by the rules, one bit each (bit
+  // s for square s); none when nothing is picked or the player may not move
+  // now (MyTurn).
+  std::uint64_t PickedTargets();
   // Plays the picked piece to square; false (position unchanged, the piece
   // still picked) when the rules refuse the move.
   bool PlayPickedMove(int square);

@@ -21,6 +21,14 @@ struct TButtonTexts {
   QString Cancel = QStringLiteral("Cancel");
 };
 
+// The program's own window of a page: centred over Over (over the active
+// window when null), titled Title (when empty, the page's own title, else
+// its file's name).
+struct TPageWindow {
+  QWidget* Over = nullptr;
+  QString Title;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -35,7 +43,8 @@ class Dialogs {
   // Opens a web address or a local file with the desktop's default program;
   // a local page that no program opens is shown in a window of its own.
   // Failures are not reported.
-  virtual void OpenDocument(const QUrl& url) = 0;
+  virtual void OpenDocument(const QUrl& url, const TPageWindow& window) = 0;
+  void OpenDocument(const QUrl& url) { OpenDocument(url, TPageWindow{}); }
 
   TButtonTexts ButtonTexts;
 };

@@ -1,5 +1,6 @@
 #include "kit/qt_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -7,9 +8,29 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
+#include <algorithm>
 
 namespace quorvine {
+namespace {
+
+// A page's window: 800 by 600 pixels, at most nine tenths of the screen,
+// centred over the window over, and kept on the screen.
+QRect PagePlace(const QWidget& over) {
+  QRect place(0, 0, 800, 600);
+  const QScreen* screen = over.screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  if (!room.isEmpty()) place.setSize(place.size().boundedTo(room.size() * 9 / 10));
+  place.moveCenter(over.frameGeometry().center());
+  if (!room.isEmpty()) {
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+  }
+  return place;
+}
+
+}  // namespace
 
 void TQtDialogs::MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) {
   QMessageBox box(parent);
@@ -48,17 +69,27 @@ std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& ini
   return color;
 }
 
-void TQtDialogs::OpenDocument(const QUrl& url) {
+void TQtDialogs::OpenDocument(const QUrl& url, const TPageWindow& window) {
   const bool opened = OpenWithDesktop ? OpenWithDesktop(url) : QDesktopServices::openUrl(url);
   if (opened || !url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) return;
   // No program of the desktop opens it: a page of the program's own (the
-  // guide, the chat's help) is shown by the program.
-  auto* page = new QTextBrowser;
+  // guide, the chat's help) is shown by the program, in a window of its own
+  // that goes with the window it stands over.
+  QWidget* over = window.Over ? window.Over->window() : QApplication::activeWindow();
+  auto* page = new QTextBrowser(over);
+  page->setWindowFlag(Qt::Window);
   page->setAttribute(Qt::WA_DeleteOnClose);
   page->setOpenExternalLinks(true);
-  page->setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
   page->setSource(url);
-  page->resize(800, 600);
+  QString title = window.Title;
+  if (title.isEmpty()) title = page->documentTitle();
+  if (title.isEmpty()) title = QFileInfo(url.toLocalFile()).fileName();
+  page->setWindowTitle(title);
+  if (over) {
+    page->setGeometry(PagePlace(*over));
+  } else {
+    page->resize(800, 600);
+  }
   page->show();
 }
 

@@ -13,7 +13,8 @@ class TQtDialogs : public Dialogs {
   std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
-  void OpenDocument(const QUrl& url) override;
+  using Dialogs::OpenDocument;
+  void OpenDocument(const QUrl& url, const TPageWindow& window) override;
 
   // Hands an address to the desktop's program for it; false when none took it.
   std::function<bool(const QUrl&)> OpenWithDesktop;

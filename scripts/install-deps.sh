@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libmariadb-dev mariadb-server mariadb-backup galera-4 socat
   libsodium-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -27,7 +27,46 @@ std::optional<QColor> ColorLine(const QStringList& lines, int number, const QStr
   return ValueToColor(value);
 }
 
+// The words of line 6, each with the option it turns on.
+struct TOptionWord {
+  const char* Word;
+  bool TPlayerOptions::*Option;
+};
+constexpr TOptionWord OptionWords[] = {
+    {"move-marks", &TPlayerOptions::MoveMarks},
+    {"own-side-below", &TPlayerOptions::OwnSideBelow},
+    {"sounds", &TPlayerOptions::Sounds},
+};
+
+// Line 6 when the file has one that can be read. The options are an
+// addition to the five lines: a sixth line too long to read leaves them all
+// off, as a file without one does, rather than refusing the file.
+QString OptionsLineOf(const QString& path) {
+  try {
+    return ReadFirstTextLines(path, 6).value(5);
+  } catch (const TProgramError&) {
+    return {};
+  }
+}
+
 }  // namespace
+
+QString OptionsLine(const TPlayerOptions& options) {
+  QStringList words;
+  for (const TOptionWord& word : OptionWords) {
+    if (options.*word.Option) words << QString::fromLatin1(word.Word);
+  }
+  return words.join(u' ');
+}
+
+TPlayerOptions ParseOptionsLine(const QString& line) {
+  TPlayerOptions options;
+  const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+  for (const TOptionWord& word : OptionWords) {
+    if (words.contains(QString::fromLatin1(word.Word))) options.*word.Option = true;
+  }
+  return options;
+}
 
 std::optional<int> ParseInteger(const QString& text) {
   qsizetype i = 0;
@@ -67,17 +106,19 @@ TSettings ReadSettings(const QString& path) {
   settings.LanguageIndex = IntegerLine(lines, 3, path);
   settings.OfferComputerMove = lines[3] == QLatin1String("1");
   settings.KeptSetting = IntegerLine(lines, 5, path);
+  settings.Options = ParseOptionsLine(OptionsLineOf(path));
   return settings;
 }
 
 void WriteSettings(const QString& path, const QColor& dark, const QColor& light, int languageIndex,
-                   bool offerComputerMove, int keptSetting) {
-  const QString text = QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n%5\r\n")
-                           .arg(ColorToValue(dark))
-                           .arg(ColorToValue(light))
-                           .arg(languageIndex)
-                           .arg(offerComputerMove ? 1 : 0)
-                           .arg(keptSetting);
+                   bool offerComputerMove, int keptSetting, const TPlayerOptions& options) {
+  QString text = QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n%5\r\n")
+                     .arg(ColorToValue(dark))
+                     .arg(ColorToValue(light))
+                     .arg(languageIndex)
+                     .arg(offerComputerMove ? 1 : 0)
+                     .arg(keptSetting);
+  if (const QString line = OptionsLine(options); !line.isEmpty()) text += line + QStringLiteral("\r\n");
   QSaveFile file(path);
   // Where the folder refuses the temporary file (an installation the user
   // cannot write to, with a writable settings file), the file is written in

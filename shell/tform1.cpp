@@ -12,6 +12,7 @@
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
+#include "kit/sound_effects.h"
 #include "shell/qt_translation.h"
 #include "shell/settings_file.h"
 #include "kit/shape.h"
@@ -103,6 +104,7 @@ void TForm1::ReadSettingsFile() {
   }
   OfferComputerMove = settings.OfferComputerMove;
   KeptSetting = settings.KeptSetting;
+  ShowOptions(settings.Options);
   LanguageList = ReadTextLines(Folder + QStringLiteral("Docs/index.dat"));
   FillLanguageBox(settings.LanguageIndex);
 }
@@ -170,7 +172,7 @@ void TForm1::FormClose() {
 
 void TForm1::WriteSettingsFile() {
   WriteSettings(FolderSet.Settings + QStringLiteral("Quorvine.ini"), CDCerna.Color, CDBila.Color, ChosenLanguage(),
-                OfferComputerMove, KeptSetting);
+                OfferComputerMove, KeptSetting, Options());
 }
 
 void TForm1::ResetBoardState() {

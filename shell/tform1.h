@@ -14,6 +14,7 @@
 //   shell/tform1_language.cpp   languages, the rules button, the credits
 //   shell/tform1_layout.cpp     the resize handlers
 //   shell/tform1_board.cpp       the board view
+//   shell/tform1_options.cpp     the player's options: marks, own side, sounds
 //   shell/tform1_game.cpp        starting a game and the controller's entry points
 //   shell/tform1_computer.cpp    the computer's turn, searched on a worker thread
 //   shell/tform1_entering.cpp  entering online play
@@ -44,6 +45,7 @@
 #include "records/game_record.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
+#include "shell/settings_file.h"
 #include "shell/ui_text_slots.h"
 
 class QCheckBox;
@@ -67,6 +69,7 @@ class TPaintBox;
 class TPanel;
 class TRadioGroup;
 class TShape;
+class TSoundEffects;
 class TStringGrid;
 class TQtTranslation;
 class TForm2;
@@ -158,6 +161,9 @@ class TForm1 : public QWidget {
   TShape* Shape2 = nullptr;         // swatch of the dark squares
   TShape* Shape7 = nullptr;         // round swatch of the selection highlight
   QCheckBox* CBAnimate = nullptr;   // "Animate": slide the moved piece
+  QCheckBox* CBTahy = nullptr;      // marks on the squares a picked piece may go to
+  QCheckBox* CBStrana = nullptr;    // own side at the bottom against the computer and online
+  QCheckBox* CBZvuk = nullptr;      // a sound on every move, capture and check
   QPushButton* Button13 = nullptr;  // "Hra s počítačem", a game against the computer
   QPushButton* Button2 = nullptr;   // "Dva hráči", two players at one board
   QPushButton* Button4 = nullptr;   // "Přehrát hru", the replay of a saved game
@@ -318,6 +324,11 @@ class TForm1 : public QWidget {
   void DrawBoard(const QColor& light, const QColor& dark);
   void DrawPieces();
   void AnimTimer();
+  // Ends the slide at once, its piece on its square, and completes the move.
+  void EndSlide();
+  // The marks on the squares the picked piece may go to: a dot on an empty
+  // square, a ring around a piece it would take.
+  void DrawMoveMarks();
   void RGPostaveniClick();
   void Shape1MouseDown();
   void Shape2MouseDown();
@@ -327,6 +338,20 @@ class TForm1 : public QWidget {
   // Draws the board into BoardBitmap and updates the status line; false
   // when the paint box is too small to be painted.
   bool RenderBoard();
+
+  // --- the player's options (shell/tform1_options.cpp) ------------------------
+  TPlayerOptions Options() const;
+  void ShowOptions(const TPlayerOptions& options);
+  // With "own side at the bottom" on, the orientation choice shows the
+  // player's side at the bottom (white: "Bílý dole", black: "Černý dole").
+  void ShowOwnSideBelow(bool playerWhite);
+  // A game without a side of the player's own (two players, a replay):
+  // an orientation the option chose goes back to white at the bottom; one
+  // the player chose stays.
+  void ForgetOwnSideBelow();
+  // The move sounds (move, capture, check), from Sounds/ of the program.
+  TSoundEffects& MoveSounds() { return *Sounds; }
+  void PlayMoveSound(const TRecordedMove& move);
 
   // --- game (shell/tform1_game.cpp) ------------------------------------------
   void StartGame(bool online);
@@ -458,12 +483,16 @@ class TForm1 : public QWidget {
 
   TLocalGame LocalGame;
   TOnlineSession OnlineSession;
+  std::unique_ptr<TSoundEffects> Sounds;
+  bool OrientationByOption = false;  // the orientation choice was set by "own side at the bottom"
 
   // --- the computer's search on a worker thread --------------------------------
   std::unique_ptr<TComputerTurn> ComputerPlayer;
 
   void CreateTimers();
   void CreateMenu();
+  void CreateOptions();
+  void PlaceOptions();
   void CreateMenuButtons();
   void CreateSideChoice();
   void CreateLoginControls();

@@ -1,6 +1,7 @@
 // The board view: the squares in the user's colours, the coordinates, the
 // highlight, the check frame, the pieces and the slide of a moved piece,
 // painted into the off-screen picture and copied to the paint box.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -50,6 +51,7 @@ bool TForm1::RenderBoard() {
   if (PB->width() < 5 || PB->height() < 5) return false;
   DrawBoard(CDBila.Color, CDCerna.Color);
   DrawPieces();
+  DrawMoveMarks();
   // A language file that lacks the texts of the status line leaves the line
   // as it was: painting goes on without a message on every frame.
   try {
@@ -138,15 +140,53 @@ void TForm1::DrawPieces() {
   }
 }
 
-void TForm1::AnimTimer() {
-  Chess1Paint();
-  if (static_cast<std::int32_t>(TickCount() - (AnimStart + 1000)) > 0) {
-    Anim->stop();
-    CompleteMove();
+void TForm1::DrawMoveMarks() {
+  if (!CBTahy->isChecked()) return;
+  const std::uint64_t targets = Game().PickedTargets();
+  if (targets == 0) return;
+  const double side = (PB->width() - CoordinateStrip) * 0.125;
+  QPainter painter(&BoardBitmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The highlight's colour, edged darker so that a mark shows on squares
+  // of any colour.
+  const QColor edge = CDSel.Color.darker(250);
+  const double edgeWidth = std::max(1.0, side / 40);
+  for (int square = 0; square < 64; ++square) {
+    if ((targets >> square & 1) == 0) continue;
+    const QPointF centre = QPointF(SquareOrigin(square)) + QPointF(side / 2, side / 2);
+    if (Game().Board().SquarePiece[square] == NoPiece) {
+      painter.setPen(QPen(edge, edgeWidth));
+      painter.setBrush(CDSel.Color);
+      painter.drawEllipse(centre, side * 0.17, side * 0.17);
+    } else {
+      // A ring near the square's edge, around the piece it would take.
+      const double ring = side * 0.08;
+      const double radius = side / 2 - ring / 2 - edgeWidth;
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(edge, ring + 2 * edgeWidth));
+      painter.drawEllipse(centre, radius, radius);
+      painter.setPen(QPen(CDSel.Color, ring));
+      painter.drawEllipse(centre, radius, radius);
+    }
   }
 }
 
-void TForm1::RGPostaveniClick() { Chess1Paint(); }
+void TForm1::AnimTimer() {
+  Chess1Paint();
+  if (static_cast<std::int32_t>(TickCount() - (AnimStart + 1000)) > 0) EndSlide();
+}
+
+void TForm1::EndSlide() {
+  // From now on the slide's second is over: the piece stands on its square.
+  AnimStart = TickCount() - 1001;
+  Anim->stop();
+  CompleteMove();
+}
+
+void TForm1::RGPostaveniClick() {
+  OrientationByOption = false;
+  Chess1Paint();
+}
 
 void TForm1::Shape1MouseDown() {
   if (const auto color = UserDialogs().ChooseColor(this, CDBila.Color)) {

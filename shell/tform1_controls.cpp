@@ -77,6 +77,7 @@ void TForm1::CreateMenu() {
   CBAnimate = new QCheckBox(QStringLiteral("Animate"), PMenu);
   CBAnimate->setGeometry(8, 96, 150, 22);
   CBAnimate->setChecked(true);
+  CreateOptions();
 
   CreateMenuButtons();
   CreateSideChoice();

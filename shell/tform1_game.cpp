@@ -34,6 +34,11 @@ void TForm1::StartGame(bool online) {
   ClearChat();
   Session().SetDrawOffered(false);
   Button14->setVisible(!online);
+  if (online) {
+    ShowOwnSideBelow(Session().IAmWhite());
+  } else {
+    ForgetOwnSideBelow();
+  }
 }
 
 void TForm1::ComboBox1Change() { Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard")); }
@@ -41,8 +46,9 @@ void TForm1::ComboBox1Change() { Game().SetStandardVariant(ComboBox1->currentTex
 void TForm1::ChessMouseDown(Qt::MouseButton, QPoint point) { ClickSquare(point.x(), point.y()); }
 
 void TForm1::ClickSquare(int x, int y) {
-  // Presses wait for the slide to end and for the computer's reply.
-  if (Anim->isActive()) return;
+  // A press during a slide ends it and counts; presses wait for the
+  // computer's reply.
+  if (Anim->isActive()) EndSlide();
   // A press on the coordinate strips is no press on a square.
   const int square = SquareAt(x, y);
   switch (Game().Press(square)) {
@@ -68,6 +74,7 @@ void TForm1::AfterMove() {
   const TRecordedMove move = Game().RecordMove();
   const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
   EnterInMoveList(MoveListText(move.MovedPiece, move.From, move.To, move.Captured, czech));
+  PlayMoveSound(move);
 
   // The move that ends the game stands in the list and on its square before
   // the result is told.

@@ -154,6 +154,10 @@ void TForm1::ApplyTexts() {
        [this](const QStringList& texts) {
          UserDialogs().ButtonTexts = {texts[0], texts[1]};
        }},
+      {{AnimateCaptionSlot}, SetText(CBAnimate)},
+      {{MoveMarksCaptionSlot}, SetText(CBTahy)},
+      {{OwnSideBelowCaptionSlot}, SetText(CBStrana)},
+      {{MoveSoundsCaptionSlot}, SetText(CBZvuk)},
   };
   for (const TSlotText& entry : table) {
     QStringList texts;
@@ -174,7 +178,7 @@ void TForm1::Button8Click() {
   }
   const QString file = GetField(LanguageList[index], QStringLiteral("~"), 2);
   const QString page = Folder + QStringLiteral("Docs/Guide") + file.left(3) + QStringLiteral(".html");
-  UserDialogs().OpenDocument(QUrl::fromLocalFile(page));
+  UserDialogs().OpenDocument(QUrl::fromLocalFile(page), TPageWindow{this, UiText(GuideTitleSlot)});
 }
 
 void TForm1::Button8MouseDown(Qt::MouseButton button) {

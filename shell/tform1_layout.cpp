@@ -174,6 +174,7 @@ void TForm1::PMenuResize() {
   Button16->move(Verze->x() - Button16->width() - 10, Button16->y());
   Button15->move(Button16->x(), Button15->y());
   PlaceLoginControls(column.Button1Top);
+  PlaceOptions();
   PlaceCredits();
 }
 

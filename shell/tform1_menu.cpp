@@ -115,6 +115,7 @@ void TForm1::Image7Click(TImage* sender) {
   Button9->hide();
   Computer().SetLimits({CSpinEdit1->value(), CSpinEdit2->value() * 1000});
   Game().PlayAgainstComputer(sender != Image5);
+  ShowOwnSideBelow(sender == Image5);
   if (Game().ComputerToMove()) Button9Click(nullptr);
 }
 

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 35> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 40> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -62,13 +62,20 @@ constexpr std::array<std::pair<int, const char*>, 35> BuiltInTexts = {{
     {NoRefereeSlot,
      "This account dates from the time when the server was open, and the server cannot check its password yet. Please "
      "ask the server's administrator to install the server's referee plugin."},
+    {AnimateCaptionSlot, "Animate"},
+    {MoveMarksCaptionSlot, "Show possible moves"},
+    {OwnSideBelowCaptionSlot, "My side at the bottom"},
+    {MoveSoundsCaptionSlot, "Move sounds"},
+    {GuideTitleSlot, "Quorvine – rules"},
 }};
 
-static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");
+static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots - ReservedUiTextSlots,
+              "one built-in text for every named slot past the form's");
 
 }  // namespace
 
 std::optional<QString> BuiltInUiText(int slot) {
+  if (slot > NoRefereeSlot && slot <= NoRefereeSlot + ReservedUiTextSlots) return QString();
   for (const auto& [number, text] : BuiltInTexts) {
     if (number == slot) return QString::fromUtf8(text);
   }

@@ -31,6 +31,7 @@ expected=(bin/quorvine bin/quorvine-engine bin/quorvine-gateway bin/quorvine-loa
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg)
 for n in $(seq 0 11); do expected+=("share/quorvine/Pics/$n.bmp"); done
+for n in move capture check; do expected+=("share/quorvine/Sounds/$n.wav"); done
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$id.png"); done
 for f in "${expected[@]}"; do [[ -f "$prefix/$f" ]] || fail "not installed: $f"; done
 for s in "${sizes[@]}"; do

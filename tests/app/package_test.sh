@@ -21,7 +21,7 @@ echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libmariadb3 libsodium23 qt6-qpa-plugins libc6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libmariadb3 libsodium23 qt6-qpa-plugins libc6; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
 grep -q mariadb-server <<<"$(dpkg-deb -f "$deb" Suggests)" || fail "mariadb-server is not suggested"
@@ -29,7 +29,8 @@ grep -q mariadb-server <<<"$(dpkg-deb -f "$deb" Suggests)" || fail "mariadb-serv
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in usr/bin/quorvine usr/bin/quorvine-engine usr/bin/quorvine-gateway usr/bin/quorvine-load \
-    usr/share/quorvine/Docs/index.dat usr/share/quorvine/Pics/11.bmp usr/share/quorvine/Help.html \
+    usr/share/quorvine/Docs/index.dat usr/share/quorvine/Pics/11.bmp usr/share/quorvine/Sounds/check.wav \
+    usr/share/quorvine/Help.html \
     usr/share/quorvine/Quorvine.ini usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/lib/mysql/plugin/quorvine_referee.so; do

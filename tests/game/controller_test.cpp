@@ -304,7 +304,7 @@ TEST_F(AgainstTheComputer, WithTheSlideTheReplyWaitsForTheSecond) {
   Choose(Form->Image5);
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
-  ASSERT_NO_FATAL_FAILURE(Moves("e4e5"));  // refused while the piece slides
+  ASSERT_NO_FATAL_FAILURE(Moves("e4e5"));  // ends the slide; refused while the computer answers
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   now += 1001;
   Form->AnimTimer();

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -326,6 +327,35 @@ TEST_F(ShippedLanguagesOnEveryScreen, TheGuideOpensInTheProgramWhenTheDesktopCan
   EXPECT_EQ(pages[0]->source(), guide);
   EXPECT_FALSE(pages[0]->toPlainText().trimmed().isEmpty());
   pages[0]->close();
+}
+
+// The program's window of the guide stands centred over the main window,
+// titled as asked, else with the page's own title.
+TEST_F(ShippedLanguagesOnEveryScreen, TheGuidesWindowStandsOverTheMainWindowWithItsTitle) {
+  TQtDialogs shown;
+  shown.OpenWithDesktop = [](const QUrl&) { return false; };
+  // Where a page of 800 by 600 (at most nine tenths of the screen) centred
+  // over the window lies whole on the screen.
+  const QRect screen = Form->screen()->availableGeometry();
+  Form->setGeometry(QRect(screen.center() - QPoint(320, 240), QSize(640, 480)));
+  const QUrl guide = QUrl::fromLocalFile(Folder.FilePath(QStringLiteral("Docs/GuideEng.html")));
+  shown.OpenDocument(guide, TPageWindow{Form.get(), QStringLiteral("The rules")});
+  shown.OpenDocument(guide, TPageWindow{Form->Button8, QString()});
+  QList<QTextBrowser*> pages = Form->findChildren<QTextBrowser*>();
+  ASSERT_EQ(pages.size(), 2);
+  QStringList titles;
+  for (QTextBrowser* page : pages) {
+    EXPECT_TRUE(page->isWindow() && page->isVisible());
+    const QPoint off = page->frameGeometry().center() - Form->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+    titles << page->windowTitle();
+  }
+  titles.sort();
+  EXPECT_EQ(titles, QStringList({QString::fromUtf8("Quorvine – rules"), QStringLiteral("The rules")}));
+  // The pages go with the window.
+  Form.reset();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QTextBrowser*>(window) && window->isVisible());
 }
 
 }  // namespace

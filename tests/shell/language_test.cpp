@@ -114,6 +114,26 @@ TEST_F(LanguageTest, SlotsPastTheFormsOnesFallBackToTheirBuiltInTexts) {
   EXPECT_EQ(Form->UiText(CreditsSlot), *BuiltInUiText(CreditsSlot));
 }
 
+// The options' captions and the title of the guide's window speak the
+// chosen language; a file that ends earlier gives the built-in texts.
+TEST_F(LanguageTest, TheOptionsAndTheGuidesWindowTakeTheirTextsFromTheFile) {
+  Folder.Write("Docs/Eng.lng", LanguageFile("eng", AllUiTextSlots));
+  Choose(1);
+  const std::pair<QCheckBox*, int> boxes[] = {{Form->CBAnimate, AnimateCaptionSlot},
+                                              {Form->CBTahy, MoveMarksCaptionSlot},
+                                              {Form->CBStrana, OwnSideBelowCaptionSlot},
+                                              {Form->CBZvuk, MoveSoundsCaptionSlot}};
+  for (const auto& [box, slot] : boxes) EXPECT_EQ(box->text(), SlotText("eng", slot)) << slot;
+  Form->Button8Click();
+  ASSERT_EQ(Dialogs.OpenedWindows.size(), 1u);
+  EXPECT_EQ(Dialogs.OpenedWindows[0].Title, SlotText("eng", GuideTitleSlot));
+  EXPECT_EQ(Dialogs.OpenedWindows[0].Over, Form.get());
+  Choose(0);
+  EXPECT_EQ(Form->CBAnimate->text(), "Animate");
+  Form->Button8Click();
+  EXPECT_EQ(Dialogs.OpenedWindows.back().Title, *BuiltInUiText(GuideTitleSlot));
+}
+
 TEST_F(LanguageTest, AMissingFileChangesNothing) {
   Folder.Remove("Docs/Eng.lng");
   Choose(1);

@@ -4,6 +4,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -79,6 +80,44 @@ TEST(Settings, ATypedLanguageNameIsWrittenAsMinusOne) {
   // The next start does not fail on it.
   TScriptedDialogs dialogs;
   EXPECT_NO_THROW(folder.Open(dialogs));
+}
+
+// The player's options live on an optional sixth line: a file of five lines
+// has them all off and stays five lines until one is turned on.
+TEST(Settings, TheOptionsAreKeptOnAnOptionalSixthLine) {
+  struct TCase {
+    const char* Line6;  // nullptr: a file of five lines
+    bool Marks, OwnSide, Sounds;
+    const char* Written;  // the sixth line written back; "" none
+  };
+  const TCase cases[] = {
+      {nullptr, false, false, false, ""},
+      {"sounds", false, false, true, "sounds\r\n"},
+      {"  own-side-below   move-marks ", true, true, false, "move-marks own-side-below\r\n"},
+      {"sounds louder SOUNDS", false, false, true, "sounds\r\n"},  // only the exact words count
+  };
+  for (const TCase& c : cases) {
+    TProgramFolder folder;
+    QStringList lines = {"-1", "-1", "0", "0", "7"};
+    if (c.Line6) lines << c.Line6;
+    folder.WriteLines("Quorvine.ini", lines);
+    const QByteArray written = SettingsAfterRun(folder, [&c](TForm1& form) {
+      EXPECT_EQ(form.CBTahy->isChecked(), c.Marks) << c.Line6;
+      EXPECT_EQ(form.CBStrana->isChecked(), c.OwnSide) << c.Line6;
+      EXPECT_EQ(form.CBZvuk->isChecked(), c.Sounds) << c.Line6;
+    });
+    EXPECT_EQ(written, QByteArray("0\r\n16777215\r\n0\r\n0\r\n7\r\n") + c.Written) << c.Line6;
+  }
+  // Turned on and off by the player.
+  TProgramFolder folder;
+  EXPECT_EQ(SettingsAfterRun(folder,
+                             [](TForm1& form) {
+                               form.CBZvuk->setChecked(true);
+                               form.CBTahy->setChecked(true);
+                             }),
+            QByteArray("0\r\n16777215\r\n0\r\n0\r\n7\r\nmove-marks sounds\r\n"));
+  EXPECT_EQ(SettingsAfterRun(folder, [](TForm1& form) { form.CBZvuk->setChecked(false); }),
+            QByteArray("0\r\n16777215\r\n0\r\n0\r\n7\r\nmove-marks\r\n"));
 }
 
 // File access of this thread as an ordinary user while it lives, so that

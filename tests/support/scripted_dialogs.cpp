@@ -28,6 +28,9 @@ std::optional<QColor> TScriptedDialogs::ChooseColor(QWidget*, const QColor& init
   return answer;
 }
 
-void TScriptedDialogs::OpenDocument(const QUrl& url) { Opened.push_back(url); }
+void TScriptedDialogs::OpenDocument(const QUrl& url, const TPageWindow& window) {
+  Opened.push_back(url);
+  OpenedWindows.push_back(window);
+}
 
 }  // namespace quorvine::testing

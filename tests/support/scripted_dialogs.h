@@ -22,10 +22,12 @@ class TScriptedDialogs : public Dialogs {
   std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
-  void OpenDocument(const QUrl& url) override;
+  using Dialogs::OpenDocument;
+  void OpenDocument(const QUrl& url, const TPageWindow& window) override;
 
   std::vector<TShownMessage> Messages;
   std::vector<QUrl> Opened;
+  std::vector<TPageWindow> OpenedWindows;     // the window each opened document asked for
   std::deque<std::optional<QString>> Inputs;  // empty queue: cancelled
   std::deque<std::optional<QColor>> Colors;   // empty queue: cancelled
   std::vector<QColor> ColorDialogStarts;      // the colour each colour dialog opened with
