@@ -23,6 +23,7 @@
 //   shell/tform1_clock.cpp     the clocks of a game with a time control
 //   shell/tform1_chat.cpp      the chat: rooms, commands, fetching lines
 //   shell/tform1_ladder.cpp    the ladder and the players' profiles
+//   shell/tform1_pgn.cpp       a finished or saved game exported as PGN
 #pragma once
 
 #include <QColor>
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@
 #include "game/local_game.h"
 #include "online/online_session.h"
 #include "records/game_record.h"
+#include "records/pgn_writer.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
 #include "shell/ui_text_slots.h"
@@ -201,6 +204,7 @@ class TForm1 : public QWidget {
   QPushButton* BRemis = nullptr;       // "Remíza", a draw
   QPushButton* Button9 = nullptr;      // "Tah počítače", let the computer move
   QPushButton* Button14 = nullptr;     // "Vrátit tah", take back a move
+  QPushButton* BPgn = nullptr;         // "Export PGN…": the finished game, or the saved game replayed, as PGN
   QFrame* Bevel1 = nullptr;            // the frame the chat lies in during an online game
   QLabel* LClockWhite = nullptr;       // white's clock of an online game with a time control
   QLabel* LClockBlack = nullptr;       // black's clock, below white's
@@ -218,6 +222,7 @@ class TForm1 : public QWidget {
   QPushButton* Button3 = nullptr;     // "Založit hru", create a game
   QPushButton* Button10 = nullptr;    // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;       // "Odhlásit se", log out
+  QPushButton* BPgnLobby = nullptr;   // "Export PGN…": the online game just finished, as PGN
   QFrame* Bevel2 = nullptr;           // the frame the chat lies in, in the lobby
   TOwnerDrawnList* LBHry = nullptr;   // the open games one may join
   TOwnerDrawnList* LBUziv = nullptr;  // the players online in the room; a click invites
@@ -421,6 +426,18 @@ class TForm1 : public QWidget {
   void AgreeDraw();
   void FinishGame(bool blackToMove, const TGameRecord& record, bool decisive);
 
+  // --- PGN export (shell/tform1_pgn.cpp) -------------------------------------------
+  // The game that just ended, with this result, is kept for export (until
+  // the next game starts) and its export offered.
+  void KeepFinishedGame(TPgnResult result);
+  // The save dialog, then the file: the kept game, or during a replay the
+  // whole saved game.
+  void BPgnClick();
+  // The export buttons show exactly while there is a game to export; the
+  // game screen's stands in the row of a button its game does not show.
+  void ShowPgnExport();
+  void PlacePgnExport();
+
   // --- replay (shell/tform1_replay.cpp) -----------------------------------------
   void LBGamesMouseUp();
   void BDTClick();
@@ -441,6 +458,12 @@ class TForm1 : public QWidget {
 
   TLocalGame LocalGame;
   TOnlineSession OnlineSession;
+  // The last game that ended, kept for its export, and whether it was
+  // online; the file of the saved game being replayed.
+  std::optional<TPgnGame> FinishedGame;
+  bool FinishedOnline = false;
+  QString ReplayedFile;
+  std::optional<TPgnGame> ExportedGame();
 
   // --- the computer's search on a worker thread --------------------------------
   std::unique_ptr<TComputerTurn> ComputerPlayer;

@@ -33,6 +33,8 @@ void TForm1::StartGame(bool online) {
   ClearChat();
   Session().SetDrawOffered(false);
   Button14->setVisible(!online);
+  FinishedGame.reset();
+  ShowPgnExport();
 }
 
 void TForm1::ComboBox1Change() { Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard")); }

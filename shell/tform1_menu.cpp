@@ -37,6 +37,7 @@ void TForm1::ConnectHandlers() {
   ConnectHandler(BVzdat, &QPushButton::clicked, this, [this] { BVzdatClick(BVzdat); });
   ConnectHandler(BRemis, &QPushButton::clicked, this, [this] { BRemisClick(); });
   ConnectHandler(BDT, &QPushButton::clicked, this, [this] { BDTClick(); });
+  ConnectHandler(BPgn, &QPushButton::clicked, this, [this] { BPgnClick(); });
   Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };
   Image7->OnClick = [this] { Image7Click(Image7); };
@@ -150,6 +151,7 @@ void TForm1::BNavratClick() {
   }
   Game().EndReplay();
   Game().SetWaitingForOpponent(false);
+  ShowPgnExport();
   ShowTurn();
 }
 

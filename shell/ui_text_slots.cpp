@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 35> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 39> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -62,9 +62,20 @@ constexpr std::array<std::pair<int, const char*>, 35> BuiltInTexts = {{
     {NoRefereeSlot,
      "This account dates from the time when the server was open, and the server cannot check its password yet. Please "
      "ask the server's administrator to install the server's referee plugin."},
+    {PgnExportCaptionSlot, "Export PGN…"},
+    {PgnExportTitleSlot, "Export the game as PGN"},
+    {PgnFilesSlot, "PGN files"},
+    {PgnExportFailedSlot, "The game could not be exported to \"%1\"."},
 }};
 
-static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");
+// The rows run in slot order from the first slot past the form's to the
+// last, each slot once.
+constexpr bool RowsInSlotOrder() {
+  for (std::size_t i = 1; i < BuiltInTexts.size(); ++i)
+    if (BuiltInTexts[i].first <= BuiltInTexts[i - 1].first) return false;
+  return BuiltInTexts.front().first == UiTextSlots && BuiltInTexts.back().first == AllUiTextSlots - 1;
+}
+static_assert(RowsInSlotOrder(), "one built-in text per slot past the form's, in slot order");
 
 }  // namespace
 

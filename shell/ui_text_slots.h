@@ -131,6 +131,10 @@ enum TUiTextSlot : int {
   OutOfTimeSlot = 99,            // a game lost on time, before the winner's line; %1 the side whose time ran out
   PasswordWithheldSlot = 100,    // an open days' account's first secure login not sent: no encryption
   NoRefereeSlot = 101,           // an open days' account whose password the server cannot check
+  PgnExportCaptionSlot = 110,    // caption of BPgn and BPgnLobby: export the game as PGN
+  PgnExportTitleSlot = 111,      // title of the save dialog of a PGN export
+  PgnFilesSlot = 112,            // the save dialog's name of the PGN files' type
+  PgnExportFailedSlot = 113,     // the PGN file could not be written; %1 the file
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -138,7 +142,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = NoRefereeSlot + 1;
+inline constexpr int AllUiTextSlots = PgnExportFailedSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.
