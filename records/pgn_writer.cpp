@@ -106,12 +106,12 @@ std::string_view PgnResultText(TPgnResult result) {
 }
 
 std::string PgnDate(int year, int month, int day) {
-  const auto part = [](int value, int low, int high, int width) {
+  const auto field = [](int value, int low, int high, int width) {
     if (value < low || value > high) return std::string(static_cast<std::size_t>(width), '?');
     std::string digits = std::to_string(value);
     return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
   };
-  return part(year, 1, 9999, 4) + '.' + part(month, 1, 12, 2) + '.' + part(day, 1, 31, 2);
+  return field(year, 1, 9999, 4) + '.' + field(month, 1, 12, 2) + '.' + field(day, 1, 31, 2);
 }
 
 std::optional<std::string> WritePgn(const TPgnGame& game) {

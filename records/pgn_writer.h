@@ -45,7 +45,7 @@ struct TPgnGame {
 // The result's token: "1-0", "0-1", "1/2-1/2" or "*".
 std::string_view PgnResultText(TPgnResult result);
 
-// The date in the tag's form; parts out of range are written as "?".
+// The date in the tag's form; a field out of range is written as "?".
 std::string PgnDate(int year, int month, int day);
 
 // The whole game, ending in a line break; none when a move is no legal move
