@@ -38,6 +38,11 @@ class Dialogs {
   // A one-line input; empty when cancelled.
   virtual std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
+  // The dialog that names a file to write: it starts at initialPath and
+  // offers the files of filter ("PGN (*.pgn)"); a name typed without an
+  // extension gets suffix. Empty when cancelled.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
+                                              const QString& filter, const QString& suffix) = 0;
   // The colour dialog; empty when cancelled.
   virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
   // Opens a web address or a local file with the desktop's default program;

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -55,6 +56,17 @@ std::optional<QString> TQtDialogs::InputLine(QWidget* parent, const QString& tit
   dialog.setCancelButtonText(ButtonTexts.Cancel);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
+}
+
+std::optional<QString> TQtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
+                                                const QString& filter, const QString& suffix) {
+  QFileDialog dialog(parent, title, initialPath, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setLabelText(QFileDialog::Reject, ButtonTexts.Cancel);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
 }
 
 std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {

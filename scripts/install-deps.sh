@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
   clang-format
+  pgn-extract
 )
 
 missing=()

@@ -24,6 +24,7 @@
 //   shell/tform1_clock.cpp     the clocks of a game with a time control
 //   shell/tform1_chat.cpp      the chat: rooms, commands, fetching lines
 //   shell/tform1_ladder.cpp    the ladder and the players' profiles
+//   shell/tform1_pgn.cpp       a finished or saved game exported as PGN
 #pragma once
 
 #include <QColor>
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "game/local_game.h"
 #include "online/online_session.h"
 #include "records/game_record.h"
+#include "records/pgn_writer.h"
 #include "kit/piece_picture.h"
 #include "shell/program_folders.h"
 #include "shell/settings_file.h"
@@ -208,6 +211,7 @@ class TForm1 : public QWidget {
   QPushButton* Button9 = nullptr;      // "Tah počítače", let the computer move
   QPushButton* Button14 = nullptr;     // "Vrátit tah", take back a move
   QPushButton* BZavrit = nullptr;      // "Zavřít" on a finished online game's board: back to the lobby
+  QPushButton* BPgn = nullptr;         // "Export PGN…": the finished game, or the saved game replayed, as PGN
   QFrame* Bevel1 = nullptr;            // the frame the chat lies in during an online game
   QLabel* LClockWhite = nullptr;       // white's clock of an online game with a time control
   QLabel* LClockBlack = nullptr;       // black's clock, below white's
@@ -225,6 +229,7 @@ class TForm1 : public QWidget {
   QPushButton* Button3 = nullptr;     // "Založit hru", create a game
   QPushButton* Button10 = nullptr;    // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;       // "Odhlásit se", log out
+  QPushButton* BPgnLobby = nullptr;   // "Export PGN…": the online game just finished, as PGN
   QFrame* Bevel2 = nullptr;           // the frame the chat lies in, in the lobby
   TOwnerDrawnList* LBHry = nullptr;   // the open games one may join
   TOwnerDrawnList* LBUziv = nullptr;  // the players online in the room; a click invites
@@ -463,6 +468,18 @@ class TForm1 : public QWidget {
   // The end's position on the board at once, a slide under way cut short.
   void ShowFinalPosition();
 
+  // --- PGN export (shell/tform1_pgn.cpp) -------------------------------------------
+  // The game that just ended, with this result, is kept for export (until
+  // the next game starts) and its export offered.
+  void KeepGameForExport(TPgnResult result);
+  // The save dialog, then the file: the kept game, or during a replay the
+  // whole saved game.
+  void BPgnClick();
+  // The export buttons show exactly while there is a game to export; the
+  // game screen's stands in the row of a button its game does not show.
+  void ShowPgnExport();
+  void PlacePgnExport();
+
   // --- replay (shell/tform1_replay.cpp) -----------------------------------------
   void LBGamesMouseUp();
   void BDTClick();
@@ -485,6 +502,12 @@ class TForm1 : public QWidget {
   TOnlineSession OnlineSession;
   std::unique_ptr<TSoundEffects> Sounds;
   bool OrientationByOption = false;  // the orientation choice was set by "own side at the bottom"
+  // The last game that ended, kept for its export, and whether it was
+  // online; the file of the saved game being replayed.
+  std::optional<TPgnGame> FinishedGame;
+  bool FinishedOnline = false;
+  QString ReplayedFile;
+  std::optional<TPgnGame> ExportedGame();
 
   // --- the computer's search on a worker thread --------------------------------
   std::unique_ptr<TComputerTurn> ComputerPlayer;

@@ -31,6 +31,7 @@ void TForm1::ConnectOnlineHandlers() {
   ConnectHandler(BOdhl, &QPushButton::clicked, this, [this] { BOdhlClick(); });
   ConnectHandler(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   ConnectHandler(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+  ConnectHandler(BPgnLobby, &QPushButton::clicked, this, [this] { BPgnClick(); });
   ConnectHandler(LBUziv, &QListWidget::itemPressed, this, [this] { LBUzivMouseDown(); });
   // The room box changes the room when an item is chosen or a typed name is
   // ended with Enter, not at every keystroke.

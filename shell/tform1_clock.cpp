@@ -127,6 +127,7 @@ void TForm1::EndOnTime(bool whiteOut) {
   const QString winner = UiText(WinnerLeadSlot) + UiText(whiteOut ? BlackSideSlot : WhiteSideSlot);
   Session().SetPendingMove(QString());
   Game().EndGame();
+  KeepGameForExport(whiteOut ? TPgnResult::BlackWins : TPgnResult::WhiteWins);
   ResultLine = winner;
   Chess1Paint();
   Button14->hide();

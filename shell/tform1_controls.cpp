@@ -227,6 +227,9 @@ void TForm1::CreateSidePanelButtons() {
   Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), QRect(56, 509, 101, 24));
   Button9->hide();
   BDT->hide();
+  // In the row of a button the game does not show then (PlacePgnExport).
+  BPgn = MakeButton(PGMnu, QStringLiteral("Export do PGN…"), QRect(4, 615, 153, 24));
+  BPgn->hide();
 }
 
 }  // namespace quorvine

@@ -90,8 +90,10 @@ void TForm1::RefreshGame() {
   if (Session().InLobby()) {
     // The creator of an open game waits in the lobby until it is joined.
     const TReply<std::optional<TGameTurn>> joined = Online().GameTurn(game);
-    if (joined.Value && SameServerName(joined.Value->Creator, me))
+    if (joined.Value && SameServerName(joined.Value->Creator, me)) {
       EnterOnlineGame(Session().GameName(), Session().IAmWhite());
+      Session().SetOpponent(QString::fromStdString(joined.Value->Opponent));
+    }
     return;
   }
   if (Game().GameOver()) return;

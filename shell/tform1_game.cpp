@@ -39,6 +39,8 @@ void TForm1::StartGame(bool online) {
   } else {
     ForgetOwnSideBelow();
   }
+  FinishedGame.reset();
+  ShowPgnExport();
 }
 
 void TForm1::ComboBox1Change() { Game().SetStandardVariant(ComboBox1->currentText() == QLatin1String("Standard")); }

@@ -59,6 +59,7 @@ void TForm1::AgreeDraw() {
 void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisive) {
   const bool online = !Session().GameName().isEmpty();
   Game().EndGame();
+  KeepGameForExport(!decisive ? TPgnResult::Draw : blackToMove ? TPgnResult::WhiteWins : TPgnResult::BlackWins);
   // The status line tells the result instead of a move to come: the winner,
   // or the caption of the draw button.
   ResultLine =

@@ -147,6 +147,10 @@ void TForm1::ApplyTexts() {
       {{SearchDepthCaptionSlot}, SetText(Label14)},
       {{ThinkingTimeCaptionSlot}, SetText(Label15)},
       {{TakeBackCaptionSlot}, SetText(Button14)},
+      {{PgnExportCaptionSlot},
+       [this](const QStringList& texts) {
+         for (QPushButton* button : {BPgn, BPgnLobby}) button->setText(texts[0]);
+       }},
       {{NoClockSlot, TimeControlSlot}, [this](const QStringList& texts) { FillTimeControls(texts[0], texts[1]); }},
       {{CreditsSlot}, SetText(Label3)},
       {{QtLanguageSlot}, [this](const QStringList& texts) { QtTexts->Use(texts[0].trimmed()); }},

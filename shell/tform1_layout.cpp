@@ -103,6 +103,7 @@ void TForm1::PGMnuResize() {
   RGPostaveni->move(RGPostaveni->x(), stack.RGPostaveniTop);
   DrawGrid1->resize(DrawGrid1->width(), stack.GridHeight);
   LBTrns->setGeometry(DrawGrid1->geometry());
+  PlacePgnExport();
   PlaceGameChat();
 }
 

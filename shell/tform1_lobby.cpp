@@ -112,6 +112,7 @@ void TForm1::Button7Click() {
   Session().SetGameStart(ServerTimeText());
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(game));
   EnterOnlineGame(game, turn.Value && turn.Value->TurnOf(Utf8(Session().UserName())));
+  if (turn.Value) Session().SetOpponent(QString::fromStdString(turn.Value->Creator));
 }
 
 void TForm1::EnterOnlineGame(const QString& game, bool white) {

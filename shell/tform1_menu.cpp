@@ -38,6 +38,7 @@ void TForm1::ConnectHandlers() {
   ConnectHandler(BRemis, &QPushButton::clicked, this, [this] { BRemisClick(); });
   ConnectHandler(BZavrit, &QPushButton::clicked, this, [this] { BZavritClick(); });
   ConnectHandler(BDT, &QPushButton::clicked, this, [this] { BDTClick(); });
+  ConnectHandler(BPgn, &QPushButton::clicked, this, [this] { BPgnClick(); });
   Button9->installEventFilter(this);
   Image5->OnClick = [this] { Image7Click(Image5); };
   Image7->OnClick = [this] { Image7Click(Image7); };
@@ -152,6 +153,7 @@ void TForm1::BNavratClick() {
   }
   Game().EndReplay();
   Game().SetWaitingForOpponent(false);
+  ShowPgnExport();
   ShowTurn();
 }
 

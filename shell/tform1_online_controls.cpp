@@ -44,6 +44,8 @@ void TForm1::CreateLobby() {
   LBUziv->setGeometry(665, 168, 136, 326);
   LBUziv->OnDrawItem = [this](QPainter& p, const QRect& r, int i, bool s) { LBUzivDrawItem(p, r, i, s); };
   Button7 = MakeButton(POnline, QStringLiteral("Vstoupit do hry"), QRect(8, 600, 120, 25));
+  BPgnLobby = MakeButton(POnline, QStringLiteral("Export do PGN…"), QRect(8, 571, 120, 25));
+  BPgnLobby->hide();
   EHraJmeno = new QLineEdit(QStringLiteral("Jmeno hry"), POnline);
   EHraJmeno->setMaxLength(20);
   EHraJmeno->hide();

@@ -56,8 +56,8 @@ void TForm1::POnlineResize() {
   // The two side columns are as wide as their widest caption needs, and
   // take a fifth of a large window each.
   int needed = 0;
-  for (const QWidget* control :
-       std::initializer_list<const QWidget*>{Button7, Button3, Button10, BOdhl, CBBil, CBTempo, Label7, Label8})
+  for (const QWidget* control : std::initializer_list<const QWidget*>{Button7, BPgnLobby, Button3, Button10, BOdhl,
+                                                                      CBBil, CBTempo, Label7, Label8})
     needed = std::max(needed, control->sizeHint().width() + 4);
   const int side = std::max(needed, std::min(w / 5, LobbyColumnMaxWidth));
   const int right = w - LobbyMargin - side;
@@ -67,7 +67,10 @@ void TForm1::POnlineResize() {
   // Left: the open games and the button that joins one.
   Label8->setGeometry(LobbyMargin, headTop, side, Label8->height());
   Button7->setGeometry(LobbyMargin, h - LobbyMargin - buttonHeight, side, buttonHeight);
-  LBHry->setGeometry(LobbyMargin, listTop, side, Button7->y() - 6 - listTop);
+  // Above it, after an online game, the export of that game.
+  BPgnLobby->setGeometry(LobbyMargin, Button7->y() - 4 - buttonHeight, side, buttonHeight);
+  const int gamesBottom = !BPgnLobby->isHidden() ? BPgnLobby->y() : Button7->y();
+  LBHry->setGeometry(LobbyMargin, listTop, side, gamesBottom - 6 - listTop);
   // Right: the players, and below them creating a game, the ladder and logging out.
   BOdhl->setGeometry(right, h - LobbyMargin - buttonHeight, side, buttonHeight);
   Button10->setGeometry(right, BOdhl->y() - 4 - buttonHeight, side, buttonHeight);

@@ -34,6 +34,8 @@ void TForm1::LBGamesMouseUp() {
   }
   StartGame(false);
   Game().StartReplay(std::move(*bytes));
+  ReplayedFile = QFile::decodeName(QByteArray::fromStdString(path));
+  ShowPgnExport();
   ComboBox1->setCurrentText(Game().ReplayRecord()->HasHeader() ? QStringLiteral("Standard")
                                                                : QStringLiteral("Destroyer"));
   ComboBox1Change();

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 40> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 44> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -62,6 +62,10 @@ constexpr std::array<std::pair<int, const char*>, 40> BuiltInTexts = {{
     {NoRefereeSlot,
      "This account dates from the time when the server was open, and the server cannot check its password yet. Please "
      "ask the server's administrator to install the server's referee plugin."},
+    {PgnExportCaptionSlot, "Export PGN…"},
+    {PgnExportTitleSlot, "Export the game as PGN"},
+    {PgnFilesSlot, "PGN files"},
+    {PgnExportFailedSlot, "The game could not be exported to \"%1\"."},
     {AnimateCaptionSlot, "Animate"},
     {MoveMarksCaptionSlot, "Show possible moves"},
     {OwnSideBelowCaptionSlot, "My side at the bottom"},
@@ -69,13 +73,19 @@ constexpr std::array<std::pair<int, const char*>, 40> BuiltInTexts = {{
     {GuideTitleSlot, "Quorvine – rules"},
 }};
 
-static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots - ReservedUiTextSlots,
-              "one built-in text for every named slot past the form's");
+// The rows run in slot order from the first slot past the form's to the
+// last, each slot once.
+constexpr bool RowsInSlotOrder() {
+  for (std::size_t i = 1; i < BuiltInTexts.size(); ++i)
+    if (BuiltInTexts[i].first <= BuiltInTexts[i - 1].first) return false;
+  return BuiltInTexts.front().first == UiTextSlots && BuiltInTexts.back().first == AllUiTextSlots - 1;
+}
+static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots && RowsInSlotOrder(),
+              "one built-in text per slot past the form's, in slot order");
 
 }  // namespace
 
 std::optional<QString> BuiltInUiText(int slot) {
-  if (slot > NoRefereeSlot && slot <= NoRefereeSlot + ReservedUiTextSlots) return QString();
   for (const auto& [number, text] : BuiltInTexts) {
     if (number == slot) return QString::fromUtf8(text);
   }

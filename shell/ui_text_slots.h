@@ -131,12 +131,15 @@ enum TUiTextSlot : int {
   OutOfTimeSlot = 99,            // a game lost on time, before the winner's line; %1 the side whose time ran out
   PasswordWithheldSlot = 100,    // an open days' account's first secure login not sent: no encryption
   NoRefereeSlot = 101,           // an open days' account whose password the server cannot check
-  // Slots 102..115 are reserved for texts that are not in this list yet.
-  AnimateCaptionSlot = 116,       // caption of CBAnimate, "Animovat tahy"
-  MoveMarksCaptionSlot = 117,     // caption of CBTahy: marks on the squares a picked piece may go to
-  OwnSideBelowCaptionSlot = 118,  // caption of CBStrana: own side at the bottom against the computer and online
-  MoveSoundsCaptionSlot = 119,    // caption of CBZvuk: a sound on every move, capture and check
-  GuideTitleSlot = 120,           // title of the guide's window when the program shows it itself
+  PgnExportCaptionSlot = 102,     // caption of BPgn and BPgnLobby: export the game as PGN
+  PgnExportTitleSlot = 103,       // title of the save dialog of a PGN export
+  PgnFilesSlot = 104,             // the save dialog's name of the PGN files' type
+  PgnExportFailedSlot = 105,      // the PGN file could not be written; %1 the file
+  AnimateCaptionSlot = 106,       // caption of CBAnimate, "Animovat tahy"
+  MoveMarksCaptionSlot = 107,     // caption of CBTahy: marks on the squares a picked piece may go to
+  OwnSideBelowCaptionSlot = 108,  // caption of CBStrana: own side at the bottom against the computer and online
+  MoveSoundsCaptionSlot = 109,    // caption of CBZvuk: a sound on every move, capture and check
+  GuideTitleSlot = 110,           // title of the guide's window when the program shows it itself
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -145,10 +148,6 @@ static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the fo
 
 // Number of slots the program reads; the shipped language files have them all.
 inline constexpr int AllUiTextSlots = GuideTitleSlot + 1;
-
-// The reserved slots (see the enum): they have no name yet, their built-in
-// text is empty, and the shipped language files hold empty lines there.
-inline constexpr int ReservedUiTextSlots = AnimateCaptionSlot - NoRefereeSlot - 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.

@@ -157,6 +157,19 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_EQ(Dialogs.Messages[0].Text, BobDialogs.Messages[0].Text);  // the same winner on both
 
+  // Back in the lobby, each player may export the game, both players named.
+  for (auto [form, dialogs] : {std::pair{Alice, &Dialogs}, std::pair{Bob.get(), &BobDialogs}}) {
+    ASSERT_TRUE(form->BPgnLobby->isVisible());
+    const QString file = form->Session().UserName() + QStringLiteral(".pgn");
+    dialogs->SavePaths.push_back(Folder.FilePath(file));
+    form->BPgnLobby->click();
+    const QString pgn = QString::fromUtf8(Folder.Read(file));
+    EXPECT_TRUE(pgn.startsWith(QStringLiteral("[Event \"Quorvine online game alice\"]\n"))) << pgn.toStdString();
+    EXPECT_TRUE(pgn.contains(QStringLiteral("[White \"alice\"]\n[Black \"bob\"]\n[Result \"1-0\"]\n")))
+        << pgn.toStdString();
+    EXPECT_TRUE(pgn.endsWith(QStringLiteral("4. Qxf7# 1-0\n"))) << pgn.toStdString();
+  }
+
   // Ending the same game again writes nothing.
   EXPECT_NE(Link->Protocol().EndGame("alice", 1, true, false), TOutcome::Done);
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");

@@ -20,6 +20,17 @@ std::optional<QString> TScriptedDialogs::InputLine(QWidget*, const QString&, con
   return text;
 }
 
+std::optional<QString> TScriptedDialogs::SaveFileName(QWidget*, const QString&, const QString& initialPath,
+                                                      const QString&, const QString&) {
+  SaveDialogStarts.push_back(initialPath);
+  if (SavePaths.empty()) return std::nullopt;
+  const bool answered = SavePaths.front().has_value();
+  const QString path = SavePaths.front().value_or(QString());
+  SavePaths.pop_front();
+  if (!answered) return std::nullopt;
+  return path;
+}
+
 std::optional<QColor> TScriptedDialogs::ChooseColor(QWidget*, const QColor& initial) {
   ColorDialogStarts.push_back(initial);
   if (Colors.empty()) return std::nullopt;
