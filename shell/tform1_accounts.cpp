@@ -134,9 +134,11 @@ void TForm1::LeaveOnlineSession() {
   Session().LogOut();
   // The next player starts with an empty input line.
   EChat->setText(Session().ChatDraft());
+  ShowWaitingForJoin(false);
   POnline->hide();
   PMenu->show();
-  Button1->hide();
+  // Online play can be entered again at once.
+  Button1->setVisible(ShowOnlineButton);
   for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
   LBGames->hide();
   Label2->hide();

@@ -32,6 +32,7 @@ void TForm1::StartGame(bool online) {
   PChat->setVisible(online);
   ClearChat();
   Session().SetDrawOffered(false);
+  ShowDrawOffers();
   Button14->setVisible(!online);
 }
 
@@ -64,6 +65,7 @@ void TForm1::ClickSquare(int x, int y) {
 void TForm1::AfterMove() {
   if (Game().GameOver()) return;
   Session().SetDrawOffered(false);
+  ShowDrawOffers();
   const TRecordedMove move = Game().RecordMove();
   // The move's text is taken now: the end of an online game resets the
   // last move before the move is listed.

@@ -89,6 +89,7 @@ void TForm1::Button3Click() {
   Session().CreateGame(game, CBBil->isChecked(), ServerTimeText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
+  ShowWaitingForJoin(true);
   if (!ChosenTimeControl().None()) {
     // White's clock runs from the join: the creator looks for it more often.
     Session().SetWaitsWithClock(true);
@@ -121,6 +122,7 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   CBMistnost->blockSignals(false);
   PMenu->hide();
   StartGame(true);
+  ShowWaitingForJoin(false);
   POnline->hide();
   Game().SetWaitingForOpponent(!Session().IAmWhite());
   ShowTurn();
@@ -168,6 +170,11 @@ void TForm1::RefreshLobbyLists() {
       games << OpenGameItem(game, TimeControlText(game.Clock, QStringLiteral("%1+%2")));
     LBHry->Refill(games);
   }
+}
+
+void TForm1::ShowWaitingForJoin(bool waiting) {
+  LWaiting->setVisible(waiting);
+  POnlineResize();
 }
 
 QString TForm1::ServerTimeText() {

@@ -82,7 +82,7 @@ enum TUiTextSlot : int {
   ProfileWinsSlot = 52,           // the profile grid's row of wins, "Výhry"
   ProfileLossesSlot = 53,         // the profile grid's row of losses, "Prohry"
   ProfileDrawsSlot = 54,          // the profile grid's row of draws, "Remízy"
-  WaitingForOpponentSlot = 55,    // unused, "Čekám na soupeře"
+  WaitingForOpponentSlot = 55,    // caption of LWaiting while a created game waits, "Čekám na soupeře"
   OpponentLeftSlot = 56,          // unused, "Soupeř odešel"
   ChooseGameFirstSlot = 57,       // joining with no open game chosen, "Nejprve vyberte hru ze seznamu."
   ReconnectTitleSlot = 58,        // caption of TForm2's reconnect dialog, "Čekejte prosím"
@@ -131,6 +131,7 @@ enum TUiTextSlot : int {
   OutOfTimeSlot = 99,            // a game lost on time, before the winner's line; %1 the side whose time ran out
   PasswordWithheldSlot = 100,    // an open days' account's first secure login not sent: no encryption
   NoRefereeSlot = 101,           // an open days' account whose password the server cannot check
+  DrawOfferOutSlot = 102,        // caption of BRemis while this board's draw offer is out
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -138,7 +139,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = NoRefereeSlot + 1;
+inline constexpr int AllUiTextSlots = DrawOfferOutSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.

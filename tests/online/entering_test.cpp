@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kit/panel.h"
@@ -164,6 +165,21 @@ TEST_F(EnteringTest, AModeThatWasNotReadIsALostConnectionNeverAnOpenServer) {
   EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
   EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// The name field takes as many characters as the server keeps of a name.
+TEST_F(EnteringTest, ANameOfTwentyCharactersIsTypedWhole) {
+  const QString name = QStringLiteral("Dvacet znaku jmeno 2");
+  ASSERT_EQ(name.size(), 20);
+  Form->Button1Click();
+  Form->EName->clear();
+  QTest::keyClicks(Form->EName, name + QStringLiteral("xyz"));
+  EXPECT_EQ(Form->EName->text(), name);
+  Form->EPass->setText(QStringLiteral("pw"));
+  Form->CBNovyUcet->setChecked(true);
+  Form->BPrihlClick();
+  EXPECT_EQ(Form->Session().UserName(), name);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='Dvacet znaku jmeno 2'"), 1);
 }
 
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
