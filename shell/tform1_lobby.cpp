@@ -3,6 +3,7 @@
 // lobby, the running game and the chat up to date.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
