@@ -134,8 +134,8 @@ void TForm1::LeaveOnlineSession() {
   Session().LogOut();
   // The next player starts with an empty input line.
   EChat->setText(Session().ChatDraft());
-  ShowWaitingForJoin(false);
   POnline->hide();
+  ShowWaitingForJoin(false);
   PMenu->show();
   // Online play can be entered again at once.
   Button1->setVisible(ShowOnlineButton);

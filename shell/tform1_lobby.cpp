@@ -123,8 +123,9 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   CBMistnost->blockSignals(false);
   PMenu->hide();
   StartGame(true);
-  ShowWaitingForJoin(false);
   POnline->hide();
+  // The lobby is hidden first: its layout leaves the game's chat where it is.
+  ShowWaitingForJoin(false);
   Game().SetWaitingForOpponent(!Session().IAmWhite());
   ShowTurn();
   EndedOnTime();

@@ -348,6 +348,9 @@ TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
   Bob->Button7Click();
   Alice->TRefreshTimer();
   ASSERT_FALSE(Alice->POnline->isVisible());
+  // The game's chat lies beside the board, not where the lobby's was.
+  const QRect board(Alice->Panel1->mapTo(Alice, Alice->PB->pos()), Alice->PB->size());
+  EXPECT_FALSE(Alice->PChat->geometry().intersects(board));
   Alice->BVzdatClick(Alice->BVzdat);
   Bob->TRefreshTimer();
   EXPECT_TRUE(Alice->POnline->isVisible());
