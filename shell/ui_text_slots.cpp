@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 36> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 37> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -63,6 +63,9 @@ constexpr std::array<std::pair<int, const char*>, 36> BuiltInTexts = {{
      "This account dates from the time when the server was open, and the server cannot check its password yet. Please "
      "ask the server's administrator to install the server's referee plugin."},
     {DrawOfferOutSlot, "Draw offered"},
+    {NameTakenSlot,
+     "The name \"%1\" is already taken (or too like a taken name). Choose another name – or, if it is your account, "
+     "enter its password."},
 }};
 
 static_assert(BuiltInTexts.size() == AllUiTextSlots - UiTextSlots, "one built-in text for every slot past the form's");

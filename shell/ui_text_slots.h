@@ -132,6 +132,7 @@ enum TUiTextSlot : int {
   PasswordWithheldSlot = 100,    // an open days' account's first secure login not sent: no encryption
   NoRefereeSlot = 101,           // an open days' account whose password the server cannot check
   DrawOfferOutSlot = 102,        // caption of BRemis while this board's draw offer is out
+  NameTakenSlot = 103,           // a new account the server refused: the name is taken or too like one; %1 it
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -139,7 +140,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = DrawOfferOutSlot + 1;
+inline constexpr int AllUiTextSlots = NameTakenSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.

@@ -184,13 +184,21 @@ TEST_F(EnteringTest, ANameOfTwentyCharactersIsTypedWhole) {
 
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
-  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
-  EXPECT_TRUE(Form->Session().UserName().isEmpty());
-  EXPECT_TRUE(LoginShown());
-  EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
-  // The player is told; nothing else shows.
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(LoginRefusedSlot));
+  // A new account of a taken name, and a login with a wrong password.
+  const std::pair<bool, QString> cases[] = {
+      {true, Form->UiText(NameTakenSlot).arg(QStringLiteral("ann"))},
+      {false, Form->UiText(LoginRefusedSlot)},
+  };
+  for (const auto& [newAccount, told] : cases) {
+    Dialogs.Messages.clear();
+    EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), newAccount);
+    EXPECT_TRUE(Form->Session().UserName().isEmpty());
+    EXPECT_TRUE(LoginShown());
+    EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
+    // The player is told; nothing else shows.
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, told);
+  }
 }
 
 }  // namespace
