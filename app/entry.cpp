@@ -25,7 +25,12 @@ int RunWindows(const TEntryOptions& options) {
     auto form1 = std::make_unique<TForm1>(formOptions);
     auto form2 = std::make_unique<TForm2>();
     form1->ServerLink = form2.get();
-    form1->OnClosed = [&form2] { form2->close(); };
+    // The window closed is the program's end, whatever handler or box may
+    // still be on its way out.
+    form1->OnClosed = [&form2] {
+      form2->close();
+      QCoreApplication::exit(0);
+    };
     if (options.Maximized) {
       // Without a window manager to maximise it, the window still fills the
       // screen.

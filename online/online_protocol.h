@@ -26,8 +26,17 @@ namespace quorvine {
 // Withheld and NoReferee are Login's alone, for an account of a secure
 // server's open days, whose first login sends the password itself: Withheld
 // when the connection is neither encrypted nor to this machine (nothing was
-// sent), NoReferee when the server cannot check that password.
-enum class TOutcome { Done, Refused, Unknown, Withheld, NoReferee };
+// sent), NoReferee when the server cannot check that password. Agreed is
+// OfferDraw's alone: the offer met the opponent's standing offer on the
+// player's turn, and the game ended drawn with the player's move.
+enum class TOutcome { Done, Refused, Unknown, Withheld, NoReferee, Agreed };
+
+// What a look for the opponent's draw offers found.
+enum class TDrawOffers {
+  None,     // nothing new
+  Offered,  // an offer of the opponent's, not shown before
+  Agreed,   // both had offered: the game ended drawn with this player's move (a secure server's)
+};
 
 template <class T>
 struct TReply {
@@ -217,10 +226,16 @@ class TOnlineProtocol {
   virtual TOutcome EndGame(const std::string& game, int result, bool white, bool closing) = 0;
   // The player's row back to "online" after the game.
   virtual TOutcome BackOnline() = 0;
-  virtual TOutcome OfferDraw(const std::string& game, const std::string& opponent) = 0;
-  // Takes the opponent's offers to the player made since the game's start
-  // (the server's time as one number); true when there was one.
-  virtual TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) = 0;
+  // A draw offer to the opponent. An offer that meets the opponent's own
+  // (made since the game's start, the server's time as one number) agrees
+  // the draw: Agreed on the player's turn; otherwise Done, and the draw is
+  // made on the opponent's turn (a secure server makes it when the
+  // opponent next takes offers; an open one leaves it to the opponent's
+  // board, which holds an offer of its own and finds this one).
+  virtual TOutcome OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) = 0;
+  // Takes the opponent's offers to the player made since the game's start.
+  virtual TReply<TDrawOffers> TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                             std::int64_t since) = 0;
 
   // --- the ladder ----------------------------------------------------------------------------
   // Every account, best first under order (plain arithmetic over the

@@ -361,13 +361,36 @@ TOutcome TOpenProtocol::BackOnline() {
   return TOutcome::Done;
 }
 
-TOutcome TOpenProtocol::OfferDraw(const std::string& game, const std::string& opponent) {
+// The opponent's standing offer is taken first: on the player's turn the
+// offer then accepts it, as the move that takes an offer does; otherwise
+// the player's own offer goes out, and the opponent's board, which holds an
+// offer of its own, takes it as agreement on its turn.
+TOutcome TOpenProtocol::OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) {
+  const TReply<TDrawOffers> standing = TakeDrawOffers(game, opponent, since);
+  if (!standing.Answered()) return TOutcome::Unknown;
+  if (standing.Value == TDrawOffers::Offered) {
+    const TReply<std::optional<TGameTurn>> turn = GameTurn(game);
+    if (!turn.Answered()) return TOutcome::Unknown;
+    if (turn.Value && turn.Value->TurnOf(Name)) {
+      switch (DeliverMove(game, DrawAcceptText, turn.Value->LastMove)) {
+        case TMoveDelivery::Written:
+          return TOutcome::Agreed;
+        case TMoveDelivery::Unknown:
+          return TOutcome::Unknown;
+        case TMoveDelivery::Refused:
+        case TMoveDelivery::Rejected:
+          return TOutcome::Refused;
+      }
+    }
+  }
   return PostLine(Name, game, opponent, DrawOfferText);
 }
 
-TReply<bool> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) {
-  return ReplyFrom<bool>(Channel.Run(sql::TakeDrawOffers, {game, Name, opponent, std::string(DrawOfferText), since}),
-                         [](const TSqlResult& found) { return found.RowsAffected > 0; });
+TReply<TDrawOffers> TOpenProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                                  std::int64_t since) {
+  return ReplyFrom<TDrawOffers>(
+      Channel.Run(sql::TakeDrawOffers, {game, Name, opponent, std::string(DrawOfferText), since}),
+      [](const TSqlResult& found) { return found.RowsAffected > 0 ? TDrawOffers::Offered : TDrawOffers::None; });
 }
 
 // --- the ladder ------------------------------------------------------------------------------

@@ -33,8 +33,8 @@ class TOpenProtocol : public TOnlineProtocol {
 
   TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
   TOutcome BackOnline() override;
-  TOutcome OfferDraw(const std::string& game, const std::string& opponent) override;
-  TReply<bool> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) override;
+  TOutcome OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) override;
+  TReply<TDrawOffers> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) override;
 
   TReply<std::vector<TLadderRow>> Ladder(const std::string& order) override;
   TReply<std::optional<std::int64_t>> Rank(const std::string& name, const std::string& order) override;

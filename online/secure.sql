@@ -139,7 +139,7 @@ CREATE TABLE IF NOT EXISTS Partie (
   JmenoHry VARCHAR(20) NOT NULL,
   ABily TINYINT NULL,                         -- 1: the creator plays white; NULL: not known (older games)
   NabidkaOd VARCHAR(20) NULL,                 -- who offers a draw now
-  NabidkaVidena TINYINT NOT NULL DEFAULT 0,   -- the opponent has been shown that offer
+  NabidkaVidena TINYINT NOT NULL DEFAULT 0,   -- the opponent has been shown that offer; 2: agreed to it
   Zapocteno TINYINT NOT NULL DEFAULT 0,       -- the result has been counted
   PRIMARY KEY (JmenoHry),
   CONSTRAINT GameFacts FOREIGN KEY (JmenoHry) REFERENCES Hry (JmenoHry) ON DELETE CASCADE
@@ -1395,12 +1395,46 @@ BEGIN
   SELECT answer AS Pocet;
 END//
 
--- A draw offer of the player whose key it is, in their running game.
+-- A draw agreed by both players, made as the move "Remiza" of who, whose
+-- turn it is (turn: the row's ANaTahu), within the caller's transaction (the
+-- game's rows locked): the same path as the move that takes an offer, so the
+-- referee counts the draw. made is 1 when the draw was made; a mover whose
+-- time ran out ends the game on time instead.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_agree_draw(IN game VARCHAR(20),
+    IN who VARCHAR(20), IN creatorMoves TINYINT, IN turn TINYINT, OUT made TINYINT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE late TINYINT DEFAULT 0;
+  DECLARE accepted TINYINT DEFAULT 0;
+  SET made = 0;
+  agree: BEGIN
+    CALL q_clock_move(game, creatorMoves, late);
+    IF late THEN LEAVE agree; END IF;
+    CALL q_referee_move(game, who, 'Remiza', accepted);
+    IF NOT accepted THEN LEAVE agree; END IF;
+    UPDATE Hry SET Tah = 'Remiza', ANaTahu = 1 - turn WHERE JmenoHry = game;
+    UPDATE Partie SET NabidkaOd = NULL, NabidkaVidena = 0 WHERE JmenoHry = game;
+    SET made = 1;
+  END agree;
+END//
+
+-- A draw offer of the player whose key it is, in their running game. An
+-- offer that meets the opponent's standing offer agrees the draw: on the
+-- player's turn it is made at once (answer 2, the game ended drawn as the
+-- player's move); otherwise the opponent's offer is marked agreed
+-- (NabidkaVidena 2), and the opponent's next look for offers on their turn
+-- makes the draw.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_offer_draw(IN k LONGTEXT, IN game LONGTEXT,
     IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
+  DECLARE creator VARCHAR(20);
+  DECLARE other VARCHAR(20);
+  DECLARE turn TINYINT;
+  DECLARE offerBy VARCHAR(20);
+  DECLARE counted TINYINT;
+  DECLARE made TINYINT DEFAULT 0;
   DECLARE answer INT DEFAULT 0;
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
@@ -1415,7 +1449,20 @@ BEGIN
     CALL q_claim(request, seen);
     IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET claimed = 1;
-    IF NOT EXISTS (SELECT 1 FROM Hry WHERE JmenoHry = game AND Stav = 'hraje' AND (AJmeno = who OR BJmeno = who)) THEN
+    SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.NabidkaOd, COALESCE(p.Zapocteno, 0)
+      INTO creator, other, turn, offerBy, counted
+      FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.JmenoHry = game AND h.Stav = 'hraje' AND (h.AJmeno = who OR h.BJmeno = who) FOR UPDATE;
+    IF creator IS NULL OR counted THEN LEAVE work; END IF;
+    SET other = IF(creator = who, other, creator);
+    IF offerBy = other THEN
+      IF (creator = who AND turn = 1) OR (creator <> who AND turn = 0) THEN
+        CALL q_agree_draw(game, who, creator = who, turn, made);
+        SET answer = IF(made, 2, 0);
+      ELSE
+        UPDATE Partie SET NabidkaVidena = 2 WHERE JmenoHry = game;
+        SET answer = 1;
+      END IF;
       LEAVE work;
     END IF;
     INSERT INTO Partie (JmenoHry, NabidkaOd) VALUES (game, who)
@@ -1427,12 +1474,20 @@ BEGIN
   SELECT answer AS Pocet;
 END//
 
--- 1 when the opponent offers a draw that this player has not been shown yet.
+-- 1 when the opponent offers a draw that this player has not been shown yet;
+-- 2 when an offer both players agreed to (NabidkaVidena 2) was made a draw
+-- now, as this player's move on their turn.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_take_draw_offer(IN k LONGTEXT, IN game LONGTEXT,
     IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20);
+  DECLARE creator VARCHAR(20);
+  DECLARE other VARCHAR(20);
+  DECLARE turn TINYINT;
+  DECLARE agreed TINYINT;
+  DECLARE counted TINYINT;
+  DECLARE made TINYINT DEFAULT 0;
   DECLARE answer INT DEFAULT 0;
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
@@ -1447,6 +1502,15 @@ BEGIN
     CALL q_claim(request, seen);
     IF seen IS NOT NULL THEN SET answer = seen; LEAVE work; END IF;
     SET claimed = 1;
+    SELECT h.AJmeno, h.BJmeno, h.ANaTahu, p.NabidkaVidena = 2 AND p.NabidkaOd IS NOT NULL, COALESCE(p.Zapocteno, 0)
+      INTO creator, other, turn, agreed, counted
+      FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry
+      WHERE h.JmenoHry = game AND h.Stav = 'hraje' AND (h.AJmeno = who OR h.BJmeno = who) FOR UPDATE;
+    IF agreed AND NOT counted AND ((creator = who AND turn = 1) OR (creator <> who AND turn = 0)) THEN
+      CALL q_agree_draw(game, who, creator = who, turn, made);
+      SET answer = IF(made, 2, 0);
+      LEAVE work;
+    END IF;
     UPDATE Partie p JOIN Hry h ON h.JmenoHry = p.JmenoHry
       SET p.NabidkaVidena = 1
       WHERE p.JmenoHry = game AND p.NabidkaVidena = 0 AND h.Stav = 'hraje'

@@ -235,16 +235,24 @@ TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool whit
 
 TOutcome TSecureProtocol::BackOnline() { return OutcomeOf(Write(secure::BackOnline, {Key})); }
 
-TOutcome TSecureProtocol::OfferDraw(const std::string& game, const std::string& opponent) {
+// The server takes an offer that meets the opponent's standing one as
+// agreement (answer 2: drawn now, as the player's move).
+TOutcome TSecureProtocol::OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) {
   static_cast<void>(opponent);  // the server knows the game's other player
-  return OutcomeOf(Write(secure::OfferDraw, {Key, game}));
+  static_cast<void>(since);
+  const TSqlResult result = Write(secure::OfferDraw, {Key, game});
+  if (result.Ran() && CountOf(result) == 2) return TOutcome::Agreed;
+  return OutcomeOf(result);
 }
 
-TReply<bool> TSecureProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) {
+TReply<TDrawOffers> TSecureProtocol::TakeDrawOffers(const std::string& game, const std::string& opponent,
+                                                    std::int64_t since) {
   static_cast<void>(opponent);  // the server knows the offers of this game
   static_cast<void>(since);
-  return ReplyFrom<bool>(Write(secure::TakeDrawOffer, {Key, game}),
-                         [](const TSqlResult& found) { return CountOf(found) > 0; });
+  return ReplyFrom<TDrawOffers>(Write(secure::TakeDrawOffer, {Key, game}), [](const TSqlResult& found) {
+    const std::int64_t answer = CountOf(found);
+    return answer == 2 ? TDrawOffers::Agreed : answer == 1 ? TDrawOffers::Offered : TDrawOffers::None;
+  });
 }
 
 // --- the ladder ------------------------------------------------------------------------------

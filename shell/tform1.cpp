@@ -12,12 +12,14 @@
 #include "kit/image_box.h"
 #include "kit/panel.h"
 #include "kit/program_error.h"
+#include "kit/silent_dialogs.h"
 #include "kit/sound_effects.h"
 #include "shell/qt_translation.h"
 #include "shell/settings_file.h"
 #include "kit/shape.h"
 #include "shell/text_fields.h"
 #include "shell/text_file.h"
+#include "shell/tform2.h"
 
 namespace quorvine {
 namespace {
@@ -40,6 +42,7 @@ TForm1::TForm1(const TForm1Options& options, QWidget* parent)
       FolderSet(options.Folders),
       Folder(options.Folders.Data),
       DialogsUsed(options.UserDialogs),
+      NoDialogs(std::make_unique<TSilentDialogs>()),
       ShowOnlineButton(options.ShowOnlineButton) {
   if (!Folder.endsWith(u'/')) Folder.append(u'/');
   QtTexts = std::make_unique<TQtTranslation>();
@@ -89,8 +92,13 @@ void TForm1::CreateTimers() {
   ConnectHandler(Anim, &QTimer::timeout, this, [this] { AnimTimer(); });
   ConnectHandler(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
   ConnectHandler(TRefresh, &QTimer::timeout, this, [this] { TRefreshTimer(); });
+  CloseRetry = new QTimer(this);
+  CloseRetry->setInterval(50);
+  ConnectHandler(CloseRetry, &QTimer::timeout, this, [this] { RetryClose(); });
   Timer2->start();
 }
+
+Dialogs& TForm1::UserDialogs() const { return Leaving ? *NoDialogs : *DialogsUsed; }
 
 void TForm1::ReadSettingsFile() {
   const TSettings settings = ReadSettings(FolderSet.Settings + QStringLiteral("Quorvine.ini"));
@@ -149,8 +157,39 @@ void TForm1::LoadMenuPictures() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // A close that comes in the middle of a handler (its statement waiting
+  // for the server, or the refresh about to show a box) waits for it: the
+  // handler ends without boxes, and the window then closes.
+  if (!Closed && HandlerRunning()) {
+    event->ignore();
+    if (!Leaving) CloseAskedMs = TickCount();
+    Leaving = true;
+    if (ServerLink) ServerLink->UserDialogs = nullptr;
+    CloseRetry->start();
+    return;
+  }
   FormClose();
   event->accept();
+}
+
+bool TForm1::HandlerRunning() const { return Refreshing || (ServerLink && ServerLink->Busy); }
+
+void TForm1::RetryClose() {
+  if (!HandlerRunning()) {
+    CloseRetry->stop();
+    close();
+    return;
+  }
+  // A server that does not answer (the link reconnecting) keeps the program
+  // no longer: the settings are written and the link ends the process as
+  // its quit button does.
+  if (TickCount() - CloseAskedMs < CloseWaitMs || !ServerLink) return;
+  CloseRetry->stop();
+  try {
+    WriteSettingsFile();
+  } catch (const TProgramError&) {
+  }
+  ServerLink->QuitRequested = true;
 }
 
 void TForm1::FormClose() {
@@ -165,6 +204,9 @@ void TForm1::FormClose() {
   } catch (const TProgramError& error) {
     ShowError(UserDialogs(), this, error.Message);
   }
+  // Nothing asks the user anything once the window is gone.
+  Leaving = true;
+  if (ServerLink) ServerLink->UserDialogs = nullptr;
   ResetBoardState();
   Game().EndReplay();
   if (OnClosed) OnClosed();

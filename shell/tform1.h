@@ -78,6 +78,7 @@ class TQtTranslation;
 class TForm2;
 class TOwnerDrawnList;
 class TOnlineProtocol;
+enum class TDrawOffers;
 
 // A colour dialog keeps the colour last confirmed in it.
 struct TColorDialog {
@@ -108,6 +109,8 @@ inline constexpr int SavedGameFileRole = Qt::UserRole;
 // The smallest size of the window.
 inline constexpr int MinimumWindowWidth = 500;
 inline constexpr int MinimumWindowHeight = 350;
+// How long a close waits for a handler that waits for the server.
+inline constexpr int CloseWaitMs = 10000;
 
 class TForm1 : public QWidget {
  public:
@@ -227,6 +230,7 @@ class TForm1 : public QWidget {
   QCheckBox* CBBil = nullptr;         // "vy jste bílý": the creator plays white
   QComboBox* CBTempo = nullptr;       // the time control of a game to create (a secure server only)
   QPushButton* Button3 = nullptr;     // "Založit hru", create a game
+  QLabel* LWaiting = nullptr;         // "Čekám na soupeře": the game created waits to be joined
   QPushButton* Button10 = nullptr;    // "Statistiky hráčů", the ladder
   QPushButton* BOdhl = nullptr;       // "Odhlásit se", log out
   QPushButton* BPgnLobby = nullptr;   // "Export PGN…": the online game just finished, as PGN
@@ -261,12 +265,21 @@ class TForm1 : public QWidget {
 
   // --- program files --------------------------------------------------------
   const TProgramFolders& Folders() const { return FolderSet; }
-  Dialogs& UserDialogs() const { return *DialogsUsed; }
+  // The user's dialogs; once the window is going away, dialogs that show
+  // nothing (every question cancelled).
+  Dialogs& UserDialogs() const;
 
   // --- closing (shell/tform1.cpp) ------------------------------------------
-  // Run at the end of FormClose: closes the server link window.
+  // Run at the end of FormClose: closes the server link window and ends the
+  // program's event loop.
   std::function<void()> OnClosed;
   void FormClose();
+  // Whether a handler is half-way (the refresh, or a statement waiting for
+  // its answer): a close request then waits for it, without its boxes.
+  bool HandlerRunning() const;
+  // A close that waited: done once no handler runs; after CloseWaitMs the
+  // program ends without waiting for the server any longer.
+  void RetryClose();
   void ResetBoardState();
 
   // --- menu (shell/tform1_menu.cpp) -----------------------------------------
@@ -419,6 +432,8 @@ class TForm1 : public QWidget {
   // Fills the grid with the counters of the account; false (grid unchanged)
   // when there is none. Throws TProgramError when a counter is no integer.
   bool ShowPlayerStats(TStringGrid& grid, const QString& name);
+  // The heads of the profile grid's rows and columns, in the language chosen.
+  void ShowProfileCaptions(TStringGrid& grid);
   // The player's piece picture: its kind from all games against the icon
   // limits, its colour the colour played more often.
   void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
@@ -494,7 +509,11 @@ class TForm1 : public QWidget {
   TProgramFolders FolderSet;
   QString Folder;  // FolderSet.Data: the program's own read-only files
   Dialogs* DialogsUsed;
+  std::unique_ptr<Dialogs> NoDialogs;  // answers once the window is going away
   bool Closed = false;
+  bool Leaving = false;          // a close was asked for: no box shows any more
+  QTimer* CloseRetry = nullptr;  // retries a close that waits for a handler
+  std::int64_t CloseAskedMs = 0;
   bool ShowOnlineButton;
   std::unique_ptr<TQtTranslation> QtTexts;  // Qt's own dialogs in the chosen language
 
@@ -562,16 +581,23 @@ class TForm1 : public QWidget {
   bool FitsServer(const QString& text, int limit);
   void RefreshGame();
   void EnterOnlineGame(const QString& game, bool white);
+  // The lobby says whether the game this player created waits to be joined.
+  void ShowWaitingForJoin(bool waiting);
   void ReceiveMove(const QString& text);
   QString LastMoveText() const;
   void ShowDrawOffer(bool offered);
+  // The draw button shows the offers of the game: the opponent's (marked)
+  // and this board's own (its caption says it is out).
+  void ShowDrawOffers();
+  // Takes the opponent's offer on this board's turn: the game ends drawn.
+  void AcceptDrawOffer();
   void OnlineResign();
   void OnlineDraw();
   void LeaveVanishedGame();
   // Sends PendingMove; false while it is not known to be on the game row.
   bool SendPendingMove();
-  // Takes the opponent's draw offers of this game; true when there was one.
-  bool TakeDrawOffers();
+  // Takes the opponent's draw offers of this game.
+  TDrawOffers TakeDrawOffers();
   // The player's row back to "online" after a game.
   void BackOnline();
   // A game that cannot go on is removed without a result, after the player

@@ -79,6 +79,13 @@ void TForm1::BPrihlClick() {
   const QString room = LanguageRoom();
   // What was typed stays when the login did not happen.
   const TOutcome login = Online().Login(Utf8(EName->text()), Utf8(EPass->text()), Utf8(room), CBNovyUcet->isChecked());
+  if (login == TOutcome::Refused && CBNovyUcet->isChecked()) {
+    // A new account refused: its name is taken (a right password would
+    // have logged in to it).
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(),
+                             UiText(NameTakenSlot).arg(VisibleText(EName->text())));
+    return;
+  }
   if (login != TOutcome::Done) {
     TellNotDone(login == TOutcome::Unknown     ? LoginNoAnswerSlot
                 : login == TOutcome::Withheld  ? PasswordWithheldSlot
@@ -136,8 +143,10 @@ void TForm1::LeaveOnlineSession() {
   // The next player starts with an empty input line.
   EChat->setText(Session().ChatDraft());
   POnline->hide();
+  ShowWaitingForJoin(false);
   PMenu->show();
-  Button1->hide();
+  // Online play can be entered again at once.
+  Button1->setVisible(ShowOnlineButton);
   for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
   LBGames->hide();
   Label2->hide();

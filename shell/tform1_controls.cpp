@@ -147,7 +147,7 @@ void TForm1::CreateLoginControls() {
   Label5 = MakeLabel(PMenu, QStringLiteral("Jméno:\n\n\nHeslo:"), QRect(560, 420, 60, 70));
   EName = new QLineEdit(PMenu);
   EName->setGeometry(620, 420, 150, 24);
-  EName->setMaxLength(15);
+  EName->setMaxLength(20);
   EPass = new QLineEdit(PMenu);
   EPass->setEchoMode(QLineEdit::Password);
   EPass->setMaxLength(15);

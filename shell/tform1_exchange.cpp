@@ -10,6 +10,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "online/move_code.h"
+#include "online/online_protocol.h"
 #include "online/server_names.h"
 #include "shell/tform2.h"
 #include "shell/tform1.h"
@@ -77,11 +78,11 @@ bool TForm1::SendPendingMove() {
   return false;
 }
 
-bool TForm1::TakeDrawOffers() {
-  if (Session().Opponent().isEmpty() || Session().GameStart().isEmpty()) return false;
-  return Online()
-      .TakeDrawOffers(Utf8(Session().GameName()), Utf8(Session().Opponent()), Session().GameStart().toLongLong())
-      .Value;
+TDrawOffers TForm1::TakeDrawOffers() {
+  if (Session().Opponent().isEmpty() || Session().GameStart().isEmpty()) return TDrawOffers::None;
+  const TReply<TDrawOffers> offers = Online().TakeDrawOffers(Utf8(Session().GameName()), Utf8(Session().Opponent()),
+                                                             Session().GameStart().toLongLong());
+  return offers.Answered() ? offers.Value : TDrawOffers::None;
 }
 
 void TForm1::RefreshGame() {
@@ -112,9 +113,14 @@ void TForm1::RefreshGame() {
   const TReply<std::optional<std::string>> state = Online().PlayerState(other);
   if (!state.Answered()) return;
   if (state.Value.value_or(std::string()) != "hraje") return LeaveVanishedGame();
-  if (Game().WaitingForOpponent()) return;
   if (Session().GameStart().isEmpty()) Session().SetGameStart(ServerTimeText());
-  if (TakeDrawOffers()) ShowDrawOffer(true);
+  // The opponent's offers show on either turn.
+  const TDrawOffers offers = TakeDrawOffers();
+  if (offers == TDrawOffers::Agreed) return AgreeDraw();  // the server made the agreed draw this board's move
+  if (offers == TDrawOffers::Offered) ShowDrawOffer(true);
+  // Two offers crossed: on this board's turn, its own takes the opponent's.
+  const bool myTurn = (Game().Board().SideToMove == White) == Session().IAmWhite() && !Game().WaitingForOpponent();
+  if (myTurn && Session().DrawOffered() && Session().OpponentOffersDraw()) AcceptDrawOffer();
 }
 
 void TForm1::ReceiveMove(const QString& text) {
@@ -137,9 +143,16 @@ void TForm1::ReceiveMove(const QString& text) {
 
 void TForm1::ShowDrawOffer(bool offered) {
   Session().SetOpponentOffersDraw(offered);
-  BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
-  BRemis->setToolTip(offered ? UiText(DrawOfferedSlot) : QString());
+  ShowDrawOffers();
   if (offered) Chess1Paint();
+}
+
+void TForm1::ShowDrawOffers() {
+  const bool offered = Session().InGame() && Session().OpponentOffersDraw();
+  const bool own = Session().InGame() && Session().DrawOffered() && !offered;
+  BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
+  BRemis->setToolTip(offered ? UiText(DrawOfferedSlot) : own ? UiText(DrawOfferOutSlot) : QString());
+  BRemis->setText(own ? UiText(DrawOfferOutSlot) : UiText(DrawCaptionSlot));
 }
 
 void TForm1::OnlineResign() {
@@ -150,25 +163,31 @@ void TForm1::OnlineResign() {
   ResignGame();
 }
 
+void TForm1::AcceptDrawOffer() {
+  // The opponent's board learns it from the game row.
+  Session().SetPendingMove(QString::fromLatin1(DrawAcceptText));
+  SendPendingMove();
+  AgreeDraw();
+}
+
 void TForm1::OnlineDraw() {
-  const bool myTurn = (Game().Board().SideToMove == White) == Session().IAmWhite() && !Game().WaitingForOpponent();
-  if (Session().OpponentOffersDraw() && myTurn && !Game().GameOver()) {
-    // Accepting: the opponent's board learns it from the game row.
-    Session().SetPendingMove(QString::fromLatin1(DrawAcceptText));
-    SendPendingMove();
-    AgreeDraw();
-    return;
-  }
-  Session().SetDrawOffered(true);
   if (Game().GameOver()) return;
+  const bool myTurn = (Game().Board().SideToMove == White) == Session().IAmWhite() && !Game().WaitingForOpponent();
+  if (Session().OpponentOffersDraw() && myTurn) return AcceptDrawOffer();
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(Utf8(Session().GameName()));
   TOutcome offered = TOutcome::Unknown;
   if (turn.Answered() && turn.Value) {
     const std::string me = Utf8(Session().UserName());
-    offered = Online().OfferDraw(Utf8(Session().GameName()),
-                                 SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator);
+    const std::string other = SameServerName(turn.Value->Creator, me) ? turn.Value->Opponent : turn.Value->Creator;
+    Session().SetOpponent(QString::fromStdString(other));
+    if (Session().GameStart().isEmpty()) Session().SetGameStart(ServerTimeText());
+    offered = Online().OfferDraw(Utf8(Session().GameName()), other, Session().GameStart().toLongLong());
   }
-  if (offered != TOutcome::Done) TellNotDone(DrawOfferNotSentSlot);
+  // The offer met the opponent's on this board's turn: drawn with this move.
+  if (offered == TOutcome::Agreed) return AgreeDraw();
+  if (offered != TOutcome::Done) return TellNotDone(DrawOfferNotSentSlot);
+  Session().SetDrawOffered(true);
+  ShowDrawOffers();
 }
 
 void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
@@ -197,6 +216,7 @@ void TForm1::BackOnline() {
 }
 
 void TForm1::ReturnToLobby() {
+  Session().SetDrawOffered(false);
   ShowDrawOffer(false);
   CBMistnost->setEditText(LanguageRoom());
   CBMistnostChange();

@@ -33,6 +33,7 @@ void TForm1::StartGame(bool online) {
   BZavrit->hide();
   ClearChat();
   Session().SetDrawOffered(false);
+  ShowDrawOffers();
   Button14->setVisible(!online);
   if (online) {
     ShowOwnSideBelow(Session().IAmWhite());
@@ -73,6 +74,7 @@ void TForm1::ClickSquare(int x, int y) {
 void TForm1::AfterMove() {
   if (Game().GameOver()) return;
   Session().SetDrawOffered(false);
+  ShowDrawOffers();
   const TRecordedMove move = Game().RecordMove();
   const bool czech = CBJazyk->currentText() == QStringLiteral("Česky");
   EnterInMoveList(MoveListText(move.MovedPiece, move.From, move.To, move.Captured, czech));

@@ -99,13 +99,7 @@ bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
   if (!read.Value) return false;
   std::array<QString, 5> counters;
   for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = QString::fromStdString((*read.Value)[i]);
-  grid.SetCell(1, 0, UiText(ProfileWhiteSlot));
-  grid.SetCell(2, 0, UiText(ProfileBlackSlot));
-  grid.SetCell(3, 0, UiText(ProfileTotalSlot));
-  grid.SetCell(0, 1, UiText(ProfileWinsSlot));
-  grid.SetCell(0, 2, UiText(ProfileLossesSlot));
-  grid.SetCell(0, 3, UiText(ProfileDrawsSlot));
-  grid.SetCell(0, 4, UiText(ProfileTotalSlot));
+  ShowProfileCaptions(grid);
   grid.SetCell(1, 3, QStringLiteral("---"));
   grid.SetCell(2, 3, QStringLiteral("---"));
   grid.SetCell(1, 1, counters[0]);
@@ -119,6 +113,16 @@ bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
   grid.SetCell(3, 2, Number(CellNumber(grid, 1, 2) + CellNumber(grid, 2, 2)));
   grid.SetCell(3, 4, Number(CellNumber(grid, 3, 1) + CellNumber(grid, 3, 2) + CellNumber(grid, 3, 3)));
   return true;
+}
+
+void TForm1::ShowProfileCaptions(TStringGrid& grid) {
+  grid.SetCell(1, 0, UiText(ProfileWhiteSlot));
+  grid.SetCell(2, 0, UiText(ProfileBlackSlot));
+  grid.SetCell(3, 0, UiText(ProfileTotalSlot));
+  grid.SetCell(0, 1, UiText(ProfileWinsSlot));
+  grid.SetCell(0, 2, UiText(ProfileLossesSlot));
+  grid.SetCell(0, 3, UiText(ProfileDrawsSlot));
+  grid.SetCell(0, 4, UiText(ProfileTotalSlot));
 }
 
 void TForm1::ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames) {

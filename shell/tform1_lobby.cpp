@@ -3,6 +3,7 @@
 // lobby, the running game and the chat up to date.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -89,6 +90,7 @@ void TForm1::Button3Click() {
   Session().CreateGame(game, CBBil->isChecked(), ServerTimeText());
   Game().SetWaitingForOpponent(true);
   ShowTurn();
+  ShowWaitingForJoin(true);
   if (!ChosenTimeControl().None()) {
     // White's clock runs from the join: the creator looks for it more often.
     Session().SetWaitsWithClock(true);
@@ -123,6 +125,8 @@ void TForm1::EnterOnlineGame(const QString& game, bool white) {
   PMenu->hide();
   StartGame(true);
   POnline->hide();
+  // The lobby is hidden first: its layout leaves the game's chat where it is.
+  ShowWaitingForJoin(false);
   Game().SetWaitingForOpponent(!Session().IAmWhite());
   ShowTurn();
   EndedOnTime();
@@ -169,6 +173,11 @@ void TForm1::RefreshLobbyLists() {
       games << OpenGameItem(game, TimeControlText(game.Clock, QStringLiteral("%1+%2")));
     LBHry->Refill(games);
   }
+}
+
+void TForm1::ShowWaitingForJoin(bool waiting) {
+  LWaiting->setVisible(waiting);
+  POnlineResize();
 }
 
 QString TForm1::ServerTimeText() {

@@ -56,6 +56,9 @@ void TForm1::CreateLobby() {
   CBBil->setGeometry(665, 500, 136, 20);
   CBBil->setChecked(true);
   Button3 = MakeButton(POnline, QStringLiteral("Založit hru"), QRect(665, 522, 136, 25));
+  LWaiting = MakeLabel(POnline, QStringLiteral("Čekám na soupeře"), QRect(665, 480, 136, 16));
+  LWaiting->setStyleSheet(QStringLiteral("color: yellow; font-weight: bold;"));
+  LWaiting->hide();
   Button10 = MakeButton(POnline, QStringLiteral("Statistiky hráčů"), QRect(665, 560, 136, 25));
   BOdhl = MakeButton(POnline, QStringLiteral("Odhlásit se"), QRect(665, 600, 136, 25));
   Bevel2 = new QFrame(POnline);

@@ -57,7 +57,7 @@ void TForm1::POnlineResize() {
   // take a fifth of a large window each.
   int needed = 0;
   for (const QWidget* control : std::initializer_list<const QWidget*>{Button7, BPgnLobby, Button3, Button10, BOdhl,
-                                                                      CBBil, CBTempo, Label7, Label8})
+                                                                      CBBil, CBTempo, Label7, Label8, LWaiting})
     needed = std::max(needed, control->sizeHint().width() + 4);
   const int side = std::max(needed, std::min(w / 5, LobbyColumnMaxWidth));
   const int right = w - LobbyMargin - side;
@@ -80,7 +80,11 @@ void TForm1::POnlineResize() {
   CBTempo->setVisible(ServerLink && ServerLink->Secure());
   const int tempoHeight = CBTempo->sizeHint().height();
   CBTempo->setGeometry(right, CBBil->y() - 2 - tempoHeight, side, tempoHeight);
-  const int playersBottom = CBTempo->isVisible() ? CBTempo->y() : CBBil->y();
+  // While the game created waits to be joined, that is said above.
+  const int choicesTop = CBTempo->isVisible() ? CBTempo->y() : CBBil->y();
+  const int waitingHeight = LWaiting->sizeHint().height();
+  LWaiting->setGeometry(right, choicesTop - 2 - waitingHeight, side, waitingHeight);
+  const int playersBottom = LWaiting->isVisible() ? LWaiting->y() : choicesTop;
   Label7->setGeometry(right, headTop, side, Label7->height());
   LBUziv->setGeometry(right, listTop, side, playersBottom - 6 - listTop);
   // The middle: the news above the chat.

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 44> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 46> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -71,6 +71,10 @@ constexpr std::array<std::pair<int, const char*>, 44> BuiltInTexts = {{
     {OwnSideBelowCaptionSlot, "My side at the bottom"},
     {MoveSoundsCaptionSlot, "Move sounds"},
     {GuideTitleSlot, "Quorvine – rules"},
+    {DrawOfferOutSlot, "Draw offered"},
+    {NameTakenSlot,
+     "The name \"%1\" is already taken (or too like a taken name). Choose another name – or, if it is your account, "
+     "enter its password."},
 }};
 
 // The rows run in slot order from the first slot past the form's to the

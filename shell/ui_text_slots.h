@@ -82,7 +82,7 @@ enum TUiTextSlot : int {
   ProfileWinsSlot = 52,           // the profile grid's row of wins, "Výhry"
   ProfileLossesSlot = 53,         // the profile grid's row of losses, "Prohry"
   ProfileDrawsSlot = 54,          // the profile grid's row of draws, "Remízy"
-  WaitingForOpponentSlot = 55,    // unused, "Čekám na soupeře"
+  WaitingForOpponentSlot = 55,    // caption of LWaiting while a created game waits, "Čekám na soupeře"
   OpponentLeftSlot = 56,          // unused, "Soupeř odešel"
   ChooseGameFirstSlot = 57,       // joining with no open game chosen, "Nejprve vyberte hru ze seznamu."
   ReconnectTitleSlot = 58,        // caption of TForm2's reconnect dialog, "Čekejte prosím"
@@ -140,6 +140,8 @@ enum TUiTextSlot : int {
   OwnSideBelowCaptionSlot = 108,  // caption of CBStrana: own side at the bottom against the computer and online
   MoveSoundsCaptionSlot = 109,    // caption of CBZvuk: a sound on every move, capture and check
   GuideTitleSlot = 110,           // title of the guide's window when the program shows it itself
+  DrawOfferOutSlot = 111,         // caption of BRemis while this board's draw offer is out
+  NameTakenSlot = 112,            // a new account the server refused: the name is taken or too like one; %1 it
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -147,7 +149,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = GuideTitleSlot + 1;
+inline constexpr int AllUiTextSlots = NameTakenSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.

@@ -2,7 +2,8 @@
 // asking, for the tests of the single-instance lock. The program folder is
 // QUORVINE_TEST_FOLDER; the window quits when its standard input closes.
 // Prints "started" once the window is up, and every message box as
-// "message: TITLE | TEXT".
+// "message: TITLE | TEXT". SIGTERM, SIGINT and SIGHUP end it as they end
+// the program.
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "kit/guarded_application.h"
+#include "app/end_request.h"
 #include "app/entry.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -27,10 +29,12 @@ class TPrintingDialogs : public quorvine::testing::TScriptedDialogs {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quorvine::CatchEndSignals();
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   quorvine::TGuardedApplication application(argc, argv);
+  quorvine::WatchEndRequests();
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
   QObject::connect(&input, &QSocketNotifier::activated, [&input] {
     char buffer[64];

@@ -97,6 +97,19 @@ TEST_F(SingleInstanceTest, ACrashLeavesNoStaleLock) {
   EXPECT_EQ(Stop(*next), 0);
 }
 
+// The end of the session: the window closes, the process ends and the lock
+// goes with it.
+TEST_F(SingleInstanceTest, SigtermEndsTheProgramAndFreesTheLock) {
+  auto first = Start({});
+  ASSERT_TRUE(Output(*first).contains("started"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGTERM), 0);
+  EXPECT_EQ(Finish(*first), 0);
+  EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+  auto next = Start({});
+  EXPECT_FALSE(Output(*next).contains("message:"));
+  EXPECT_EQ(Stop(*next), 0);
+}
+
 TEST_F(SingleInstanceTest, AFailedStartShowsTheErrorAndEndsWithoutTheWindow) {
   Folder.Remove("Docs/index.dat");
   auto copy = Start({});

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kit/panel.h"
@@ -166,15 +167,38 @@ TEST_F(EnteringTest, AModeThatWasNotReadIsALostConnectionNeverAnOpenServer) {
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// The name field takes as many characters as the server keeps of a name.
+TEST_F(EnteringTest, ANameOfTwentyCharactersIsTypedWhole) {
+  const QString name = QStringLiteral("Dvacet znaku jmeno 2");
+  ASSERT_EQ(name.size(), 20);
+  Form->Button1Click();
+  Form->EName->clear();
+  QTest::keyClicks(Form->EName, name + QStringLiteral("xyz"));
+  EXPECT_EQ(Form->EName->text(), name);
+  Form->EPass->setText(QStringLiteral("pw"));
+  Form->CBNovyUcet->setChecked(true);
+  Form->BPrihlClick();
+  EXPECT_EQ(Form->Session().UserName(), name);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='Dvacet znaku jmeno 2'"), 1);
+}
+
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
-  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
-  EXPECT_TRUE(Form->Session().UserName().isEmpty());
-  EXPECT_TRUE(LoginShown());
-  EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
-  // The player is told; nothing else shows.
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(LoginRefusedSlot));
+  // A new account of a taken name, and a login with a wrong password.
+  const std::pair<bool, QString> cases[] = {
+      {true, Form->UiText(NameTakenSlot).arg(QStringLiteral("ann"))},
+      {false, Form->UiText(LoginRefusedSlot)},
+  };
+  for (const auto& [newAccount, told] : cases) {
+    Dialogs.Messages.clear();
+    EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), newAccount);
+    EXPECT_TRUE(Form->Session().UserName().isEmpty());
+    EXPECT_TRUE(LoginShown());
+    EXPECT_EQ(Form->EPass->text(), QStringLiteral("pw"));
+    // The player is told; nothing else shows.
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, told);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "online/move_code.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
@@ -303,6 +304,116 @@ TEST_F(TwoClientsTest, AnOfferedDrawIsAcceptedInTurnOrDeclinedByMoving) {
     EXPECT_TRUE(form->POnline->isVisible());
   }
   EXPECT_EQ(Dialogs.Messages.back().Text, BobDialogs.Messages.back().Text);  // the draw on both
+}
+
+TEST_F(TwoClientsTest, AnOfferShowsOnEitherTurnAndTheOffererSeesItIsOut) {
+  ASSERT_TRUE(StartGame(true));
+  Alice->BRemisClick();  // on her own turn, before her move
+  EXPECT_EQ(Alice->BRemis->text(), Alice->UiText(DrawOfferOutSlot));
+  EXPECT_TRUE(Alice->BRemis->styleSheet().isEmpty());
+  Bob->TRefreshTimer();  // Bob waits for her move
+  EXPECT_TRUE(Bob->Session().OpponentOffersDraw());
+  EXPECT_FALSE(Bob->BRemis->styleSheet().isEmpty());
+  EXPECT_EQ(Bob->BRemis->toolTip(), Bob->UiText(DrawOfferedSlot));
+  ASSERT_TRUE(Play("e2", "e4"));  // her move keeps her offer
+  EXPECT_TRUE(Bob->Session().OpponentOffersDraw());
+  Bob->BRemisClick();  // taken on his turn
+  Alice->TRefreshTimer();
+  EXPECT_EQ(Counters("alice"), "0,0,0,0,1,online");
+  EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
+  EXPECT_EQ(Games(), 0);
+  // Nothing of the offers stays on the button, after the game nor in the next.
+  ASSERT_TRUE(StartGame(true));
+  for (TForm1* form : {Alice, Bob.get()}) {
+    EXPECT_TRUE(form->BRemis->styleSheet().isEmpty());
+    EXPECT_TRUE(form->BRemis->toolTip().isEmpty());
+    EXPECT_EQ(form->BRemis->text(), form->UiText(DrawCaptionSlot));
+  }
+}
+
+// Both press "Remíza" before either board shows the other's offer: the
+// second press takes the first offer, on the second presser's turn at once,
+// otherwise with the first presser's next refresh.
+TEST_F(TwoClientsTest, TwoOffersCrossingMakeADraw) {
+  for (const bool secondOnTurn : {true, false}) {
+    SCOPED_TRACE(secondOnTurn ? "the second press on its turn" : "the second press waiting");
+    const std::string draws = secondOnTurn ? "1" : "2";
+    ASSERT_TRUE(StartGame(true));
+    ASSERT_TRUE(Play("e2", "e4"));  // Bob to move
+    TForm1& first = secondOnTurn ? *Alice : *Bob;
+    TForm1& second = secondOnTurn ? *Bob : *Alice;
+    first.BRemisClick();
+    second.BRemisClick();
+    first.TRefreshTimer();
+    second.TRefreshTimer();
+    for (TForm1* form : {Alice, Bob.get()}) {
+      EXPECT_TRUE(form->Session().GameName().isEmpty());
+      EXPECT_TRUE(form->POnline->isVisible());
+      EXPECT_TRUE(form->BRemis->styleSheet().isEmpty());
+    }
+    EXPECT_EQ(Games(), 0);
+    EXPECT_EQ(Counters("alice"), "0,0,0,0," + draws + ",online");
+    EXPECT_EQ(Counters("bob"), "0,0,0,0," + draws + ",online");
+    ASSERT_FALSE(Dialogs.Messages.empty());
+    ASSERT_FALSE(BobDialogs.Messages.empty());
+    EXPECT_EQ(Dialogs.Messages.back().Text, Alice->UiText(DrawnGameSlot));
+    EXPECT_EQ(BobDialogs.Messages.back().Text, Bob->UiText(DrawnGameSlot));
+  }
+}
+
+// A logout in the middle of a game: online play can be entered again at
+// once, and nothing of the player's (the typed line, the last move's frame)
+// is left for the next game or player.
+TEST_F(TwoClientsTest, ALogoutLeavesOnlinePlayOpenAndNothingOfThePlayer) {
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
+  Alice->EChat->setText(QStringLiteral("half a line"));
+  Alice->BOdhlClick();
+  EXPECT_TRUE(Alice->Session().UserName().isEmpty());
+  EXPECT_TRUE(Alice->PMenu->isVisible());
+  EXPECT_TRUE(Alice->Button1->isVisible());
+  EXPECT_TRUE(Alice->EChat->text().isEmpty());
+  Alice->Button13Click();
+  Alice->Image7Click(Alice->Image5);  // white against the computer
+  EXPECT_LT(Alice->Game().LastFrom(), 0);
+  EXPECT_LT(Alice->Game().LastTo(), 0);
+}
+
+// The lobby says that a created game waits, until it is joined.
+TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
+  EXPECT_FALSE(Alice->LWaiting->isVisible());
+  Alice->Button3Click();
+  EXPECT_TRUE(Alice->LWaiting->isVisible());
+  EXPECT_EQ(Alice->LWaiting->text(), Alice->UiText(WaitingForOpponentSlot));
+  Bob->Button7Click();
+  Alice->TRefreshTimer();
+  ASSERT_FALSE(Alice->POnline->isVisible());
+  // The game's chat lies beside the board, not where the lobby's was.
+  const QRect board(Alice->Panel1->mapTo(Alice, Alice->PB->pos()), Alice->PB->size());
+  EXPECT_FALSE(Alice->PChat->geometry().intersects(board));
+  Alice->BVzdatClick(Alice->BVzdat);
+  Bob->TRefreshTimer();
+  EXPECT_TRUE(Alice->POnline->isVisible());
+  EXPECT_FALSE(Alice->LWaiting->isVisible());
+}
+
+// The window closed while the refresh shows the end of a game: no box (the
+// save prompt) follows, the player is logged out, and once the refresh is
+// done the window closes for good.
+TEST_F(TwoClientsTest, ClosingWhileTheRefreshShowsABoxEndsWithoutFurtherBoxes) {
+  ASSERT_TRUE(StartGame(true));
+  ASSERT_TRUE(Play("e2", "e4"));
+  Bob->BVzdatClick(Bob->BVzdat);
+  bool closed = false;
+  Alice->OnClosed = [&closed] { closed = true; };
+  Dialogs.Inputs.push_back(QStringLiteral("alice-game"));  // the save prompt's answer, if it were asked
+  Dialogs.WhileMessageShows = [this] { Alice->close(); };
+  Alice->TRefreshTimer();
+  ASSERT_EQ(Dialogs.Messages.size(), 1U);
+  EXPECT_EQ(Dialogs.Inputs.size(), 1U);  // not asked
+  EXPECT_TRUE(WaitUntil([&] { return closed; }, std::chrono::seconds(5), "the window closes"));
+  EXPECT_FALSE(Alice->isVisible());
+  EXPECT_EQ(Counters("alice"), "1,0,0,0,0,offline");
 }
 
 // A move the secure server does not take on the player's turn (here a draw

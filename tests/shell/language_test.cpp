@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "kit/radio_group.h"
+#include "kit/string_grid.h"
 #include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
@@ -77,6 +78,19 @@ TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
   EXPECT_EQ(Form->RGPostaveni->ItemIndex(), 0);
   EXPECT_EQ(Form->windowTitle(), "eng 26");
   EXPECT_EQ(Form->UiText(21), "eng 21");
+}
+
+// The profile grid's heads follow a change of language at once, before any
+// profile is shown.
+TEST_F(LanguageTest, TheProfileGridsHeadsFollowTheLanguage) {
+  for (const auto& [index, language] : {std::pair{1, QStringLiteral("eng")}, std::pair{0, QStringLiteral("ces")}}) {
+    Choose(index);
+    EXPECT_EQ(Form->StringGrid1->Cell(1, 0), SlotText(language, ProfileWhiteSlot));
+    EXPECT_EQ(Form->StringGrid1->Cell(2, 0), SlotText(language, ProfileBlackSlot));
+    EXPECT_EQ(Form->StringGrid1->Cell(0, 2), SlotText(language, ProfileLossesSlot));
+    EXPECT_EQ(Form->StringGrid1->Cell(0, 3), SlotText(language, ProfileDrawsSlot));
+    EXPECT_EQ(Form->StringGrid1->Cell(3, 0), SlotText(language, ProfileTotalSlot));
+  }
 }
 
 TEST_F(LanguageTest, AFileOf46LinesStopsTheChangeAtSlot46) {

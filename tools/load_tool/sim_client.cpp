@@ -28,7 +28,7 @@ bool SendPendingMove(TSimClient& client) {
 }
 
 bool TakeDrawOffers(TSimClient& client, const std::string& opponent) {
-  return client.Protocol->TakeDrawOffers(client.Plan.Game, opponent, client.GameStart).Value;
+  return client.Protocol->TakeDrawOffers(client.Plan.Game, opponent, client.GameStart).Value == TDrawOffers::Offered;
 }
 
 // TForm1::RefreshGame. A game that vanished, or whose opponent left, would
@@ -56,8 +56,8 @@ bool RefreshGame(TSimClient& client) {
   const std::string other = OtherOf(*turn.Value, me);
   const TReply<std::optional<std::string>> state = online.PlayerState(other);
   if (!state.Answered() || state.Value.value_or(std::string()) != "hraje") return false;
-  if (!client.MyTurn) return false;
-  client.OpponentOffersDraw = TakeDrawOffers(client, other);
+  // Offers are seen on either turn.
+  if (TakeDrawOffers(client, other)) client.OpponentOffersDraw = true;
   return false;
 }
 

@@ -1,0 +1,15 @@
+#include "kit/silent_dialogs.h"
+
+namespace quorvine {
+
+void TSilentDialogs::MessageBox(QWidget*, TMessageKind, const QString&, const QString&) {}
+
+std::optional<QString> TSilentDialogs::InputLine(QWidget*, const QString&, const QString&, const QString&) {
+  return std::nullopt;
+}
+
+std::optional<QColor> TSilentDialogs::ChooseColor(QWidget*, const QColor&) { return std::nullopt; }
+
+void TSilentDialogs::OpenDocument(const QUrl&) {}
+
+}  // namespace quorvine
