@@ -8,8 +8,13 @@ std::optional<QString> TSilentDialogs::InputLine(QWidget*, const QString&, const
   return std::nullopt;
 }
 
+std::optional<QString> TSilentDialogs::SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                                                    const QString&) {
+  return std::nullopt;
+}
+
 std::optional<QColor> TSilentDialogs::ChooseColor(QWidget*, const QColor&) { return std::nullopt; }
 
-void TSilentDialogs::OpenDocument(const QUrl&) {}
+void TSilentDialogs::OpenDocument(const QUrl&, const TPageWindow&) {}
 
 }  // namespace quorvine

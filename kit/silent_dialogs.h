@@ -12,8 +12,11 @@ class TSilentDialogs : public Dialogs {
   void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override;
   std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
+                                      const QString& filter, const QString& suffix) override;
   std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
-  void OpenDocument(const QUrl& url) override;
+  using Dialogs::OpenDocument;
+  void OpenDocument(const QUrl& url, const TPageWindow& window) override;
 };
 
 }  // namespace quorvine

@@ -152,7 +152,12 @@ void TForm1::ShowDrawOffers() {
   const bool own = Session().InGame() && Session().DrawOffered() && !offered;
   BRemis->setStyleSheet(offered ? QStringLiteral("background: #f5d742; font-weight: bold;") : QString());
   BRemis->setToolTip(offered ? UiText(DrawOfferedSlot) : own ? UiText(DrawOfferOutSlot) : QString());
-  BRemis->setText(own ? UiText(DrawOfferOutSlot) : UiText(DrawCaptionSlot));
+  // The caption changes only while an offer is out: the form's own caption
+  // is the language's, set with the others.
+  if (own)
+    BRemis->setText(UiText(DrawOfferOutSlot));
+  else if (BRemis->text() == UiText(DrawOfferOutSlot))
+    BRemis->setText(UiText(DrawCaptionSlot));
 }
 
 void TForm1::OnlineResign() {

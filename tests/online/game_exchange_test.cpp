@@ -323,6 +323,7 @@ TEST_F(TwoClientsTest, AnOfferShowsOnEitherTurnAndTheOffererSeesItIsOut) {
   EXPECT_EQ(Counters("bob"), "0,0,0,0,1,online");
   EXPECT_EQ(Games(), 0);
   // Nothing of the offers stays on the button, after the game nor in the next.
+  for (TForm1* form : {Alice, Bob.get()}) form->BZavritClick();
   ASSERT_TRUE(StartGame(true));
   for (TForm1* form : {Alice, Bob.get()}) {
     EXPECT_TRUE(form->BRemis->styleSheet().isEmpty());
@@ -348,6 +349,7 @@ TEST_F(TwoClientsTest, TwoOffersCrossingMakeADraw) {
     second.TRefreshTimer();
     for (TForm1* form : {Alice, Bob.get()}) {
       EXPECT_TRUE(form->Session().GameName().isEmpty());
+      form->BZavritClick();  // the finished board is left for the lobby
       EXPECT_TRUE(form->POnline->isVisible());
       EXPECT_TRUE(form->BRemis->styleSheet().isEmpty());
     }
@@ -393,6 +395,7 @@ TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
   EXPECT_FALSE(Alice->PChat->geometry().intersects(board));
   Alice->BVzdatClick(Alice->BVzdat);
   Bob->TRefreshTimer();
+  Alice->BZavritClick();
   EXPECT_TRUE(Alice->POnline->isVisible());
   EXPECT_FALSE(Alice->LWaiting->isVisible());
 }

@@ -123,7 +123,7 @@ class RefereeTest : public SecurePlayersTest {
 
 const std::vector<std::string> NoResults{"0", "0", "0", "0", "0"};
 
-struct TAttempt {
+struct TRefereeAttempt {
   const char* What;
   TPlayer* Caller;
   std::string Sql;
@@ -135,7 +135,7 @@ struct TAttempt {
 // nothing changes.
 TEST_F(RefereeTest, IllegalMovesOutOfTurnAndFalseClaimsAreRefused) {
   ASSERT_EQ(Moves("g1"), "5236");
-  const std::vector<TAttempt> attempts = {
+  const std::vector<TRefereeAttempt> attempts = {
       {"black moving a white pawn", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "5335", Id()}},
       {"a pawn three squares", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "1236", Id()}},
       {"a bishop along a file", &Bob, sql::secure::SendMove, {Bob.Key, "g1", "218", Id()}},
@@ -148,7 +148,7 @@ TEST_F(RefereeTest, IllegalMovesOutOfTurnAndFalseClaimsAreRefused) {
       {"the opponent's claim", &Bob, sql::secure::EndGame, {Bob.Key, "g1", One, Zero, Zero, Id()}},
   };
   const std::string before = Snapshot();
-  for (const TAttempt& attempt : attempts) {
+  for (const TRefereeAttempt& attempt : attempts) {
     EXPECT_EQ(Done(attempt.Caller->Call(attempt.Sql, attempt.Params)), 0) << attempt.What;
   }
   EXPECT_EQ(Snapshot(), before);

@@ -15,6 +15,7 @@
 
 #include "engine/fen.h"
 #include "records/pgn_writer.h"
+#include "tests/records/move_texts.h"
 
 namespace quorvine {
 namespace {
@@ -72,17 +73,6 @@ class PgnExtract : public ::testing::Test {
   std::string program_;
   fs::path folder_;
 };
-
-std::vector<TChessMove> MovesOf(const std::string& texts) {
-  std::vector<TChessMove> moves;
-  std::istringstream in(texts);
-  for (std::string text; in >> text;) {
-    const auto m = ParseMoveText(text);
-    EXPECT_TRUE(m) << text;
-    if (m) moves.push_back({std::uint8_t(m->From), std::uint8_t(m->To), std::uint8_t(m->Promote)});
-  }
-  return moves;
-}
 
 TEST_F(PgnExtract, ReadsEveryMoveOfOurGames) {
   struct Game {

@@ -12,6 +12,7 @@
 #include "records/recorded_game.h"
 #include "records/san_move.h"
 #include "rules/online_game.h"
+#include "tests/records/move_texts.h"
 
 namespace quorvine {
 namespace {
@@ -22,21 +23,6 @@ std::unique_ptr<TCBoard> BoardAt(std::string_view fen) {
   std::string error;
   EXPECT_TRUE(LoadFen(*board, fen, error)) << error;
   return board;
-}
-
-TChessMove MoveOf(std::string_view text) {
-  const auto m = ParseMoveText(text);
-  EXPECT_TRUE(m) << text;
-  return m ? TChessMove{static_cast<std::uint8_t>(m->From), static_cast<std::uint8_t>(m->To),
-                        static_cast<std::uint8_t>(m->Promote)}
-           : TChessMove{};
-}
-
-std::vector<TChessMove> MovesOf(std::string_view texts) {
-  std::vector<TChessMove> moves;
-  std::istringstream in{std::string(texts)};
-  for (std::string text; in >> text;) moves.push_back(MoveOf(text));
-  return moves;
 }
 
 struct SanCase {
