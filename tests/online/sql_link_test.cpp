@@ -169,11 +169,14 @@ bool PlayDeadlock(TTestDatabase& db, const TConnectParams& params, const std::fu
   other.Execute(R"(UPDATE Players SET Remiz=Remiz+1 WHERE Jmeno="b")");
   std::thread thread(client);
   // Asked seldom: reading the server's lock tables holds up the locking
-  // itself.
+  // itself. Only a wait in this test's database counts: the tests beside
+  // it on the same server wait for locks of their own.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const std::string waits =
+      "SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p"
+      " ON p.ID = t.trx_mysql_thread_id WHERE t.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()";
   bool waiting = false;
-  while (!(waiting = db.Count("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") > 0) &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (!(waiting = db.Count(waits) > 0) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   if (waiting) {
