@@ -342,7 +342,9 @@ class TForm1 : public QWidget {
   void DrawBoard(const QColor& light, const QColor& dark);
   void DrawPieces();
   void AnimTimer();
-  // Ends the slide at once, its piece on its square, and completes the move.
+  // Stops the slide at once, its piece on its square.
+  void StopSlide();
+  // Stops the slide and completes the move.
   void EndSlide();
   // The marks on the squares the picked piece may go to: a dot on an empty
   // square, a ring around a piece it would take.

@@ -176,10 +176,14 @@ void TForm1::AnimTimer() {
   if (static_cast<std::int32_t>(TickCount() - (AnimStart + 1000)) > 0) EndSlide();
 }
 
-void TForm1::EndSlide() {
+void TForm1::StopSlide() {
   // From now on the slide's second is over: the piece stands on its square.
   AnimStart = TickCount() - 1001;
   Anim->stop();
+}
+
+void TForm1::EndSlide() {
+  StopSlide();
   CompleteMove();
 }
 

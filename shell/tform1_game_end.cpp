@@ -78,8 +78,7 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
 
 void TForm1::ShowFinalPosition() {
   // A slide under way ends at once: the last piece stands on its square.
-  Anim->stop();
-  AnimStart = TickCount() - 1000;
+  StopSlide();
   Chess1Paint();
   // Painted now, not after the result's box has gone.
   PB->repaint();
