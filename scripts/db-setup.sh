@@ -5,6 +5,7 @@
 #   db-setup.sh --socket SOCK --database DB --user USER --gateway FILE
 #               --tool QUORVINE_GATEWAY [--mode secure|open]
 #               [--client-host HOST]... [--host HOST]... [--tls-ca system|CA]
+#               [--names-from DB2] [--statements-only]
 #
 # Creates the database DB and its tables (online/schema.sql), and the
 # account USER that the game connects with. Writes FILE (Gateway.dat, mode
@@ -28,6 +29,15 @@
 # secure installation is never turned back to open.
 #
 # The mode is the row "Rezim" of Promenne, which the program reads.
+#
+# --names-from DB2: a secure database's name data (the table Podoby) is
+# copied from DB2, a secure database on the same server, instead of being
+# made anew by the tool: for a server that holds many databases.
+#
+# --statements-only: prints the statements that set up DB as a new
+# database, from its creation on, and does nothing else: the server is not
+# asked and FILE not written. They hold the password, which must come from
+# QUORVINE_DB_PASSWORD. For setting up many databases alike (the tests).
 #
 # A secure server judges the players' moves itself when it can load the
 # referee (quorvine_referee.so, from its plugin folder): its functions are
@@ -57,7 +67,7 @@ set -euo pipefail
 die() { echo "db-setup: $*" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-socket= database= user= gateway= tool= mode=secure gateway_connections=100 tls_ca=
+socket= database= user= gateway= tool= mode=secure gateway_connections=100 tls_ca= names_from= statements_only=
 hosts=() client_hosts=()
 while (($#)); do
   case "$1" in
@@ -71,10 +81,12 @@ while (($#)); do
     --client-host) client_hosts+=("$2"); shift 2 ;;
     --gateway-connections) gateway_connections=$2; shift 2 ;;
     --tls-ca) tls_ca=$2; shift 2 ;;
+    --names-from) names_from=$2; shift 2 ;;
+    --statements-only) statements_only=1; shift ;;
     *) die "unknown argument $1" ;;
   esac
 done
-[[ -n "$socket" && -n "$database" && -n "$user" && -n "$gateway" && -n "$tool" ]] \
+[[ -n "$database" && -n "$user" && -n "$tool" && ( -n "$statements_only" || ( -n "$socket" && -n "$gateway" ) ) ]] \
   || die "usage: db-setup.sh --socket SOCK --database DB --user USER --gateway FILE --tool PATH [--client-host H]... [--host H]"
 ((${#client_hosts[@]})) || client_hosts=(localhost 127.0.0.1)
 ((${#hosts[@]})) || hosts=(127.0.0.1)
@@ -86,12 +98,14 @@ for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
 # Names go into statements as identifiers and literals: allow only plain ones.
 [[ "$database" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the database name may hold only letters, digits and _"
 [[ "$user" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the user name may hold only letters, digits and _"
+[[ "$names_from" =~ ^[A-Za-z0-9_]{0,64}$ ]] || die "the database name may hold only letters, digits and _"
 for h in "${client_hosts[@]}"; do
   [[ "$h" =~ ^[A-Za-z0-9_.%:-]{1,255}$ ]] || die "bad client host $h"
 done
 
 password=${QUORVINE_DB_PASSWORD:-}
-if [[ -z "$password" && -f "$gateway" ]]; then
+[[ -z "$statements_only" || -n "$password" ]] || die "--statements-only takes the password from QUORVINE_DB_PASSWORD"
+if [[ -z "$password" && -z "$statements_only" && -f "$gateway" ]]; then
   mapfile -t lines < <("$tool" show "$gateway" 2>/dev/null || true)
   if [[ ${#lines[@]} -ge 4 && "${lines[2]}" == "$user" ]]; then password=${lines[3]}; fi
 fi
@@ -100,22 +114,6 @@ fi
 # The password as an SQL string literal.
 sql_password=${password//\\/\\\\}
 sql_password=${sql_password//\'/\\\'}
-
-# Through the socket the server's administrator is the calling system user:
-# root, or on a private server of db-server.sh the ordinary user who made it.
-admin=$(id -un)
-sql() { mariadb --no-defaults --socket="$socket" -u "$admin" "$@"; }
-
-# What the database was: its mode, and whether it has players (an open
-# installation from before the mode was recorded). Both are empty for a new
-# database; the tables may not exist yet.
-sql -e "CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;"
-was=$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'" 2>/dev/null || true)
-had_players=
-[[ -n "$was" ]] || had_players=$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1' 2>/dev/null || true)
-if [[ "$mode" == open && "$was" == secure ]]; then
-  die "$database is secure; it is not turned back to open"
-fi
 
 # The game's account: its password, and no right yet.
 account_statements() {
@@ -164,27 +162,31 @@ SQL
 # The procedures that the players' role and the game's account may call are
 # named in secure.sql on lines "-- player: NAME..." and "-- gateway: NAME...".
 secure_grants() {
-  local h p line names player=() gateway=()
-  while IFS= read -r line; do
-    case "$line" in
-      "-- player: "*) read -ra names <<<"${line#-- player: }" && player+=("${names[@]}") ;;
-      "-- gateway: "*) read -ra names <<<"${line#-- gateway: }" && gateway+=("${names[@]}") ;;
-    esac
-  done <"$here/../online/secure.sql"
+  local h player_calls gateway_calls
+  # The names are identifiers (letters, digits, _): split on blanks.
+  # shellcheck disable=SC2207
+  player_calls=($(sed -n 's/^-- player: //p' "$here/../online/secure.sql"))
+  # shellcheck disable=SC2207
+  gateway_calls=($(sed -n 's/^-- gateway: //p' "$here/../online/secure.sql"))
   echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"
   echo "GRANT SELECT ON \`$database\`.Promenne TO '$role';"
-  for p in "${player[@]}"; do
-    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$role';"
-  done
+  printf "GRANT EXECUTE ON PROCEDURE \`$database\`.%s TO '$role';\n" "${player_calls[@]}"
   for h in "${client_hosts[@]}"; do
     echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
-    for p in "${gateway[@]}"; do
-      echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$p TO '$user'@'$h';"
-    done
+    printf "GRANT EXECUTE ON PROCEDURE \`$database\`.%s TO '$user'@'$h';\n" "${gateway_calls[@]}"
     # A flood of connections on the shared account leaves room for the
     # players' own accounts.
     echo "ALTER USER '$user'@'$h' WITH MAX_USER_CONNECTIONS $gateway_connections;"
   done
+}
+
+# The name data of a secure database.
+name_data() {
+  if [[ -n "$names_from" ]]; then
+    echo "START TRANSACTION; DELETE FROM Podoby; INSERT INTO Podoby SELECT * FROM \`$names_from\`.Podoby; COMMIT;"
+  else
+    "$tool" name-data
+  fi
 }
 
 # The referee's functions, and the row that tells whether they answer. A
@@ -225,7 +227,7 @@ tls_options=()
 # Everything in one session, in this order; the first statement that fails
 # stops it.
 role="${database}_player"
-{
+setup_statements() {
   cat "$here/../online/schema.sql"
   account_statements
   if [[ "$mode" == open ]]; then
@@ -233,21 +235,57 @@ role="${database}_player"
   else
     secure_accounts
     cat "$here/../online/secure.sql" "$here/../online/names.sql"
-    "$tool" name-data
+    name_data
     echo "CALL q_note_all_names();"
     secure_grants
     referee_statements
   fi
   tls_statements
-} | sql "$database"
+}
+
+if [[ -n "$statements_only" ]]; then
+  echo "CREATE DATABASE \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;"
+  echo "USE \`$database\`;"
+  setup_statements
+  exit 0
+fi
+
+# Through the socket the server's administrator is the calling system user:
+# root, or on a private server of db-server.sh the ordinary user who made it.
+admin=$(id -un)
+sql() { mariadb --no-defaults --socket="$socket" -u "$admin" "$@"; }
+
+# What the database was: its mode, and whether it has players (an open
+# installation from before the mode was recorded). Both are empty for a new
+# database, the usual case, which takes one client's run; the tables may not
+# exist yet.
+tables=$(sql -N -e "CREATE DATABASE IF NOT EXISTS \`$database\` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
+  SELECT TABLE_NAME FROM information_schema.TABLES
+  WHERE TABLE_SCHEMA = '$database' AND TABLE_NAME IN ('Promenne', 'Players');")
+was='' had_players=''
+if [[ $'\n'"$tables"$'\n' == *$'\nPromenne\n'* ]]; then
+  was=$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'")
+fi
+if [[ -z "$was" && $'\n'"$tables"$'\n' == *$'\nPlayers\n'* ]]; then
+  had_players=$(sql -N "$database" -e 'SELECT 1 FROM Players LIMIT 1')
+fi
+if [[ "$mode" == open && "$was" == secure ]]; then
+  die "$database is secure; it is not turned back to open"
+fi
+
+referee=$({
+  setup_statements
+  # Nothing before prints: the one line of output is whether the referee
+  # answers, and the server's plugin folder.
+  [[ "$mode" == open ]] || echo "SELECT Hodnota, @@plugin_dir FROM Promenne WHERE Nazev='Rozhodci';"
+} | sql -N "$database")
 
 if [[ "$mode" == secure && ( "$was" == open || ( -z "$was" && -n "$had_players" ) ) ]]; then
   echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2
 fi
 
-if [[ "$mode" == secure && "$(sql -N "$database" -e "SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'")" != server ]]
-then
-  echo "db-setup: the server cannot load the referee (quorvine_referee.so in $(sql -N -e 'SELECT @@plugin_dir')):" \
+if [[ "$mode" == secure && "${referee%%$'\t'*}" != server ]]; then
+  echo "db-setup: the server cannot load the referee (quorvine_referee.so in ${referee#*$'\t'}):" \
     "$database is set up without it, and the players' programs judge the moves" >&2
 fi
 

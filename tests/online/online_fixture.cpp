@@ -23,6 +23,7 @@ TServerInfo ReadServerInfo(const QString& dir) {
   QFile file(dir + QStringLiteral("/server.env"));
   if (!file.open(QIODevice::ReadOnly)) throw TProgramError(QStringLiteral("no server in ") + dir);
   TServerInfo info;
+  info.Dir = dir;
   for (const QByteArray& line : file.readAll().split('\n')) {
     if (line.startsWith("PORT=")) info.Port = QString::fromUtf8(line.mid(5));
     if (line.startsWith("SOCKET=")) info.Socket = QString::fromUtf8(line.mid(7));
@@ -97,6 +98,14 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
   SetPasswordCost(LowestPasswordCost());
   static std::atomic<int> made = 0;
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
+  if (!SetUpPrepared(server, gatewayPath, mode, host)) SetUpByScript(server, gatewayPath, mode, host);
+  // The private server's administrator is the system user who made it.
+  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
+  Admin.Connect();
+}
+
+void TTestDatabase::SetUpByScript(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
+                                  const QString& host) {
   const QString name = QString::fromStdString(Name);
   QStringList arguments = {"--socket", server.Socket, "--database", name,     "--user",
                            name,       "--gateway",   gatewayPath,  "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL),
@@ -104,9 +113,38 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
   if (!host.isEmpty()) arguments << "--host" << host;
   const int code = RunScript(QStringLiteral("db-setup.sh"), arguments);
   if (code != 0) throw TProgramError(QStringLiteral("the set-up script failed"));
-  // The private server's administrator is the system user who made it.
-  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
-  Admin.Connect();
+}
+
+bool TTestDatabase::SetUpPrepared(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
+                                  const QString& host) {
+  if (server.Dir.isEmpty()) return false;
+  QFile statementsFile(server.Dir + QStringLiteral("/setup-") + mode + QStringLiteral(".sql"));
+  QFile passwordFile(server.Dir + QStringLiteral("/names-gateway.dat"));
+  if (!statementsFile.open(QIODevice::ReadOnly) || !passwordFile.open(QIODevice::ReadOnly)) return false;
+  const std::vector<std::string> names = DecodeGateway(passwordFile.readAll().toStdString());
+  if (names.size() < 4) throw TProgramError(QStringLiteral("no password in names-gateway.dat"));
+  QByteArray statements = statementsFile.readAll();
+  statements.replace("qvsetuptemplate", QByteArray::fromStdString(Name));
+
+  QProcess client;
+  client.setProcessChannelMode(QProcess::ForwardedChannels);
+  client.start(QStringLiteral("mariadb"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + server.Socket, QStringLiteral("-u"),
+                QString::fromStdString(SystemUserName())});
+  client.write(statements);
+  client.closeWriteChannel();
+  if (!client.waitForFinished(120000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+    throw TProgramError(QStringLiteral("the prepared set-up statements failed"));
+  }
+
+  const std::string gatewayHost = host.isEmpty() ? std::string("127.0.0.1") : host.toStdString();
+  QFile gateway(gatewayPath);
+  if (!gateway.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      !gateway.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    throw TProgramError(QStringLiteral("cannot write ") + gatewayPath);
+  }
+  gateway.write(QByteArray::fromStdString(EncodeGateway({gatewayHost, Name, Name, names[3]})));
+  return true;
 }
 
 TTestDatabase::~TTestDatabase() {

@@ -18,9 +18,12 @@ namespace quorvine::testing {
 struct TServerInfo {
   QString Port;
   QString Socket;
+  // The server's folder, when it is known.
+  QString Dir = {};
 };
 
-// The port and socket of a server started by scripts/db-server.sh in dir.
+// The port, socket and folder of a server started by scripts/db-server.sh
+// in dir.
 TServerInfo ReadServerInfo(const QString& dir);
 // Runs a script of scripts/ and returns its exit code; its output goes to
 // the test's.
@@ -37,6 +40,8 @@ class TTestDatabase {
   // Sets up a fresh database and its account on the server in mode,
   // writing Gateway.dat to gatewayPath. Gateway.dat names host ("host" or
   // "host:port"), by default 127.0.0.1 on the client library's default port.
+  // On the test run's server, with the statements its start prepared
+  // (start-test-server.sh); on any other, with scripts/db-setup.sh.
   TTestDatabase(const TServerInfo& server, const QString& gatewayPath, const QString& mode = TestMode(),
                 const QString& host = {});
   ~TTestDatabase();
@@ -48,6 +53,14 @@ class TTestDatabase {
   // The first field of the first row, "" when there is none.
   std::string Value(const std::string& sql, const TSqlParams& params = {});
   long long Count(const std::string& sql, const TSqlParams& params = {});
+
+ private:
+  // Sets up the database from the statements prepared in the server's
+  // folder for mode; false when there are none.
+  bool SetUpPrepared(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
+                     const QString& host);
+  // Sets up the database with scripts/db-setup.sh.
+  void SetUpByScript(const TServerInfo& server, const QString& gatewayPath, const QString& mode, const QString& host);
 };
 
 // Enters online play in form and logs in as name with the password
