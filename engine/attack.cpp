@@ -4,11 +4,6 @@
 #include "engine/tcboard.h"
 
 namespace quorvine {
-namespace {
-
-constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
-
-}  // namespace
 
 bool TCBoard::IsAttacked(int square, std::uint8_t byColour) const {
   const std::uint64_t* by = PieceBits[byColour];

@@ -20,6 +20,10 @@ inline constexpr std::array<std::int8_t, 120> Mailbox120 = [] {
   return t;
 }();
 
+// Rows 2..5 (ranks 6..3): a bishop, rook or queen may jump a piece
+// standing there.
+constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
+
 // Square -> frame index.
 inline constexpr std::array<std::int8_t, 64> Mailbox64 = [] {
   std::array<std::int8_t, 64> t{};

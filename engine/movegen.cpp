@@ -8,9 +8,6 @@ namespace {
 constexpr std::int32_t CaptureBase = CaptureScoreBase;
 constexpr std::int32_t PromotionScore = CaptureScoreBase + 40;
 
-// Rows 2..5 (ranks 6..3): a bishop, rook or queen may jump a piece standing there.
-constexpr bool IsJumpRow(int s) { return s >= 16 && s < 48; }
-
 }  // namespace
 
 void TCBoard::GenerateMoves(bool capturesOnly) {

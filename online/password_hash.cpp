@@ -5,15 +5,9 @@
 #include <stdexcept>
 
 #include "online/password_cost.h"
+#include "online/sodium_start.h"
 
 namespace quorvine {
-namespace {
-
-void StartSodium() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-}
-
-}  // namespace
 
 std::string HashPassword(const std::string& password) {
   StartSodium();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "online/password_cost.h"
+#include "online/sodium_start.h"
 #include "rules/password_limits.h"
 
 namespace quorvine {
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::size_t KeyBytes = 32;
 constexpr const char* ParamsStart = "$argon2id$v=19$m=";
-
-void StartSodium() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-}
 
 }  // namespace
 
