@@ -128,9 +128,8 @@ bool TTestDatabase::SetUpPrepared(const TServerInfo& server, const QString& gate
 
   QProcess client;
   client.setProcessChannelMode(QProcess::ForwardedChannels);
-  client.start(QStringLiteral("mariadb"),
-               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + server.Socket, QStringLiteral("-u"),
-                QString::fromStdString(SystemUserName())});
+  client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + server.Socket,
+                                           QStringLiteral("-u"), QString::fromStdString(SystemUserName())});
   client.write(statements);
   client.closeWriteChannel();
   if (!client.waitForFinished(120000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {

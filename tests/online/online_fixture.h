@@ -57,8 +57,7 @@ class TTestDatabase {
  private:
   // Sets up the database from the statements prepared in the server's
   // folder for mode; false when there are none.
-  bool SetUpPrepared(const TServerInfo& server, const QString& gatewayPath, const QString& mode,
-                     const QString& host);
+  bool SetUpPrepared(const TServerInfo& server, const QString& gatewayPath, const QString& mode, const QString& host);
   // Sets up the database with scripts/db-setup.sh.
   void SetUpByScript(const TServerInfo& server, const QString& gatewayPath, const QString& mode, const QString& host);
 };
