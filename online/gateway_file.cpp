@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "online/sodium_start.h"
+
 namespace quorvine {
 
 std::vector<std::string> DecodeGateway(const std::string& bytes) {
@@ -20,12 +22,25 @@ std::vector<std::string> DecodeGateway(const std::string& bytes) {
   return lines;
 }
 
+unsigned GatewayTimeoutSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 4) return 0;
+  unsigned seconds = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    seconds = seconds * 10 + static_cast<unsigned>(c - '0');
+  }
+  return seconds <= GatewayLongestTimeout ? seconds : 0;
+}
+
 TGatewayExtras ReadGatewayExtras(const std::vector<std::string>& lines) {
   TGatewayExtras extras;
   const std::string tls = GatewayTlsPrefix;
+  const std::string timeout = GatewayTimeoutPrefix;
   for (std::size_t n = 4; n < lines.size(); ++n) {
     if (lines[n].compare(0, tls.size(), tls) == 0) {
       extras.TlsCa = lines[n].substr(tls.size());
+    } else if (lines[n].compare(0, timeout.size(), timeout) == 0) {
+      extras.ReadTimeoutSeconds = GatewayTimeoutSeconds(lines[n].substr(timeout.size()));
     } else if (!lines[n].empty()) {
       extras.Hosts.push_back(lines[n]);
     }
@@ -34,7 +49,7 @@ TGatewayExtras ReadGatewayExtras(const std::vector<std::string>& lines) {
 }
 
 std::string EncodeGateway(const std::vector<std::string>& lines) {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  StartSodium();
   std::string bytes;
   const auto put = [&bytes](unsigned char code) {
     const auto first = static_cast<unsigned char>(randombytes_uniform(256));

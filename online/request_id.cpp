@@ -3,12 +3,13 @@
 #include <sodium.h>
 
 #include <array>
-#include <stdexcept>
+
+#include "online/sodium_start.h"
 
 namespace quorvine {
 
 std::string NewRequestId() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  StartSodium();
   std::array<unsigned char, 16> bits;
   randombytes_buf(bits.data(), bits.size());
   std::array<char, 2 * 16 + 1> hex;

@@ -18,7 +18,6 @@ namespace {
 // come, counts as failed. The window does not wait for them: statements run
 // on a thread of their own and the reconnect dialog shows long before.
 constexpr unsigned ConnectTimeoutSeconds = 5;
-constexpr unsigned ReadWriteTimeoutSeconds = 30;
 constexpr unsigned long FieldBufferStart = 256;
 
 struct TLibrary {
@@ -355,8 +354,8 @@ void TSqlLink::ConnectTo(const std::string& entry) {
   if (!db) throw TSqlError(0, "out of memory");
   mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &ConnectTimeoutSeconds);
-  mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &ReadWriteTimeoutSeconds);
-  mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &ReadWriteTimeoutSeconds);
+  mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &Params.ReadTimeoutSeconds);
+  mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &Params.ReadTimeoutSeconds);
   // No single packet, a row of an answer included, may be larger than the
   // bound of a whole answer (the library would otherwise take up to 1 GB).
   const std::size_t packetLimit = SqlMaxResultBytes + (std::size_t{1} << 20);

@@ -102,6 +102,9 @@ inline constexpr unsigned SqlResultTooLarge = 19001;
 // the server refused one statement and the connection is fine.
 bool IsConnectionError(unsigned code);
 
+// The read timeout of a connection unless its settings name another.
+inline constexpr unsigned DefaultReadTimeoutSeconds = 30;
+
 struct TConnectParams {
   std::string Host;
   std::string Database;
@@ -125,6 +128,9 @@ struct TConnectParams {
   // connected to. TlsSystemStore trusts the system's authorities; any
   // other value is the path of a file of trusted certificates (PEM).
   std::string TlsCa = {};
+  // The seconds a statement's answer (or the sending of a statement) is
+  // waited for before the connection counts as lost.
+  unsigned ReadTimeoutSeconds = DefaultReadTimeoutSeconds;
 };
 
 // The value of TConnectParams::TlsCa that trusts the system's authorities.

@@ -83,10 +83,12 @@ void TForm2::ReadGateway(const QString& path) {
   Link.Params.User = lines[2];
   Link.Params.Password = lines[3];
   // Lines 5 and on: further nodes of a cluster, tried in turn when the
-  // first cannot be reached, and the encryption the connection requires.
+  // first cannot be reached, the encryption the connection requires and
+  // how long an answer is waited for.
   TGatewayExtras extras = ReadGatewayExtras(lines);
   Link.Params.MoreHosts = std::move(extras.Hosts);
   Link.Params.TlsCa = extras.TlsCa;
+  Link.Params.ReadTimeoutSeconds = extras.ReadTimeoutSeconds ? extras.ReadTimeoutSeconds : DefaultReadTimeoutSeconds;
   // A file of authorities beside Gateway.dat travels with it.
   if (!extras.TlsCa.empty() && extras.TlsCa != TlsSystemStore) {
     const QString ca = QString::fromStdString(extras.TlsCa);

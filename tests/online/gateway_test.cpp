@@ -96,7 +96,7 @@ TEST_F(GatewayTool, FurtherHostsFollowThePasswordFromLineFive) {
 // The encryption's line: written last by the tool, shown, and read by the
 // link wherever it stands from line 5 on; a file of authorities named
 // relatively lies beside Gateway.dat.
-TEST_F(GatewayTool, TheTlsLineRoundTripsThroughTheToolAndTheLink) {
+TEST_F(GatewayTool, TheTlsAndTimeoutLinesRoundTripThroughTheToolAndTheLink) {
   const QString file = File(QStringLiteral("Gateway.dat"));
   const QString absolute = File(QStringLiteral("certs/club-ca.pem"));
   const struct {
@@ -140,6 +140,26 @@ TEST_F(GatewayTool, TheTlsLineRoundTripsThroughTheToolAndTheLink) {
   params = read({"h", "d", "u", "p", "h2"});
   EXPECT_EQ(params.TlsCa, "");
   EXPECT_EQ(params.MoreHosts, std::vector<std::string>{"h2"});
+  EXPECT_EQ(params.ReadTimeoutSeconds, DefaultReadTimeoutSeconds);
+  // The read timeout: a number of seconds from 1 to 3600, else the link's
+  // own; never a host.
+  params = read({"h", "d", "u", "p", "timeout=5", "h2"});
+  EXPECT_EQ(params.ReadTimeoutSeconds, 5u);
+  EXPECT_EQ(params.MoreHosts, std::vector<std::string>{"h2"});
+  EXPECT_EQ(read({"h", "d", "u", "p", "timeout=3600"}).ReadTimeoutSeconds, 3600u);
+  for (const char* bad :
+       {"timeout=0", "timeout=", "timeout=x", "timeout=3601", "timeout=-5", "timeout=99999", "timeout= 5"}) {
+    params = read({"h", "d", "u", "p", bad});
+    EXPECT_EQ(params.ReadTimeoutSeconds, DefaultReadTimeoutSeconds) << bad;
+    EXPECT_TRUE(params.MoreHosts.empty()) << bad;
+  }
+  // The tool writes it after the hosts.
+  ASSERT_EQ(
+      Run({"write", file, "--host", "h", "--database", "d", "--user", "u", "--timeout", "45", "--host", "h2"}, "pw\n"),
+      0)
+      << Err.toStdString();
+  ASSERT_EQ(Run({"show", file}), 0);
+  EXPECT_EQ(Out, "h\nd\nu\npw\nh2\ntimeout=45\n");
 }
 
 TEST(GatewayHosts, HostAndPortSplit) {
@@ -179,6 +199,10 @@ TEST_F(GatewayTool, BadInputGivesOneLineAndExitCode2) {
       {"write", file, "--host", "h", "--database", "d", "--user", "u", "--tls-ca", ""},
       {"write", file, "--host", "h", "--database", "d", "--user", "u", "--tls-ca"},
       {"write", file, "--host", "h", "--host", "tls=x", "--database", "d", "--user", "u"},
+      {"write", file, "--host", "h", "--host", "timeout=5", "--database", "d", "--user", "u"},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--timeout", "0"},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--timeout", "3601"},
+      {"write", file, "--host", "h", "--database", "d", "--user", "u", "--timeout", "x"},
       {"show", File(QStringLiteral("missing"))},
       {"frob", file},
   };

@@ -19,6 +19,7 @@
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
+#include "online/gateway_file.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 #include "tests/online/private_server.h"
@@ -34,6 +35,17 @@ char ProcessState(pid_t pid) {
   const QByteArray stat = file.readAll();
   const qsizetype end = stat.lastIndexOf(')');
   return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// Adds a "timeout=" line to the Gateway.dat at path: the seconds its
+// links wait for an answer.
+void SetReadTimeout(const QString& path, int seconds) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  std::vector<std::string> lines = DecodeGateway(file.readAll().toStdString());
+  lines.push_back(GatewayTimeoutPrefix + std::to_string(seconds));
+  ASSERT_TRUE(file.resize(0));
+  file.write(QByteArray::fromStdString(EncodeGateway(lines)));
 }
 
 // Freezes a process, and lets it go again at the latest when it ends.
@@ -206,8 +218,9 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
 
 // A few cells of the steps cut off in the middle with a real server: killed
 // (SIGKILL) as the mating move goes out and started again a moment later,
-// and frozen past the link's read timeout while a join is sent, so that the
-// join takes effect after the program gave it up. In both modes.
+// and frozen past the links' read timeout (3 s here) while a join is sent,
+// so that the join takes effect after the program gave it up. In both
+// modes.
 class ServerLossCells : public ServerLossTest, public ::testing::WithParamInterface<const char*> {
  protected:
   QString Mode() const override { return QString::fromLatin1(GetParam()); }
@@ -243,15 +256,20 @@ TEST_P(ServerLossCells, AMateWhileTheServerIsKilledCountsOnceWhenItIsBack) {
 }
 
 TEST_P(ServerLossCells, AJoinThatTakesEffectAfterTheProgramGaveItUpIsTakenAsDone) {
+  ASSERT_NO_FATAL_FAILURE(SetReadTimeout(Folder.FilePath(QStringLiteral("Gateway.dat")), 3));
   ASSERT_TRUE(LoginWithoutTimers(*Alice, QStringLiteral("alice")));
   ASSERT_TRUE(LoginWithoutTimers(*Bob, QStringLiteral("bob")));
   Alice->Button3Click();
   ASSERT_EQ(Alice->Session().GameName(), QStringLiteral("alice"));
+  const TSqlResult connectionBefore = BobLink->Run("SELECT CONNECTION_ID();");
+  ASSERT_TRUE(connectionBefore.Ran());
   TFrozen frozen(Server.Pid());
-  // 35 s: past the link's read timeout of 30 s; the join waits in the
-  // server's socket and runs when the server goes on.
-  QTimer::singleShot(35000, AliceLink.get(), [&] { frozen.Release(); });
+  // 8 s: past the read timeout; the join waits in the server's socket and
+  // runs when the server goes on.
+  QTimer::singleShot(8000, AliceLink.get(), [&] { frozen.Release(); });
   EXPECT_EQ(BobLink->Protocol().JoinGame("alice"), TOutcome::Done);
+  // The link gave the connection up and made a new one.
+  EXPECT_NE(BobLink->Run("SELECT CONNECTION_ID();").Rows, connectionBefore.Rows);
   EXPECT_EQ(Counters("bob"), "0,0,0,0,0,hraje");
   EXPECT_EQ(Counters("alice"), "0,0,0,0,0,hraje");
   Db->Admin.Connect();

@@ -10,6 +10,8 @@
 //       certificate signed by the system's authorities or by those of the
 //       PEM file CA (a relative path counts from the folder of FILE on the
 //       player's machine): a last line "tls=..."
+//       --timeout N  the seconds (1 to 3600) an answer of the server is
+//       waited for, instead of 30: a line "timeout=N" before it
 //   quorvine-gateway show FILE
 //       prints the four lines of FILE, then its further lines (hosts, and
 //       "tls=..." when the connection is encrypted)
@@ -45,29 +47,34 @@ struct TUsageError : std::runtime_error {
 
 constexpr const char* Usage =
     "usage: quorvine-gateway write FILE --host H [--host H2]... --database D --user U [--tls-ca system|CA]"
+    " [--timeout N]"
     " (password on stdin)"
     " | show FILE | name-data";
 
 struct TWriteOptions {
   std::vector<std::string> Hosts;
-  std::map<std::string, std::string> Values;  // --database, --user, --tls-ca
+  std::map<std::string, std::string> Values;  // --database, --user, --tls-ca, --timeout
 };
 
 TWriteOptions WriteOptions(int argc, char** argv) {
   TWriteOptions options;
   for (int i = 3; i < argc; i += 2) {
     const std::string name = argv[i];
-    if ((name != "--host" && name != "--database" && name != "--user" && name != "--tls-ca") || i + 1 >= argc) {
+    if ((name != "--host" && name != "--database" && name != "--user" && name != "--tls-ca" && name != "--timeout") ||
+        i + 1 >= argc) {
       throw TUsageError(Usage);
     }
     if (name == "--host") {
       if (*argv[i + 1] == '\0') throw TUsageError("empty --host");
-      if (std::string(argv[i + 1]).rfind(quorvine::GatewayTlsPrefix, 0) == 0) {
-        throw TUsageError("a host may not begin with tls=");
+      for (const char* prefix : {quorvine::GatewayTlsPrefix, quorvine::GatewayTimeoutPrefix}) {
+        if (std::string(argv[i + 1]).rfind(prefix, 0) == 0)
+          throw TUsageError(std::string("a host may not begin with ") + prefix);
       }
       options.Hosts.emplace_back(argv[i + 1]);
     } else if (name == "--tls-ca" && *argv[i + 1] == '\0') {
       throw TUsageError("empty --tls-ca");
+    } else if (name == "--timeout" && quorvine::GatewayTimeoutSeconds(argv[i + 1]) == 0) {
+      throw TUsageError("--timeout takes seconds from 1 to 3600");
     } else {
       options.Values[name] = argv[i + 1];
     }
@@ -105,8 +112,11 @@ int Write(int argc, char** argv) {
     std::vector<std::string> lines{options.Hosts[0], options.Values.at("--database"), options.Values.at("--user"),
                                    password};
     lines.insert(lines.end(), options.Hosts.begin() + 1, options.Hosts.end());
-    // Last, so that a reader that takes every further line for a host
-    // tries the real hosts first.
+    // The settings last, so that a reader that takes every further line
+    // for a host tries the real hosts first.
+    if (options.Values.count("--timeout")) {
+      lines.push_back(quorvine::GatewayTimeoutPrefix + options.Values.at("--timeout"));
+    }
     if (options.Values.count("--tls-ca")) lines.push_back(quorvine::GatewayTlsPrefix + options.Values.at("--tls-ca"));
     bytes = quorvine::EncodeGateway(lines);
   } catch (const std::invalid_argument& error) {
