@@ -17,19 +17,19 @@ using test::BoardAt;
 int Eval(const TCBoard& board) { return TEvaluator().Evaluate(board); }
 int Eval(const std::string& fen) { return Eval(*BoardAt(fen)); }
 
-// The board mirrored between the colours: square s to s ^ 56, colours
-// swapped, and the side to move swapped when swapSide.
-std::unique_ptr<TCBoard> Mirrored(const TCBoard& b, bool swapSide) {
-  auto m = std::make_unique<TCBoard>();
-  m->RuleSet = b.RuleSet;
+// Sets m to the board b mirrored between the colours: square s to s ^ 56,
+// colours swapped, and the side to move swapped when swapSide. (A board is
+// large: the tests mirror into one they keep.)
+const TCBoard& Mirror(const TCBoard& b, bool swapSide, TCBoard& m) {
+  m.RuleSet = b.RuleSet;
   for (int s = 0; s < 64; ++s) {
-    m->SquarePiece[Flip(s)] = b.SquarePiece[s];
-    m->SquareColor[Flip(s)] = b.SquareColor[s] < NoColor ? b.SquareColor[s] ^ 1 : NoColor;
+    m.SquarePiece[Flip(s)] = b.SquarePiece[s];
+    m.SquareColor[Flip(s)] = b.SquareColor[s] < NoColor ? b.SquareColor[s] ^ 1 : NoColor;
   }
-  m->SideToMove = swapSide ? b.SideToMove ^ 1 : b.SideToMove;
-  m->CastleRights = 0;
-  m->EpSquare = NoSquare;
-  m->PositionChanged();
+  m.SideToMove = swapSide ? b.SideToMove ^ 1 : b.SideToMove;
+  m.CastleRights = 0;
+  m.EpSquare = NoSquare;
+  m.PositionChanged();
   return m;
 }
 
@@ -80,6 +80,7 @@ TEST(Evaluate, TheKingLeavesItsShelterOnlyWhenTheEnemyHasLittleLeft) {
 // score comes near the mate scores of the search (9000 and more).
 TEST(Evaluate, SymmetricAndBoundedOverRandomGames) {
   std::mt19937 rng(7);
+  const auto mirrored = std::make_unique<TCBoard>();
   int positions = 0;
   for (int game = 0; game < 40; ++game) {
     auto board = BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -87,8 +88,8 @@ TEST(Evaluate, SymmetricAndBoundedOverRandomGames) {
       const auto legal = test::LegalTexts(*board);
       if (legal.empty()) break;
       const int score = Eval(*board);
-      EXPECT_EQ(Eval(*Mirrored(*board, true)), score) << "ply " << ply;
-      EXPECT_EQ(Eval(*Mirrored(*board, false)), -score) << "ply " << ply;
+      EXPECT_EQ(Eval(Mirror(*board, true, *mirrored)), score) << "ply " << ply;
+      EXPECT_EQ(Eval(Mirror(*board, false, *mirrored)), -score) << "ply " << ply;
       EXPECT_LT(std::abs(score), 9000) << "ply " << ply;
       ++positions;
       auto it = legal.begin();
