@@ -14,9 +14,10 @@
 namespace quorvine {
 namespace {
 
-// Seconds before a connection attempt, or a statement whose answer does not
-// come, counts as failed. The window does not wait for them: statements run
-// on a thread of their own and the reconnect dialog shows long before.
+// Seconds before a connection attempt counts as failed (a statement whose
+// answer does not come fails after TConnectParams::ReadTimeoutSeconds). The
+// window does not wait for either: statements run on a thread of their own
+// and the reconnect dialog shows long before.
 constexpr unsigned ConnectTimeoutSeconds = 5;
 constexpr unsigned long FieldBufferStart = 256;
 
