@@ -323,6 +323,9 @@ class TForm1 : public QWidget {
   // The frame of an online game's chat (Bevel1): beside the board where the
   // screen leaves room, else in the side panel below a shortened move list.
   void PlaceGameChat();
+  // The chat panel over the frame of the screen the player is at: the
+  // game's (Bevel1) at an online game's board, else the lobby's (Bevel2).
+  void PlaceChat();
   // The width of the strip between the board and the side panel, and
   // whether an online game's chat is in the side panel (the strip too
   // narrow).

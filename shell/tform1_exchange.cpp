@@ -232,7 +232,7 @@ void TForm1::ReturnToLobby() {
   POnline->show();
   POnline->raise();
   PMenu->hide();
-  PChat->setGeometry(Bevel2->geometry());
+  PlaceChat();
   PChat->show();
   PChat->raise();
 }

@@ -28,7 +28,7 @@ void TForm1::StartGame(bool online) {
   LBTrns->clear();
   LPolicko->clear();
   PGMnuResize();
-  PChat->setGeometry(QRect(Panel1->mapTo(this, Bevel1->pos()), Bevel1->size()));
+  PlaceChat();
   PChat->setVisible(online);
   BZavrit->hide();
   ClearChat();

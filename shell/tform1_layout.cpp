@@ -146,9 +146,17 @@ void TForm1::PlaceGameChat() {
                   QSize(list.width(), list.height() - listHeight - 2));
   }
   Bevel1->setGeometry(frame);
-  if (onlineGame && POnline && POnline->isHidden()) {
-    PChat->setGeometry(QRect(Panel1->mapTo(this, frame.topLeft()), frame.size()));
-  }
+  PlaceChat();
+}
+
+void TForm1::PlaceChat() {
+  // At an online game's board (also a finished one) the chat lies in the
+  // game screen's frame; anywhere else in the lobby's. It follows where
+  // the player is, never which panel happens to be shown while a screen
+  // changes.
+  const QFrame* frame = Session().Place() == TOnlinePlace::Game ? Bevel1 : Bevel2;
+  if (!PChat || !frame) return;
+  PChat->setGeometry(QRect(frame->parentWidget()->mapTo(this, frame->pos()), frame->size()));
 }
 
 void TForm1::PMenuResize() {
@@ -223,10 +231,6 @@ void TForm1::PChat2Resize() {
                      EChat->height());
 }
 
-void TForm1::POnlineEnter() {
-  // The lobby is resized with the window also while a game hides it.
-  if (POnline->isHidden()) return;
-  PChat->setGeometry(QRect(POnline->mapTo(this, Bevel2->pos()), Bevel2->size()));
-}
+void TForm1::POnlineEnter() { PlaceChat(); }
 
 }  // namespace quorvine

@@ -174,5 +174,59 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   bob->ServerLink = nullptr;
 }
 
+
+// The widget a press at the middle of a square of form's board reaches.
+bool BoardTakesPressOn(TForm1& form, int square) {
+  const QPoint at = form.PB->mapTo(&form, form.SquareOrigin(square) + QPoint(6, 6));
+  QWidget* hit = form.childAt(at);
+  return hit == form.PB;
+}
+
+// Both boards of a game without a clock, at a small and a large window,
+// take a press on every square once the game has begun, and again after a
+// first game has ended: the chat lies beside the board, never over it.
+TEST_F(OnlineScreens, AnUntimedGamesBoardTakesAPressOnEverySquare) {
+  TScriptedDialogs bobDialogs;
+  std::unique_ptr<TForm1> bob = Folder.Open(bobDialogs, true);
+  TForm2 bobLink;
+  bobLink.ReadGateway(Folder.FilePath(QStringLiteral("Gateway.dat")));
+  bob->ServerLink = &bobLink;
+  bob->show();
+  ASSERT_TRUE(LoginWithoutTimers(*Form, QStringLiteral("alice")));
+  ASSERT_TRUE(LoginWithoutTimers(*bob, QStringLiteral("bob")));
+  for (TForm1* form : {Form.get(), bob.get()}) form->CBAnimate->setChecked(false);
+  for (const QSize size : Sizes) {
+    for (int round = 0; round < 2; ++round) {
+      const std::string at = std::to_string(size.width()) + " game " + std::to_string(round + 1);
+      for (TForm1* form : {Form.get(), bob.get()}) {
+        form->resize(size);
+        QTest::qWait(1);
+      }
+      bob->CBTempo->setCurrentIndex(0);
+      bob->CBBil->setChecked(true);
+      bob->Button3Click();
+      QTest::qWait(20);
+      Form->TRefreshTimer();
+      Form->LBHry->setCurrentRow(0);
+      Form->Button7Click();
+      QTest::qWait(20);
+      bob->TRefreshTimer();
+      QTest::qWait(20);
+      ASSERT_EQ(bob->Session().GameName(), QStringLiteral("bob")) << at;
+      ASSERT_EQ(Form->Session().GameName(), QStringLiteral("bob")) << at;
+      EXPECT_FALSE(Form->Session().Clock().Shown());
+      for (TForm1* form : {Form.get(), bob.get()}) {
+        for (int square = 0; square < 64; ++square)
+          EXPECT_TRUE(BoardTakesPressOn(*form, square)) << at << " square " << square;
+      }
+      // Bob resigns; both close the finished board.
+      bob->BVzdatClick(nullptr);
+      Form->TRefreshTimer();
+      for (TForm1* form : {Form.get(), bob.get()}) form->BZavritClick();
+      QTest::qWait(20);
+    }
+  }
+  bob->ServerLink = nullptr;
+}
 }  // namespace
 }  // namespace quorvine::testing
