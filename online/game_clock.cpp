@@ -11,6 +11,14 @@ void TGameClock::Set(const TClockReading& reading, std::int64_t nowMs) {
   Without = false;
 }
 
+void TGameClock::Stop(std::int64_t nowMs) {
+  if (!Reading || !Reading->Running) return;
+  Reading->WhiteLeftMs = LeftMs(true, nowMs);
+  Reading->BlackLeftMs = LeftMs(false, nowMs);
+  Reading->Running = false;
+  ReadAt = nowMs;
+}
+
 bool TGameClock::Runs(bool white) const { return Reading && Reading->Running && Reading->WhiteToMove == white; }
 
 std::int64_t TGameClock::LeftMs(bool white, std::int64_t nowMs) const {

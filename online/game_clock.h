@@ -22,6 +22,9 @@ class TGameClock {
     Reading.reset();
     Without = true;
   }
+  // The game ended at nowMs: both clocks stand from then on as they stood
+  // then (a reading of the server taken at the end stands already).
+  void Stop(std::int64_t nowMs);
   // Nothing known: a new game, or none.
   void Clear() {
     Reading.reset();

@@ -455,6 +455,9 @@ class TForm1 : public QWidget {
   // final position and its result, the chat beside it, until the player
   // closes it ("Zavřít" in the resign button's place).
   void KeepFinishedGame();
+  // The buttons of an online game's board: resigning and the draw while
+  // it runs, closing once it has ended.
+  void ShowGameButtons();
   // Closes the finished online game's board: back to the lobby.
   void BZavritClick();
   // Back to the lobby after an online game.
@@ -475,6 +478,9 @@ class TForm1 : public QWidget {
   // Shows both clocks as they stand now; a clock that ran out asks the
   // server at once.
   void ShowClocks();
+  // At the end of a game: the clocks stop and stand as the server (when
+  // asked, and the game's row is still there) or this board last saw them.
+  void StopClocks(bool askServer);
   // The end of a game lost on time: whiteOut, white's time ran out.
   void EndOnTime(bool whiteOut);
 

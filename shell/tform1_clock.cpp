@@ -96,9 +96,10 @@ void TForm1::ShowClocks() {
     Casovka->stop();
     return;
   }
-  if (!Casovka->isActive()) Casovka->start();
-  // A finished game's clocks stand where they stopped.
-  if (Game().GameOver()) return;
+  // Stopped clocks (a finished game's) are shown once and stand.
+  const bool running = clock.Runs(true) || clock.Runs(false);
+  if (running && !Casovka->isActive()) Casovka->start();
+  if (!running) Casovka->stop();
   for (const bool white : {true, false}) {
     QLabel* shown = white ? LClockWhite : LClockBlack;
     shown->setText(QStringLiteral(" ") + UiText(white ? ProfileWhiteSlot : ProfileBlackSlot) + QStringLiteral("  ") +
@@ -107,7 +108,7 @@ void TForm1::ShowClocks() {
   }
   // A clock at 0: the server is asked at once (at most every 2 s) rather
   // than at the next refresh, so that it ends the game on time.
-  if (clock.RunOut(now) && TRefresh->isActive() && now - LastRunOutAsk >= 2000) {
+  if (!Game().GameOver() && clock.RunOut(now) && TRefresh->isActive() && now - LastRunOutAsk >= 2000) {
     LastRunOutAsk = now;
     TRefreshTimer();
   }
@@ -121,12 +122,25 @@ void TForm1::LookForJoin(std::int64_t now) {
   RefreshGame();
 }
 
+void TForm1::StopClocks(bool askServer) {
+  if (!Session().Clock().Shown()) return;
+  // The server's clock as the end left it, while the game's row is there:
+  // both boards then show the same times.
+  if (askServer && Session().InGame() && ServerLink) {
+    const TReply<std::optional<TClockReading>> clock = Online().GameClock(Utf8(Session().GameName()));
+    if (clock.Answered() && clock.Value) Session().Clock().Set(*clock.Value, ClockNow());
+  }
+  Session().Clock().Stop(ClockNow());
+  ShowClocks();
+}
+
 void TForm1::EndOnTime(bool whiteOut) {
   // The server has counted the result: this board shows the end and lets
   // the game go. Its row stays for the other board, which shows the same.
   const QString winner = UiText(WinnerLeadSlot) + UiText(whiteOut ? BlackSideSlot : WhiteSideSlot);
   Session().SetPendingMove(QString());
   Game().EndGame();
+  StopClocks(false);
   KeepGameForExport(whiteOut ? TPgnResult::BlackWins : TPgnResult::WhiteWins);
   ResultLine = winner;
   Chess1Paint();

@@ -204,6 +204,7 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
     SendPendingMove();
   }
   Session().SetPendingMove(QString());
+  StopClocks(true);
   const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
   const std::string game = Utf8(Session().GameName());
   const bool closing = Game().WaitingForOpponent();
@@ -241,16 +242,26 @@ void TForm1::KeepFinishedGame() {
   // The game is over for the server and the session; the player stays at
   // its board (and in its room's chat) until closing it.
   ShowDrawOffer(false);
+  // Its clocks stay on the board as they stopped.
+  const TGameClock clocks = Session().Clock();
   Session().ForgetGame();
-  BVzdat->hide();
-  BZavrit->show();
+  Session().Clock() = clocks;
+  ShowGameButtons();
   PGMnuResize();
+}
+
+void TForm1::ShowGameButtons() {
+  // A running online game offers resigning and a draw; its finished board
+  // only closing.
+  const bool running = Session().InGame() && !Game().GameOver();
+  const bool finished = Session().Place() == TOnlinePlace::Game && !Session().InGame();
+  BVzdat->setVisible(running);
+  BRemis->setVisible(running);
+  BZavrit->setVisible(finished);
 }
 
 void TForm1::BZavritClick() {
   if (Session().Place() != TOnlinePlace::Game || Session().InGame()) return;
-  BZavrit->hide();
-  BVzdat->show();
   ReturnToLobby();
   AfterOnlineGame(true);
 }

@@ -30,7 +30,10 @@ void TForm1::StartGame(bool online) {
   PGMnuResize();
   PlaceChat();
   PChat->setVisible(online);
-  BZavrit->hide();
+  if (online)
+    ShowGameButtons();
+  else
+    BZavrit->hide();
   ClearChat();
   Session().SetDrawOffered(false);
   ShowDrawOffers();

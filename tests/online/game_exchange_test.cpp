@@ -12,6 +12,7 @@
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
+#include "online/game_clock.h"
 #include "online/move_code.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
@@ -151,6 +152,7 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
     EXPECT_EQ(form->LInf->text(), form->UiText(WinnerLeadSlot) + form->UiText(WhiteSideSlot));
     EXPECT_TRUE(form->BZavrit->isVisible());
     EXPECT_FALSE(form->BVzdat->isVisible());
+    EXPECT_FALSE(form->BRemis->isVisible());
     form->BZavritClick();
     EXPECT_TRUE(form->POnline->isVisible());
     EXPECT_NE(form->CBMistnost->currentText(), QStringLiteral("alice"));
@@ -229,10 +231,76 @@ TEST_F(TwoClientsTest, BothBoardsShowBothClocksAndAGameLostOnTimeEndsOnBoth) {
   EXPECT_EQ(Counters("bob"), "0,0,0,1,0,online");
   for (TForm1* form : {Alice, Bob.get()}) {
     EXPECT_TRUE(form->Session().GameName().isEmpty());
-    EXPECT_FALSE(form->Session().Clock().Shown());
-    EXPECT_TRUE(form->POnline->isHidden());  // the board stays until closed
+    // The board stays until closed, its clocks stopped as the server left them.
+    EXPECT_TRUE(form->Session().Clock().Shown());
+    EXPECT_FALSE(form->Session().Clock().Runs(true) || form->Session().Clock().Runs(false));
+    EXPECT_TRUE(form->LClockBlack->text().endsWith(QStringLiteral("0:00")));
+    EXPECT_TRUE(form->POnline->isHidden());
     form->BZavritClick();
     EXPECT_FALSE(form->POnline->isHidden());
+    EXPECT_FALSE(form->Session().Clock().Shown());
+  }
+}
+
+// A timed game ended by a mate: while the result is told and after it,
+// both boards show the clocks the server stopped at the mate, alike, none
+// of them running, and no button of a running game.
+TEST_F(TwoClientsTest, AFinishedTimedGameShowsTheServersStoppedClocksAndNoGameButtons) {
+  if (!SecureRun()) GTEST_SKIP() << "an open server keeps no clock";
+  Alice->CBTempo->setCurrentIndex(3);
+  Alice->CBBil->setChecked(true);
+  Alice->Button3Click();
+  Bob->TRefreshTimer();
+  Bob->LBHry->setCurrentRow(0);
+  Bob->Button7Click();
+  Alice->TRefreshTimer();
+  for (const auto& [from, to] : {std::pair{"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"},
+                                 {"g8", "f6"}})
+    ASSERT_TRUE(Play(from, to));
+  // White thought 20 s longer than the boards have seen.
+  Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 20 SECOND");
+  const auto check = [&](TForm1& form, const char* when) {
+    const std::string white = Db->Value("SELECT IF(ABily=1,ZbyvaA,ZbyvaB) FROM Partie");
+    const std::string black = Db->Value("SELECT IF(ABily=1,ZbyvaB,ZbyvaA) FROM Partie");
+    if (white.empty()) return;  // the row is gone: the test below compares the boards
+    for (const auto& [label, left] : {std::pair{form.LClockWhite, white}, {form.LClockBlack, black}}) {
+      EXPECT_TRUE(label->isVisible()) << when;
+      EXPECT_TRUE(label->text().endsWith(QString::fromStdString(TGameClock::Text(std::stoll(left)))))
+          << when << " " << label->text().toStdString() << " " << left;
+      EXPECT_FALSE(label->styleSheet().contains(QStringLiteral("bold"))) << when;
+    }
+  };
+  Dialogs.WhileMessageShows = [&] { check(*Alice, "Alice's result box"); };
+  BobDialogs.WhileMessageShows = [&] { check(*Bob, "Bob's result box"); };
+  ASSERT_TRUE(Play("h5", "f7"));  // mate
+  ASSERT_TRUE(Alice->Game().GameOver() && Bob->Game().GameOver());
+  for (TForm1* form : {Alice, Bob.get()}) {
+    form->TRefreshTimer();
+    EXPECT_FALSE(form->BVzdat->isVisible());
+    EXPECT_FALSE(form->BRemis->isVisible());
+    EXPECT_TRUE(form->BZavrit->isVisible());
+    for (QLabel* label : {form->LClockWhite, form->LClockBlack}) {
+      EXPECT_TRUE(label->isVisible());
+      EXPECT_FALSE(label->styleSheet().contains(QStringLiteral("bold")));
+    }
+  }
+  EXPECT_EQ(Alice->LClockWhite->text(), Bob->LClockWhite->text());
+  EXPECT_EQ(Alice->LClockBlack->text(), Bob->LClockBlack->text());
+  // Pressing the draw button of the finished game (were it shown) changes nothing.
+  Alice->BRemisClick();
+  EXPECT_EQ(Alice->BRemis->text(), Alice->UiText(DrawCaptionSlot));
+  // Closed, the board's clocks go with it; the next game starts with its own.
+  for (TForm1* form : {Alice, Bob.get()}) {
+    form->BZavritClick();
+    EXPECT_FALSE(form->Session().Clock().Shown());
+  }
+  Alice->CBTempo->setCurrentIndex(0);
+  ASSERT_TRUE(StartGame(true));
+  for (TForm1* form : {Alice, Bob.get()}) {
+    EXPECT_TRUE(form->BVzdat->isVisible());
+    EXPECT_TRUE(form->BRemis->isVisible());
+    EXPECT_FALSE(form->BZavrit->isVisible());
+    EXPECT_FALSE(form->LClockWhite->isVisible());
   }
 }
 
