@@ -903,6 +903,9 @@ BEGIN
 END//
 
 -- (The player is found once: a function in a row's condition would run for every row.)
+-- Platna says whether the key still names a session of the caller's: 0 once
+-- the housekeeping or a logout has ended it, so that its program can tell
+-- the player instead of sending into a session that is gone.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_last_seen(IN k LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -914,7 +917,7 @@ BEGIN
   UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
   SET answer = ROW_COUNT();
   CALL q_end();
-  SELECT answer AS Pocet;
+  SELECT answer AS Pocet, who IS NOT NULL AS Platna;
 END//
 
 -- The player's row back to "online" after their game vanished.

@@ -147,7 +147,11 @@ void TSecureProtocol::AdoptSession(const TSession& session) {
 
 TSqlStatus TSecureProtocol::LastSeen() {
   const TSqlResult result = Channel.Run(secure::LastSeen, {Key});
+  // The session's account refused, or the server answered that the key
+  // names no session any more (the connection outlived it).
   if (result.ErrorCode == SqlSessionEnded) Ended = true;
+  if (result.Ran() && result.Has(secure::SessionValidColumn) && result.Value(0, secure::SessionValidColumn) == "0")
+    Ended = true;
   return result.Status;
 }
 

@@ -51,6 +51,8 @@ inline constexpr const char* RefereeOnServer = "server";
 inline constexpr const char* Logout = "CALL q_logout(?,?,?);";
 // key → Pocet (no id: seeing the player again is harmless)
 inline constexpr const char* LastSeen = "CALL q_last_seen(?);";
+// The column of its answer that says whether the session still exists.
+inline constexpr const char* SessionValidColumn = "Platna";
 // key, id → Pocet
 inline constexpr const char* BackOnline = "CALL q_back_online(?,?);";
 // name → Stav

@@ -577,7 +577,8 @@ class TForm1 : public QWidget {
   // text of slot.
   void TellNotDone(int slot);
   // The server ended the session (its housekeeping let the player go): the
-  // player is told and the window leaves online play as after a logout.
+  // player is told, the window leaves online play as after a logout and
+  // shows the login again with the player's name.
   void EndEndedSession();
   // The window's side of a logout: back to the menu, the session's state
   // forgotten.

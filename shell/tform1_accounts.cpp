@@ -53,7 +53,13 @@ void TForm1::ConnectOnlineHandlers() {
 
 TOnlineProtocol& TForm1::Online() { return ServerLink->Protocol(); }
 
-void TForm1::TellNotDone(int slot) { UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(slot)); }
+void TForm1::TellNotDone(int slot) {
+  // A refusal may be the server's end of the session: then that is told
+  // instead, and the player logs in again.
+  if (ServerLink && Session().LoggedIn() && !Online().SessionEnded()) Online().LastSeen();
+  if (ServerLink && Session().LoggedIn() && Online().SessionEnded()) return EndEndedSession();
+  UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(slot));
+}
 
 QString TForm1::LanguageRoom() const {
   const int chosen = ChosenLanguage();
@@ -133,9 +139,15 @@ void TForm1::BOdhlClick() {
 }
 
 void TForm1::EndEndedSession() {
+  const QString name = Session().UserName();
   Online().DropSession();
   UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(SessionEndedSlot));
   LeaveOnlineSession();
+  // Back at the login, the name filled in: the password is all it takes.
+  Button1Click();
+  if (Session().LoggedIn() || EName->isHidden()) return;
+  EName->setText(name);
+  EPass->setFocus();
 }
 
 void TForm1::LeaveOnlineSession() {

@@ -1,10 +1,17 @@
 // Logging in and out, presence and housekeeping on the server link.
 #include <sodium.h>
 
+#include <QCheckBox>
+
 #include "online/password_hash.h"
 #include "online/password_key.h"
 #include "online/request_id.h"
 #include "online/secure_statements.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "kit/panel.h"
+#include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -181,6 +188,40 @@ TEST_F(AccountsTest, HousekeepingRules) {
             "draw=offline,idle=offline,recent=online,young=offline");
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(Co ORDER BY Co) FROM Chat"), "new,notice");
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry ORDER BY JmenoHry) FROM Hry"), "fresh,moved");
+}
+
+// A session the server's housekeeping ended (its connection may live on)
+// is found at the next refresh or at the next action the server refuses:
+// the player is told once and is back at the login, name filled in.
+TEST_F(AccountsTest, ASessionTheServerEndedIsToldAndTheLoginShownAgain) {
+  if (!Link->Secure()) GTEST_SKIP() << "an open server keeps no sessions";
+  const std::pair<const char*, std::function<void()>> triggers[] = {
+      {"alice", [&] { Form->TRefreshTimer(); }},
+      {"bob",
+       [&] {
+         Form->EChat->setText(QStringLiteral("gg"));
+         Form->EChatKeyDown(13);
+       }},
+  };
+  for (const auto& [name, trigger] : triggers) {
+    ASSERT_TRUE(LoginWithoutTimers(*Form, QString::fromLatin1(name)));
+    Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {std::string(name)});
+    RunHousekeeping();
+    Dialogs.Messages.clear();
+    trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u) << name;
+    EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(SessionEndedSlot)) << name;
+    EXPECT_FALSE(Form->Session().LoggedIn()) << name;
+    EXPECT_TRUE(Form->POnline->isHidden()) << name;
+    EXPECT_FALSE(Form->EName->isHidden()) << name;
+    EXPECT_EQ(Form->EName->text(), QString::fromLatin1(name));
+  }
+  // The password is all it takes to be back.
+  Form->EPass->setText(QStringLiteral("secret"));
+  Form->CBNovyUcet->setChecked(false);
+  Form->BPrihlClick();
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("bob"));
+  EXPECT_FALSE(Form->POnline->isHidden());
 }
 
 TEST_F(AccountsTest, ANewAccountHasItsLastSeenTimeAtOnce) {
