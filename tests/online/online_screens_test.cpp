@@ -219,6 +219,7 @@ TEST_F(OnlineScreens, AnUntimedGamesBoardTakesAPressOnEverySquare) {
         for (int square = 0; square < 64; ++square)
           EXPECT_TRUE(BoardTakesPressOn(*form, square)) << at << " square " << square;
       }
+      Save(QStringLiteral("untimed-%1-%2x%3.png").arg(round + 1).arg(size.width()).arg(size.height()), Form->grab());
       // Bob resigns; both close the finished board.
       bob->BVzdatClick(nullptr);
       Form->TRefreshTimer();

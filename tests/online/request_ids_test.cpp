@@ -471,7 +471,7 @@ TEST_F(RepeatedCalls, EveryAnswerHasNamedColumns) {
       {true, "CALL q_upgrade_login('alice','pw','x'," + wrong + ",'CZE-1'," + id() + ")", entered},
       {true, "CALL q_notices(0)", chat},
       {false, "CALL q_logout(" + wrong + ",1," + id() + ")", counted},
-      {false, "CALL q_last_seen(" + a + ")", counted},
+      {false, "CALL q_last_seen(" + a + ")", {"Pocet", "Platna"}},
       {false, "CALL q_back_online(" + a + "," + id() + ")", counted},
       {false, "CALL q_player_state('bob')", {"Stav"}},
       {false, "CALL q_set_room(" + a + ",'CZE-1'," + id() + ")", counted},
