@@ -126,7 +126,10 @@ class TForm1 : public QWidget {
   // 60 s until the menu sets others) (game/computer_turn.h).
   TComputerTurn& Computer() { return *ComputerPlayer; }
   const TComputerTurn& Computer() const { return *ComputerPlayer; }
-  QString ResultLine;  // the status line of a finished game: its result
+  // The result of a finished game, which its status line tells in the
+  // language chosen now; none while a game runs.
+  std::optional<TPgnResult> ShownResult;
+  QString ResultLine() const;
   bool OfferComputerMove = false;
   int KeptSetting = 0;
   QStringList UiTexts;

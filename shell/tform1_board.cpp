@@ -47,6 +47,13 @@ void TForm1::PBPaint(QPainter& painter) {
   painter.drawImage(0, 0, BoardBitmap);
 }
 
+QString TForm1::ResultLine() const {
+  // The winner, or the caption of the draw button.
+  if (!ShownResult || *ShownResult == TPgnResult::Unfinished) return QString();
+  if (*ShownResult == TPgnResult::Draw) return UiText(DrawCaptionSlot);
+  return UiText(WinnerLeadSlot) + UiText(*ShownResult == TPgnResult::WhiteWins ? WhiteSideSlot : BlackSideSlot);
+}
+
 bool TForm1::RenderBoard() {
   if (PB->width() < 5 || PB->height() < 5) return false;
   DrawBoard(CDBila.Color, CDCerna.Color);
@@ -58,8 +65,8 @@ bool TForm1::RenderBoard() {
     const TCBoard& shown = ShownBoard();
     if (Game().ComputerThinking()) {
       LInf->setText(UiText(ComputerThinkingSlot));
-    } else if (Game().GameOver() && !ResultLine.isEmpty()) {
-      LInf->setText(ResultLine);
+    } else if (Game().GameOver() && ShownResult) {
+      LInf->setText(ResultLine());
     } else {
       const QString side = UiText(shown.SideToMove == 0 ? WhiteSideSlot : BlackSideSlot);
       LInf->setText(UiText(MoveNumberLeadSlot) + QString::number(shown.GamePly / 2 + 1) + UiText(SideToMoveLeadSlot) +

@@ -142,7 +142,7 @@ void TForm1::EndOnTime(bool whiteOut) {
   Game().EndGame();
   StopClocks(false);
   KeepGameForExport(whiteOut ? TPgnResult::BlackWins : TPgnResult::WhiteWins);
-  ResultLine = winner;
+  ShownResult = whiteOut ? TPgnResult::BlackWins : TPgnResult::WhiteWins;
   Chess1Paint();
   Button14->hide();
   BackOnline();

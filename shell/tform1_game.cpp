@@ -24,7 +24,7 @@ void TForm1::StartGame(bool online) {
   Button9->hide();
   PB->show();
   ShowTurn();
-  ResultLine.clear();
+  ShownResult.reset();
   LBTrns->clear();
   LPolicko->clear();
   PGMnuResize();

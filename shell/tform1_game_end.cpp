@@ -60,10 +60,8 @@ void TForm1::FinishGame(bool blackToMove, const TGameRecord& record, bool decisi
   const bool online = !Session().GameName().isEmpty();
   Game().EndGame();
   KeepGameForExport(!decisive ? TPgnResult::Draw : blackToMove ? TPgnResult::WhiteWins : TPgnResult::BlackWins);
-  // The status line tells the result instead of a move to come: the winner,
-  // or the caption of the draw button.
-  ResultLine =
-      decisive ? UiText(WinnerLeadSlot) + UiText(blackToMove ? WhiteSideSlot : BlackSideSlot) : UiText(DrawCaptionSlot);
+  // The status line tells the result instead of a move to come.
+  ShownResult = !decisive ? TPgnResult::Draw : blackToMove ? TPgnResult::WhiteWins : TPgnResult::BlackWins;
   ShowFinalPosition();
   Button14->hide();
   if (online) FinishOnlineGame(blackToMove, decisive);

@@ -172,6 +172,9 @@ void TForm1::ApplyTexts() {
     entry.Apply(texts);
   }
   PlaceAfterTextChange();
+  // The status line (whose move, a finished game's result) speaks the new
+  // language at once.
+  Chess1Paint();
 }
 
 void TForm1::Button8Click() {

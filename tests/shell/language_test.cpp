@@ -80,6 +80,16 @@ TEST_F(LanguageTest, EveryCaptionComesFromItsSlot) {
   EXPECT_EQ(Form->UiText(21), "eng 21");
 }
 
+// A finished game's result in the status line is told in the language
+// chosen after it ended, not in the one it ended in.
+TEST_F(LanguageTest, AFinishedGamesResultFollowsTheLanguage) {
+  Form->resize(800, 600);
+  Form->Button2Click();
+  Form->ResignGame();  // white, to move, resigns
+  Choose(1);
+  EXPECT_EQ(Form->LInf->text(), SlotText("eng", WinnerLeadSlot) + SlotText("eng", BlackSideSlot));
+}
+
 // The profile grid's heads follow a change of language at once, before any
 // profile is shown.
 TEST_F(LanguageTest, TheProfileGridsHeadsFollowTheLanguage) {
