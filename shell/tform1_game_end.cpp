@@ -32,7 +32,17 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::BVzdatClick(QObject*) {
-  if (!Session().GameName().isEmpty()) return OnlineResign();
+  if (Game().GameOver()) return;
+  const bool online = !Session().GameName().isEmpty();
+  // Online a resignation is this board's move, which the opponent's board
+  // takes only in turn.
+  if (online && (Game().Board().SideToMove == White) != Session().IAmWhite()) return TellNotDone(ResignOnOwnTurnSlot);
+  // A click meant for another button resigns nothing: the player confirms.
+  if (!UserDialogs().Question(this, UiText(ResignCaptionSlot), UiText(ResignQuestionSlot))) return;
+  // The refresh runs while the question shows: the game (or the session)
+  // may have ended meanwhile.
+  if (Game().GameOver() || online == Session().GameName().isEmpty()) return;
+  if (online) return OnlineResign();
   ResignGame();
 }
 
