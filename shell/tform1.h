@@ -180,6 +180,7 @@ class TForm1 : public QWidget {
   QLabel* Verze = nullptr;          // the client's version, "3.0.0"
   QLabel* Label2 = nullptr;         // "Vyberte záznam hry:" above the saved games
   QListWidget* LBGames = nullptr;   // the saved games of Replays/
+  QLabel* LNoSavedGames = nullptr;  // in the list's place when Replays/ holds no saved game
   QLabel* Label12 = nullptr;        // "Vyberte svoji stranu" above the two kings
   TImage* Image5 = nullptr;         // white king: the user plays white against the computer
   TImage* Image7 = nullptr;         // black king: the user plays black
@@ -192,6 +193,7 @@ class TForm1 : public QWidget {
   QLineEdit* EPass = nullptr;       // the login password
   QCheckBox* CBNovyUcet = nullptr;  // "Založit nový účet": register a new account
   QPushButton* BPrihl = nullptr;    // "Přihlásit", log in
+  QPushButton* BZpet = nullptr;     // "Návrat do menu" on the menu's steps: back to the main buttons
   QComboBox* ComboBox1 = nullptr;   // the variant "Standard" / "Destroyer" (never shown)
   QLabel* Label3 = nullptr;         // the credits, shown by a right press on "Pravidla"
 
@@ -287,6 +289,8 @@ class TForm1 : public QWidget {
   void Button13Click();
   void Image7Click(TImage* sender);
   void Button4Click();
+  // "Návrat do menu" on the game screen, and on the menu's steps (BZpet):
+  // the menu's main buttons.
   void BNavratClick();
   void Button15Click();
   void Button16Click();
@@ -506,6 +510,9 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape on a step of the menu (side choice, saved games, login) leads
+  // back to its main buttons.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TProgramFolders FolderSet;
@@ -529,6 +536,19 @@ class TForm1 : public QWidget {
   bool FinishedOnline = false;
   QString ReplayedFile;
   std::optional<TPgnGame> ExportedGame();
+
+  // What the menu shows besides its main buttons: one of its steps, each
+  // with the way back (BZpet). None also while the menu is not shown.
+  enum class TMenuStep { None, SideChoice, SavedGames, Login };
+  TMenuStep MenuStep = TMenuStep::None;
+  // Shows the step's controls (None: the main buttons) and hides the
+  // other steps'.
+  void ShowMenuStep(TMenuStep step);
+  // The menu is left for a game or the lobby: no step is open any more.
+  void LeaveMenuStep();
+  // The list of saved games (shorter in a low window) and the way back
+  // below the step's controls.
+  void PlaceMenuStep();
 
   // --- the computer's search on a worker thread --------------------------------
   std::unique_ptr<TComputerTurn> ComputerPlayer;

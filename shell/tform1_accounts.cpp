@@ -97,6 +97,7 @@ void TForm1::BPrihlClick() {
   EPass->clear();
   if (CBMistnost->findText(room) < 0) CBMistnost->addItem(room);
   CBMistnost->setCurrentText(room);
+  LeaveMenuStep();
   for (QWidget* control : std::initializer_list<QWidget*>{EName, EPass, CBNovyUcet, Label5, BPrihl}) {
     control->hide();
   }

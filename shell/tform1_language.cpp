@@ -101,7 +101,13 @@ void TForm1::ApplyTexts() {
          RGPostaveni->SetItems(texts);
          RGPostaveni->SetItemIndex(0);
        }},
-      {{BackToMenuCaptionSlot}, SetText(BNavrat)},
+      {{BackToMenuCaptionSlot},
+       [this](const QStringList& texts) {
+         // The way back from the menu's steps says the same as the game screen's.
+         BNavrat->setText(texts[0]);
+         BZpet->setText(texts[0]);
+       }},
+      {{NoSavedGamesSlot}, SetText(LNoSavedGames)},
       {{NextMoveCaptionSlot}, SetText(BDT)},
       {{WebPageCaptionSlot}, SetText(Button15)},
       {{DownloadCaptionSlot}, SetText(Button16)},

@@ -53,14 +53,15 @@ QString Outside(const TForm1& form, const QWidget* control) {
       .arg(place.height());
 }
 
-// The controls of online play and of the login.
-bool IsOnlineControl(const TForm1& form, const QWidget* control) {
+// The controls that must lie whole inside the window: those of online play,
+// of the login, and the way back from the menu's steps.
+bool MustLieInside(const TForm1& form, const QWidget* control) {
   for (const QWidget* panel : {static_cast<const QWidget*>(form.POnline), static_cast<const QWidget*>(form.PChat),
                                static_cast<const QWidget*>(form.PZebrik)}) {
     if (panel == control || panel->isAncestorOf(control)) return true;
   }
   return control == form.Label5 || control == form.EName || control == form.EPass || control == form.CBNovyUcet ||
-         control == form.BPrihl;
+         control == form.BPrihl || control == form.BZpet;
 }
 
 // Where a caption does not fit: "control: text (needs x, has y)".
@@ -131,6 +132,12 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
         {"credits", [](TForm1& f) { f.Button8MouseDown(Qt::RightButton); }},
         {"side choice", [](TForm1& f) { f.Button13Click(); }},
         {"saved games", [](TForm1& f) { f.Button4Click(); }},
+        {"no saved games",
+         [this](TForm1& f) {
+           Folder.Remove(QStringLiteral("Replays/game.gam"));
+           f.Button4Click();
+           Folder.Write("Replays/game.gam", QByteArray("\xFF\x34\x24\x04\x00", 5));
+         }},
         {"two players", [](TForm1& f) { f.Button2Click(); }},
         {"two players with the computer's button",
          [](TForm1& f) {
@@ -208,7 +215,7 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
           if (!control->isVisible()) continue;
           const QString misfit = CheckCaption(control);
           if (!misfit.isEmpty()) misfits << where + misfit;
-          const QString outside = IsOnlineControl(*Form, control) ? Outside(*Form, control) : QString();
+          const QString outside = MustLieInside(*Form, control) ? Outside(*Form, control) : QString();
           if (!outside.isEmpty()) misfits << where + outside;
         }
       }
