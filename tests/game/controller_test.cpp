@@ -140,6 +140,66 @@ TEST_F(TwoPlayers, TakeBackInPairs) {
   EXPECT_EQ(Form->Game().GameRecord().Position(), 1u);
 }
 
+// After a take-back the frame stands on the move now last on the board (on
+// none at the start), nothing is picked, and the square label names no
+// square the board has changed under.
+TEST_F(TwoPlayers, ATakeBackFramesTheMoveNowLast) {
+  struct Case {
+    const char* Moves;
+    const char* Framed;  // the move framed after the take-back; "" none
+  };
+  const Case cases[] = {
+      {"e2e4 e7e5 d2d4 d7d5", "e7e5"},
+      {"e2e4 e7e5 d2d4", "e2e4"},
+      {"e2e4 e7e5", ""},
+      {"e2e4", ""},
+  };
+  // Whether the square shows the highlight's colour anywhere.
+  const auto framed = [this](int square) {
+    const QPoint corner = Form->SquareOrigin(square);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (Form->BoardBitmap.pixelColor(corner + QPoint(x, y)) == Form->CDSel.Color) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Moves);
+    Form->Button2Click();
+    ASSERT_NO_FATAL_FAILURE(Moves(QString::fromLatin1(c.Moves)));
+    ASSERT_NO_FATAL_FAILURE(Press(SquareOf("b1")));  // a piece picked, then taken back
+    Form->Panel1MouseMove(Form->SquareOrigin(SquareOf("e5")) + QPoint(50, 50));
+    ASSERT_FALSE(Form->LPolicko->text().isEmpty());
+    Form->Button14Click();
+    const QString framedMove = QString::fromLatin1(c.Framed);
+    EXPECT_EQ(Form->Game().LastFrom(), framedMove.isEmpty() ? -1 : SquareOf(framedMove.left(2)));
+    EXPECT_EQ(Form->Game().LastTo(), framedMove.isEmpty() ? -1 : SquareOf(framedMove.mid(2, 2)));
+    EXPECT_EQ(Form->Game().SelectedSquare(), -1);
+    EXPECT_TRUE(Form->LPolicko->text().isEmpty());
+    for (const char* square : {"e4", "e5", "d4", "d5", "b1"}) {
+      EXPECT_EQ(framed(SquareOf(square)), framedMove.mid(2, 2) == QLatin1String(square)) << square;
+    }
+  }
+}
+
+// A take-back during a slide ends it: the move now last stands framed on
+// its square, not sliding there again.
+TEST_F(TwoPlayers, ATakeBackDuringASlideShowsTheMoveNowLastInPlace) {
+  std::uint32_t now = 100000;
+  Form->TickCount = [&now] { return now; };
+  Form->CBAnimate->setChecked(true);
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4 e7e5 d2d4"));  // each press ends the slide before it
+  ASSERT_TRUE(Form->Anim->isActive());
+  Form->Button14Click();
+  EXPECT_FALSE(Form->Anim->isActive());
+  const auto grey = [this](const char* square) {
+    const QPoint corner = Form->SquareOrigin(SquareOf(square));
+    return Form->BoardBitmap.pixelColor(corner.x() + 50, corner.y() + 50).red();
+  };
+  const int whitePawn = 10 * 0 + 20;  // the grey of the test's picture
+  EXPECT_EQ(grey("e4"), whitePawn);
+  EXPECT_NE(grey("e2"), whitePawn);
+}
+
 // "Vzdát se" asks first: a click meant for another button resigns nothing.
 // The question's default answer is No.
 TEST_F(TwoPlayers, AResignationIsConfirmedFirst) {
