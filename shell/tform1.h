@@ -427,6 +427,9 @@ class TForm1 : public QWidget {
   void CBMistnostChange();
   // Empties the chat view.
   void ClearChat();
+  // The room box shows room from its start: a name longer than the box is
+  // cut at its end, not scrolled to it.
+  void ShowRoom(const QString& room);
 
   // --- the ladder (shell/tform1_ladder.cpp) ----------------------------------------
   void Button10Click();

@@ -209,6 +209,22 @@ TEST_F(EnteringTest, TheLoginStepLeadsBackToTheMenu) {
   EXPECT_TRUE(Form->POnline->isVisible());
 }
 
+// The box "new account" does not outlive the registration: after a logout
+// the same player logs in again without unticking it.
+TEST_F(EnteringTest, TheNewAccountBoxIsClearedByTheLogin) {
+  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
+  ASSERT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
+  Form->BOdhlClick();
+  ASSERT_TRUE(Form->Session().UserName().isEmpty());
+  Form->Button1Click();
+  EXPECT_FALSE(Form->CBNovyUcet->isChecked());
+  Form->EName->setText(QStringLiteral("ann"));
+  Form->EPass->setText(QStringLiteral("pw"));
+  Form->BPrihlClick();
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
   // A new account of a taken name, and a login with a wrong password.

@@ -392,6 +392,31 @@ TEST_F(TwoClientsTest, ALogoutLeavesOnlinePlayOpenAndNothingOfThePlayer) {
   EXPECT_LT(Alice->Game().LastTo(), 0);
 }
 
+// The room box shows a game's name from its start, wherever the program
+// sets it: at the game's board on both sides, and back in the lobby.
+TEST_F(TwoClientsTest, TheRoomBoxShowsTheStartOfALongName) {
+  const QString game = QStringLiteral("Bohdan Maximilian");
+  Alice->EHraJmeno->setText(game);
+  Alice->Button3Click();
+  ASSERT_EQ(Alice->Session().GameName(), game);
+  Bob->Button7Click();
+  Alice->TRefreshTimer();
+  for (TForm1* form : {Alice, Bob.get()}) {
+    SCOPED_TRACE(form->Session().UserName().toStdString());
+    ASSERT_TRUE(form->Session().InGame());
+    ASSERT_EQ(form->CBMistnost->currentText(), game);
+    // The line keeps its cursor, and so its view, at the first letter.
+    EXPECT_EQ(form->CBMistnost->lineEdit()->cursorPosition(), 0);
+  }
+  const bool aliceToMove = Alice->PB->isEnabled();
+  TForm1& mover = aliceToMove ? *Alice : *Bob;
+  (aliceToMove ? Dialogs : BobDialogs).Answers = {true};
+  mover.BVzdatClick(mover.BVzdat);
+  mover.BZavritClick();
+  ASSERT_TRUE(mover.POnline->isVisible());
+  EXPECT_EQ(mover.CBMistnost->lineEdit()->cursorPosition(), 0);
+}
+
 // The lobby says that a created game waits, until it is joined.
 TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
   EXPECT_FALSE(Alice->LWaiting->isVisible());
