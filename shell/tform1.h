@@ -438,14 +438,17 @@ class TForm1 : public QWidget {
   void Button12Click();
   void LBZebrikDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
   void StringGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool fixed);
-  // Fills the grid with the counters of the account; false (grid unchanged)
-  // when there is none. Throws TProgramError when a counter is no integer.
-  bool ShowPlayerStats(TStringGrid& grid, const QString& name);
+  // Fills the grid with the five counters of an account, as the server
+  // reads them. Throws TProgramError when a counter is no integer.
+  void ShowPlayerStats(TStringGrid& grid, const std::array<std::string, 5>& counters);
   // The heads of the profile grid's rows and columns, in the language chosen.
   void ShowProfileCaptions(TStringGrid& grid);
   // The player's piece picture: its kind from all games against the icon
   // limits, its colour the colour played more often.
   void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
+  // A profile asked for a name without an account: the grid keeps only the
+  // name, and the player is told.
+  void ShowNoProfile(const QString& name);
 
   // --- the game between two clients (shell/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
