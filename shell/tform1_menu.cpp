@@ -196,7 +196,6 @@ void TForm1::LeaveMenuStep() {
 
 void TForm1::PlaceMenuStep() {
   constexpr int Gap = 8;
-  const int left = (PMenu->width() - BZpet->width()) / 2;
   // The list is shortened to leave room for the way back in a low window.
   const int listRoom = PMenu->height() - LBGames->y() - 2 * Gap - BZpet->height();
   LBGames->resize(LBGames->width(), std::clamp(listRoom, 60, 300));
@@ -205,21 +204,22 @@ void TForm1::PlaceMenuStep() {
           .boundingRect(QRect(0, 0, LBGames->width() - 14, 1000), Qt::TextWordWrap, LNoSavedGames->text())
           .height();
   LNoSavedGames->setGeometry(LBGames->x(), Label2->y(), LBGames->width(), textHeight + 14);
-  int above = 0;  // the bottom of the step's last control
+  // The way back stands below the step's last control, as wide as it.
+  QRect last;
   switch (MenuStep) {
     case TMenuStep::None:
       return;
     case TMenuStep::SideChoice:
-      above = CSpinEdit2->geometry().bottom();
+      last = CSpinEdit2->geometry();
       break;
     case TMenuStep::SavedGames:
-      above = (LBGames->count() > 0 ? LBGames : static_cast<QWidget*>(LNoSavedGames))->geometry().bottom();
+      last = (LBGames->count() > 0 ? LBGames : static_cast<QWidget*>(LNoSavedGames))->geometry();
       break;
     case TMenuStep::Login:
-      above = BPrihl->geometry().bottom();
+      last = BPrihl->geometry();
       break;
   }
-  BZpet->move(left, above + 1 + Gap);
+  BZpet->setGeometry(last.x(), last.bottom() + 1 + Gap, last.width(), BZpet->height());
 }
 
 void TForm1::Button15Click() { UserDialogs().OpenDocument(QUrl(QString::fromLatin1(WebPageAddress))); }
