@@ -349,12 +349,20 @@ TEST_F(ShippedLanguagesOnEveryScreen, AQuestionAnswersNoUnlessYesIsChosen) {
   TQtDialogs shown;
   for (const Case& c : cases) {
     bool asked = false;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      asked = true;
-      c.Answer(*box);
+    // Answers the box once it shows.
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible()) continue;
+        answer.stop();
+        asked = true;
+        c.Answer(*box);
+        return;
+      }
     });
+    answer.start();
     EXPECT_EQ(shown.Question(Form.get(), QStringLiteral("t"), QStringLiteral("text")), c.Yes) << c.Name;
     EXPECT_TRUE(asked) << c.Name;
   }
