@@ -138,6 +138,7 @@ bool TLocalGame::TakeBack() {
     Position.UndoLastMove();
     Position.UndoLastMove();
     record.Seek(record.Position() >= 8 ? record.Position() - 8 : 0);
+    ShowLastMoveOfBoard();
     return true;
   }
   Position.NewGame();
@@ -145,7 +146,17 @@ bool TLocalGame::TakeBack() {
     RestartReplay();
   else
     Record.Seek(Record.FirstEntry());
+  ClearMoves();
   return false;
+}
+
+void TLocalGame::ShowLastMoveOfBoard() {
+  ClearMoves();
+  if (Position.GamePly <= 0) return;
+  const TChessMove last = Position.UndoStack[Position.GamePly - 1].Move;
+  From = last.From;
+  To = last.To;
+  Moved = Position.SquarePiece[last.To];
 }
 
 void TLocalGame::Resign() {

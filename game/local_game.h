@@ -120,6 +120,8 @@ class TLocalGame {
   TRecordedMove RecordMove();
   // Takes back the last two plies (or restarts the game when fewer were
   // played); true when two plies went, false when the game restarted.
+  // Nothing is picked after it, and the last move is the one now last on
+  // the board (none after a restart).
   bool TakeBack();
   // The game ends by resignation of the side to move, an agreed draw, or
   // the end RecordMove found.
@@ -151,6 +153,8 @@ class TLocalGame {
   std::unique_ptr<TGameRecord> Replayed;
 
   void ClearMoves();
+  // The move last played on the board becomes the last move.
+  void ShowLastMoveOfBoard();
 };
 
 }  // namespace quorvine

@@ -19,11 +19,15 @@ enum class TMessageKind { Information, Warning, Error };
 struct TButtonTexts {
   QString Ok = QStringLiteral("OK");
   QString Cancel = QStringLiteral("Cancel");
+  QString Yes = QStringLiteral("Yes");
+  QString No = QStringLiteral("No");
+  QString Close = QStringLiteral("Close");  // the button of a page's own window
 };
 
 // The program's own window of a page: centred over Over (over the active
 // window when null), titled Title (when empty, the page's own title, else
-// its file's name).
+// its file's name). Its own button closes it, and so does Escape: a desktop
+// without a window manager gives it no frame to close it by.
 struct TPageWindow {
   QWidget* Over = nullptr;
   QString Title;
@@ -35,6 +39,9 @@ class Dialogs {
 
   // A message box with one OK button.
   virtual void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) = 0;
+  // A question with the buttons Yes and No, No being the default (Enter
+  // and Escape answer it); true for Yes.
+  virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
   // A one-line input; empty when cancelled.
   virtual std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                            const QString& initial) = 0;

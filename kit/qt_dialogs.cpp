@@ -6,11 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace quorvine {
@@ -31,6 +34,40 @@ QRect PagePlace(const QWidget& over) {
   return place;
 }
 
+// A page's own window: the page, and below it a button that closes the
+// window; Escape closes it too, wherever the focus is in it.
+class TPageFrame : public QWidget {
+ public:
+  TPageFrame(QWidget* over, const QUrl& url, const QString& closeCaption) : QWidget(over, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* page = new QTextBrowser(this);
+    page->setOpenExternalLinks(true);
+    page->setSource(url);
+    auto* close = new QPushButton(closeCaption, this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(page);
+    column->addLayout(buttons);
+    Page = page;
+  }
+  QString PageTitle() const { return Page->documentTitle(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  QTextBrowser* Page = nullptr;
+};
+
 }  // namespace
 
 void TQtDialogs::MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) {
@@ -44,6 +81,20 @@ void TQtDialogs::MessageBox(QWidget* parent, TMessageKind kind, const QString& t
   box.setStandardButtons(QMessageBox::Ok);
   box.button(QMessageBox::Ok)->setText(ButtonTexts.Ok);
   box.exec();
+}
+
+bool TQtDialogs::Question(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(parent);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(title);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.button(QMessageBox::Yes)->setText(ButtonTexts.Yes);
+  box.button(QMessageBox::No)->setText(ButtonTexts.No);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> TQtDialogs::InputLine(QWidget* parent, const QString& title, const QString& prompt,
@@ -88,13 +139,9 @@ void TQtDialogs::OpenDocument(const QUrl& url, const TPageWindow& window) {
   // guide, the chat's help) is shown by the program, in a window of its own
   // that goes with the window it stands over.
   QWidget* over = window.Over ? window.Over->window() : QApplication::activeWindow();
-  auto* page = new QTextBrowser(over);
-  page->setWindowFlag(Qt::Window);
-  page->setAttribute(Qt::WA_DeleteOnClose);
-  page->setOpenExternalLinks(true);
-  page->setSource(url);
+  auto* page = new TPageFrame(over, url, ButtonTexts.Close);
   QString title = window.Title;
-  if (title.isEmpty()) title = page->documentTitle();
+  if (title.isEmpty()) title = page->PageTitle();
   if (title.isEmpty()) title = QFileInfo(url.toLocalFile()).fileName();
   page->setWindowTitle(title);
   if (over) {

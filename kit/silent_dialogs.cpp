@@ -4,6 +4,8 @@ namespace quorvine {
 
 void TSilentDialogs::MessageBox(QWidget*, TMessageKind, const QString&, const QString&) {}
 
+bool TSilentDialogs::Question(QWidget*, const QString&, const QString&) { return false; }
+
 std::optional<QString> TSilentDialogs::InputLine(QWidget*, const QString&, const QString&, const QString&) {
   return std::nullopt;
 }

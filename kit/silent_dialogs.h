@@ -10,6 +10,7 @@ namespace quorvine {
 class TSilentDialogs : public Dialogs {
  public:
   void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override;
+  bool Question(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,

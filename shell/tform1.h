@@ -183,6 +183,7 @@ class TForm1 : public QWidget {
   QLabel* Verze = nullptr;          // the client's version, "3.0.0"
   QLabel* Label2 = nullptr;         // "Vyberte záznam hry:" above the saved games
   QListWidget* LBGames = nullptr;   // the saved games of Replays/
+  QLabel* LNoSavedGames = nullptr;  // in the list's place when Replays/ holds no saved game
   QLabel* Label12 = nullptr;        // "Vyberte svoji stranu" above the two kings
   TImage* Image5 = nullptr;         // white king: the user plays white against the computer
   TImage* Image7 = nullptr;         // black king: the user plays black
@@ -195,6 +196,7 @@ class TForm1 : public QWidget {
   QLineEdit* EPass = nullptr;       // the login password
   QCheckBox* CBNovyUcet = nullptr;  // "Založit nový účet": register a new account
   QPushButton* BPrihl = nullptr;    // "Přihlásit", log in
+  QPushButton* BZpet = nullptr;     // "Návrat do menu" on the menu's steps: back to the main buttons
   QComboBox* ComboBox1 = nullptr;   // the variant "Standard" / "Destroyer" (never shown)
   QLabel* Label3 = nullptr;         // the credits, shown by a right press on "Pravidla"
 
@@ -290,6 +292,8 @@ class TForm1 : public QWidget {
   void Button13Click();
   void Image7Click(TImage* sender);
   void Button4Click();
+  // "Návrat do menu" on the game screen, and on the menu's steps (BZpet):
+  // the menu's main buttons.
   void BNavratClick();
   void Button15Click();
   void Button16Click();
@@ -429,6 +433,9 @@ class TForm1 : public QWidget {
   void CBMistnostChange();
   // Empties the chat view.
   void ClearChat();
+  // The room box shows room from its start: a name longer than the box is
+  // cut at its end, not scrolled to it.
+  void ShowRoom(const QString& room);
 
   // --- the ladder (shell/tform1_ladder.cpp) ----------------------------------------
   void Button10Click();
@@ -437,14 +444,17 @@ class TForm1 : public QWidget {
   void Button12Click();
   void LBZebrikDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
   void StringGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool fixed);
-  // Fills the grid with the counters of the account; false (grid unchanged)
-  // when there is none. Throws TProgramError when a counter is no integer.
-  bool ShowPlayerStats(TStringGrid& grid, const QString& name);
+  // Fills the grid with the five counters of an account, as the server
+  // reads them. Throws TProgramError when a counter is no integer.
+  void ShowPlayerStats(TStringGrid& grid, const std::array<std::string, 5>& counters);
   // The heads of the profile grid's rows and columns, in the language chosen.
   void ShowProfileCaptions(TStringGrid& grid);
   // The player's piece picture: its kind from all games against the icon
   // limits, its colour the colour played more often.
   void ShowPlayerIcon(TImage& target, qint64 allGames, qint64 blackGames, qint64 whiteGames);
+  // A profile asked for a name without an account: the grid keeps only the
+  // name, and the player is told.
+  void ShowNoProfile(const QString& name);
 
   // --- the game between two clients (shell/tform1_exchange.cpp) -------------
   // False (after telling the user) when a move of this online game could
@@ -518,6 +528,9 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape on a step of the menu (side choice, saved games, login) leads
+  // back to its main buttons.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TProgramFolders FolderSet;
@@ -541,6 +554,19 @@ class TForm1 : public QWidget {
   bool FinishedOnline = false;
   QString ReplayedFile;
   std::optional<TPgnGame> ExportedGame();
+
+  // What the menu shows besides its main buttons: one of its steps, each
+  // with the way back (BZpet). None also while the menu is not shown.
+  enum class TMenuStep { None, SideChoice, SavedGames, Login };
+  TMenuStep MenuStep = TMenuStep::None;
+  // Shows the step's controls (None: the main buttons) and hides the
+  // other steps'.
+  void ShowMenuStep(TMenuStep step);
+  // The menu is left for a game or the lobby: no step is open any more.
+  void LeaveMenuStep();
+  // The list of saved games (shorter in a low window) and the way back
+  // below the step's controls.
+  void PlaceMenuStep();
 
   // --- the computer's search on a worker thread --------------------------------
   std::unique_ptr<TComputerTurn> ComputerPlayer;

@@ -102,7 +102,10 @@ void TForm1::BPrihlClick() {
   Session().LogIn(EName->text());
   EPass->clear();
   if (CBMistnost->findText(room) < 0) CBMistnost->addItem(room);
-  CBMistnost->setCurrentText(room);
+  ShowRoom(room);
+  // The next login, after a logout, is to an account again.
+  CBNovyUcet->setChecked(false);
+  LeaveMenuStep();
   for (QWidget* control : std::initializer_list<QWidget*>{EName, EPass, CBNovyUcet, Label5, BPrihl}) {
     control->hide();
   }

@@ -40,7 +40,7 @@ void TForm1::EChatKeyDown(int key) {
   } else if (typed.startsWith(QLatin1String("/join("))) {
     const QString room = CommandArgument(typed, 6);
     if (!FitsServer(room, MaxRoomLength)) return;
-    CBMistnost->setEditText(room);
+    ShowRoom(room);
     CBMistnostChange();
     EChat->clear();
   } else if (typed.startsWith(QLatin1String("/where("))) {
@@ -85,13 +85,13 @@ void TForm1::SendChatLine(const QString& typed) {
 void TForm1::CBMistnostChange() {
   // "SYSTEM " is "SYSTEM" to the server.
   if (SameName(CBMistnost->currentText(), QLatin1String(SystemSender))) {
-    CBMistnost->setEditText(QStringLiteral("Public"));
+    ShowRoom(QStringLiteral("Public"));
   }
   if (ServerLink && !Session().UserName().isEmpty()) {
     if (!FitsServer(CBMistnost->currentText(), MaxRoomLength)) {
       // The box goes back to the room the player is in.
       const TReply<std::optional<std::string>> room = Online().PlayerRoom(Utf8(Session().UserName()));
-      if (room.Answered()) CBMistnost->setEditText(QString::fromStdString(room.Value.value_or(std::string())));
+      if (room.Answered()) ShowRoom(QString::fromStdString(room.Value.value_or(std::string())));
       return;
     }
     Online().SetRoom(Utf8(CBMistnost->currentText()));
@@ -113,6 +113,11 @@ void TForm1::RefreshChat() {
   Session().SetChatPosition(QString::number(read.Value.Position));
   for (qsizetype i = shown; i < Session().ChatLines().size(); ++i)
     MChat->appendPlainText(ShownChatLine(Session().ChatLines()[i]));
+}
+
+void TForm1::ShowRoom(const QString& room) {
+  CBMistnost->setEditText(room);
+  CBMistnost->lineEdit()->setCursorPosition(0);
 }
 
 void TForm1::ClearChat() {

@@ -37,7 +37,8 @@ void TForm1::ComputerMoved(TChessMove move) {
   if (Game().PlayChosenMove(move)) {
     AfterMove();
   } else {
-    BVzdatClick(nullptr);
+    // No move found: the computer resigns, without asking the user.
+    ResignGame();
   }
 }
 

@@ -114,8 +114,16 @@ void TForm1::CreateMenuButtons() {
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   LBGames = new QListWidget(PMenu);
   LBGames->setGeometry(293, 204, 222, 300);
-  Label2->hide();
-  LBGames->hide();
+  // The text the language gives, on a ground of the buttons' colour: it
+  // stands on the menu's picture.
+  LNoSavedGames = MakeLabel(PMenu, QString(), QRect(293, 188, 222, 60));
+  LNoSavedGames->setWordWrap(true);
+  LNoSavedGames->setAlignment(Qt::AlignCenter);
+  LNoSavedGames->setStyleSheet(
+      QStringLiteral("QLabel { color: #f7efdf; background-color: rgba(28, 22, 16, 205);"
+                     " border: 1px solid #b08d57; border-radius: 5px; padding: 6px; }"));
+  BZpet = MakeButton(PMenu, QStringLiteral("Návrat do menu"), QRect(293, 512, 222, 28));
+  for (QWidget* control : std::initializer_list<QWidget*>{Label2, LBGames, LNoSavedGames, BZpet}) control->hide();
 }
 
 void TForm1::CreateSideChoice() {

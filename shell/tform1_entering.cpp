@@ -111,14 +111,11 @@ void TForm1::ReadIconLimits() {
 }
 
 void TForm1::ShowLoginStep() {
-  for (QWidget* control : {Button1, Button2, Button4, Button8, Button13}) control->hide();
+  ShowMenuStep(TMenuStep::Login);
   BRemis->show();
   BVzdat->show();
   BDT->hide();
   BNavrat->hide();
-  for (QWidget* control : std::initializer_list<QWidget*>{Label5, EName, EPass, CBNovyUcet, BPrihl}) {
-    control->show();
-  }
 }
 
 }  // namespace quorvine

@@ -224,7 +224,7 @@ void TForm1::BackOnline() {
 void TForm1::ReturnToLobby() {
   Session().SetDrawOffered(false);
   ShowDrawOffer(false);
-  CBMistnost->setEditText(LanguageRoom());
+  ShowRoom(LanguageRoom());
   CBMistnostChange();
   // The player is back in the lobby from here on: the room change above
   // still refreshes the finished game, not the lobby.

@@ -2,6 +2,7 @@
 // the game.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,9 @@
 namespace quorvine {
 
 void TForm1::Button14Click() {
+  // A slide under way ends first: the move now last on the board is
+  // framed, not slid again.
+  StopSlide();
   // The list loses the entries of the plies taken back: the last line, and
   // white's half of the line before when black's move stood alone there.
   const bool oddPly = Game().Board().GamePly % 2 == 1;
@@ -26,13 +30,27 @@ void TForm1::Button14Click() {
     }
   } else {
     LBTrns->clear();
-    if (Game().ComputerToMove()) Button9Click(nullptr);
   }
+  // The square named last may hold another piece now, or none.
+  LPolicko->clear();
+  // Back to the start of a game the computer opens, or (taken back during
+  // the slide of the player's move) to the computer's turn.
+  if (Game().ComputerToMove()) Button9Click(nullptr);
   Chess1Paint();
 }
 
 void TForm1::BVzdatClick(QObject*) {
-  if (!Session().GameName().isEmpty()) return OnlineResign();
+  if (Game().GameOver()) return;
+  const bool online = !Session().GameName().isEmpty();
+  // Online a resignation is this board's move, which the opponent's board
+  // takes only in turn.
+  if (online && (Game().Board().SideToMove == White) != Session().IAmWhite()) return TellNotDone(ResignOnOwnTurnSlot);
+  // A click meant for another button resigns nothing: the player confirms.
+  if (!UserDialogs().Question(this, UiText(ResignCaptionSlot), UiText(ResignQuestionSlot))) return;
+  // The refresh runs while the question shows: the game (or the session)
+  // may have ended meanwhile.
+  if (Game().GameOver() || online == Session().GameName().isEmpty()) return;
+  if (online) return OnlineResign();
   ResignGame();
 }
 

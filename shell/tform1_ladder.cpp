@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 
+#include "kit/dialogs.h"
 #include "kit/image_box.h"
 #include "kit/owner_drawn_list.h"
 #include "kit/panel.h"
@@ -75,16 +77,12 @@ void TForm1::LBZebrikClick() {
 void TForm1::Button12Click() {
   if (!ServerLink) return;
   const QString name = EHJm->text();
+  const TReply<std::optional<std::array<std::string, 5>>> read = Online().Counters(Utf8(name));
+  // Without an answer nothing is known: the profile shown stays.
+  if (!read.Answered()) return;
   Image6->SetPicture(QImage());
-  if (!ShowPlayerStats(*StringGrid1, name)) {
-    // No such account: no figures, no rank and no picture of somebody else.
-    for (int row = 1; row < 5; ++row) {
-      for (int column = 1; column < 4; ++column) StringGrid1->SetCell(column, row, QString());
-    }
-    Lrank->setText(QLatin1String(UnknownRank));
-    StringGrid1->SetCell(0, 0, name);
-    return;
-  }
+  if (!read.Value) return ShowNoProfile(name);
+  ShowPlayerStats(*StringGrid1, *read.Value);
   const std::string order = Utf8(Session().RankingOrder());
   TReply<std::optional<std::int64_t>> rank;
   if (IsArithmeticOrder(order)) rank = Online().Rank(Utf8(name), order);
@@ -94,11 +92,19 @@ void TForm1::Button12Click() {
   StringGrid1->SetCell(0, 0, name);
 }
 
-bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
-  const TReply<std::optional<std::array<std::string, 5>>> read = Online().Counters(Utf8(name));
-  if (!read.Value) return false;
+void TForm1::ShowNoProfile(const QString& name) {
+  // No figures, no rank and no picture of somebody else beside the name.
+  for (int row = 1; row < 5; ++row) {
+    for (int column = 1; column < 4; ++column) StringGrid1->SetCell(column, row, QString());
+  }
+  Lrank->setText(QLatin1String(UnknownRank));
+  StringGrid1->SetCell(0, 0, name);
+  UserDialogs().MessageBox(this, TMessageKind::Information, QString(), UiText(NoSuchPlayerSlot).arg(VisibleText(name)));
+}
+
+void TForm1::ShowPlayerStats(TStringGrid& grid, const std::array<std::string, 5>& read) {
   std::array<QString, 5> counters;
-  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = QString::fromStdString((*read.Value)[i]);
+  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = QString::fromStdString(read[i]);
   ShowProfileCaptions(grid);
   grid.SetCell(1, 3, QStringLiteral("---"));
   grid.SetCell(2, 3, QStringLiteral("---"));
@@ -112,7 +118,6 @@ bool TForm1::ShowPlayerStats(TStringGrid& grid, const QString& name) {
   grid.SetCell(3, 1, Number(CellNumber(grid, 1, 1) + CellNumber(grid, 2, 1)));
   grid.SetCell(3, 2, Number(CellNumber(grid, 1, 2) + CellNumber(grid, 2, 2)));
   grid.SetCell(3, 4, Number(CellNumber(grid, 3, 1) + CellNumber(grid, 3, 2) + CellNumber(grid, 3, 3)));
-  return true;
 }
 
 void TForm1::ShowProfileCaptions(TStringGrid& grid) {
@@ -162,12 +167,18 @@ void TForm1::LBZebrikDrawItem(QPainter& painter, const QRect& rect, int index, b
 void TForm1::StringGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool fixed) {
   painter.fillRect(rect, fixed ? StringGrid1->FixedColor : StringGrid1->Color);
   painter.setPen(Qt::black);
-  const QString text = VisibleText(StringGrid1->Cell(column, row));
   const QFontMetrics metrics = painter.fontMetrics();
+  // A text wider than its cell (a long name over the profile) is cut short
+  // with an ellipsis, and nothing is drawn beyond the cell.
+  const QString text =
+      metrics.elidedText(VisibleText(StringGrid1->Cell(column, row)), Qt::ElideRight, std::max(0, rect.width() - 4));
   const int x = (rect.left() + rect.right() + 1) / 2 - metrics.horizontalAdvance(text) / 2;
   const int y = (rect.top() + rect.bottom() + 1) / 2 - metrics.height() / 2;
+  painter.save();
+  painter.setClipRect(rect);
   painter.drawText(QRect(x, y, metrics.horizontalAdvance(text) + 1, metrics.height()),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  painter.restore();
 }
 
 }  // namespace quorvine

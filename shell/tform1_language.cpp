@@ -101,7 +101,13 @@ void TForm1::ApplyTexts() {
          RGPostaveni->SetItems(texts);
          RGPostaveni->SetItemIndex(0);
        }},
-      {{BackToMenuCaptionSlot}, SetText(BNavrat)},
+      {{BackToMenuCaptionSlot},
+       [this](const QStringList& texts) {
+         // The way back from the menu's steps says the same as the game screen's.
+         BNavrat->setText(texts[0]);
+         BZpet->setText(texts[0]);
+       }},
+      {{NoSavedGamesSlot}, SetText(LNoSavedGames)},
       {{NextMoveCaptionSlot}, SetText(BDT)},
       {{WebPageCaptionSlot}, SetText(Button15)},
       {{DownloadCaptionSlot}, SetText(Button16)},
@@ -157,9 +163,10 @@ void TForm1::ApplyTexts() {
       {{NoClockSlot, TimeControlSlot}, [this](const QStringList& texts) { FillTimeControls(texts[0], texts[1]); }},
       {{CreditsSlot}, SetText(Label3)},
       {{QtLanguageSlot}, [this](const QStringList& texts) { QtTexts->Use(texts[0].trimmed()); }},
-      {{OkButtonSlot, CancelButtonSlot},
+      {{OkButtonSlot, CancelButtonSlot, YesButtonSlot, NoButtonSlot, CloseLadderCaptionSlot},
        [this](const QStringList& texts) {
-         UserDialogs().ButtonTexts = {texts[0], texts[1]};
+         // "Zavřít" closes the program's own window of a page as well.
+         UserDialogs().ButtonTexts = {texts[0], texts[1], texts[2], texts[3], texts[4]};
        }},
       {{AnimateCaptionSlot}, SetText(CBAnimate)},
       {{MoveMarksCaptionSlot}, SetText(CBTahy)},

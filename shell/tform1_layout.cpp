@@ -185,6 +185,7 @@ void TForm1::PMenuResize() {
   PlaceLoginControls(column.Button1Top);
   PlaceOptions();
   PlaceCredits();
+  PlaceMenuStep();
 }
 
 void TForm1::PlaceLoginControls(int top) {

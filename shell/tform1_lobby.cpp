@@ -120,7 +120,7 @@ void TForm1::Button7Click() {
 void TForm1::EnterOnlineGame(const QString& game, bool white) {
   Session().EnterGame(game, white, QString::fromLatin1(StartText));
   CBMistnost->blockSignals(true);
-  CBMistnost->setEditText(game);
+  ShowRoom(game);
   CBMistnost->blockSignals(false);
   PMenu->hide();
   StartGame(true);

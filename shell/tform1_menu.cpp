@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "kit/owner_drawn_list.h"
 #include "kit/paint_box.h"
@@ -32,6 +35,7 @@ void TForm1::ConnectHandlers() {
   ConnectHandler(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
   ConnectHandler(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
   ConnectHandler(BNavrat, &QPushButton::clicked, this, [this] { BNavratClick(); });
+  ConnectHandler(BZpet, &QPushButton::clicked, this, [this] { BNavratClick(); });
   ConnectHandler(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
   ConnectHandler(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   ConnectHandler(BVzdat, &QPushButton::clicked, this, [this] { BVzdatClick(BVzdat); });
@@ -90,8 +94,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // The keys the focused control leaves unused come here.
+  if (event->key() == Qt::Key_Escape && MenuStep != TMenuStep::None) {
+    BNavratClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TForm1::Button2Click() {
   PMenu->hide();
+  LeaveMenuStep();
   StartGame(false);
   BRemis->show();
   BVzdat->show();
@@ -101,14 +115,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button13Click() {
-  for (QWidget* control : {Button2, Button4, Button8, Button1, Button13}) control->hide();
-  Label5->hide();
+  ShowMenuStep(TMenuStep::SideChoice);
   BRemis->hide();
   BVzdat->hide();
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{Image5, Image7, Label12, Label14, Label15, CSpinEdit1, CSpinEdit2}) {
-    control->show();
-  }
 }
 
 void TForm1::Image7Click(TImage* sender) {
@@ -122,10 +131,7 @@ void TForm1::Image7Click(TImage* sender) {
 
 void TForm1::Button4Click() {
   ListSavedGames();
-  Label2->show();
-  LBGames->show();
-  for (QWidget* control : {Button2, Button4, Button8, Button1, Button13}) control->hide();
-  Label5->hide();
+  ShowMenuStep(TMenuStep::SavedGames);
   BRemis->hide();
   BVzdat->hide();
   BNavrat->show();
@@ -146,11 +152,8 @@ void TForm1::ListSavedGames() {
 void TForm1::BNavratClick() {
   ResetBoardState();
   PMenu->show();
-  ShowMainButtons();
-  for (QWidget* control : std::initializer_list<QWidget*>{LBGames, Label2, PChat, Image5, Image7, Label12, Label14,
-                                                          Label15, CSpinEdit1, CSpinEdit2}) {
-    control->hide();
-  }
+  ShowMenuStep(TMenuStep::None);
+  PChat->hide();
   Game().EndReplay();
   Game().SetWaitingForOpponent(false);
   ShowPgnExport();
@@ -161,6 +164,62 @@ void TForm1::ShowMainButtons() {
   for (QWidget* control : {Button2, Button4, Button8, Button13}) control->show();
   // The online entry stays hidden unless "-Online" asked for it.
   Button1->setVisible(ShowOnlineButton);
+}
+
+void TForm1::ShowMenuStep(TMenuStep step) {
+  MenuStep = step;
+  if (step == TMenuStep::None) {
+    ShowMainButtons();
+  } else {
+    for (QWidget* control : {Button1, Button2, Button4, Button8, Button13}) control->hide();
+  }
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label12, Image5, Image7, Label14, Label15, CSpinEdit1, CSpinEdit2}) {
+    control->setVisible(step == TMenuStep::SideChoice);
+  }
+  // An empty list says so, in its place.
+  const bool listed = LBGames->count() > 0;
+  Label2->setVisible(step == TMenuStep::SavedGames && listed);
+  LBGames->setVisible(step == TMenuStep::SavedGames && listed);
+  LNoSavedGames->setVisible(step == TMenuStep::SavedGames && !listed);
+  for (QWidget* control : std::initializer_list<QWidget*>{Label5, EName, EPass, CBNovyUcet, BPrihl}) {
+    control->setVisible(step == TMenuStep::Login);
+  }
+  BZpet->setVisible(step != TMenuStep::None);
+  PlaceMenuStep();
+}
+
+void TForm1::LeaveMenuStep() {
+  MenuStep = TMenuStep::None;
+  BZpet->hide();
+}
+
+void TForm1::PlaceMenuStep() {
+  constexpr int Gap = 8;
+  // The list is shortened to leave room for the way back in a low window.
+  const int listRoom = PMenu->height() - LBGames->y() - 2 * Gap - BZpet->height();
+  LBGames->resize(LBGames->width(), std::clamp(listRoom, 60, 300));
+  const int textHeight =
+      QFontMetrics(LNoSavedGames->font())
+          .boundingRect(QRect(0, 0, LBGames->width() - 14, 1000), Qt::TextWordWrap, LNoSavedGames->text())
+          .height();
+  LNoSavedGames->setGeometry(LBGames->x(), Label2->y(), LBGames->width(), textHeight + 14);
+  // The way back stands below the step's last control, as wide as it.
+  QRect last;
+  switch (MenuStep) {
+    case TMenuStep::None:
+      return;
+    case TMenuStep::SideChoice:
+      last = CSpinEdit2->geometry();
+      break;
+    case TMenuStep::SavedGames:
+      last = (LBGames->count() > 0 ? LBGames : static_cast<QWidget*>(LNoSavedGames))->geometry();
+      break;
+    case TMenuStep::Login:
+      last = BPrihl->geometry();
+      break;
+  }
+  BZpet->setGeometry(last.x(), last.bottom() + 1 + Gap, last.width(), BZpet->height());
 }
 
 void TForm1::Button15Click() { UserDialogs().OpenDocument(QUrl(QString::fromLatin1(WebPageAddress))); }

@@ -40,6 +40,7 @@ void TForm1::LBGamesMouseUp() {
                                                                : QStringLiteral("Destroyer"));
   ComboBox1Change();
   PMenu->hide();
+  LeaveMenuStep();
   BDT->show();
   ShowTurn();
 }

@@ -7,7 +7,7 @@ namespace quorvine {
 namespace {
 
 // One row per slot from UiTextSlots on, in slot order; see ui_text_slots.h.
-constexpr std::array<std::pair<int, const char*>, 46> BuiltInTexts = {{
+constexpr std::array<std::pair<int, const char*>, 52> BuiltInTexts = {{
     {TakeBackCaptionSlot, "Vrátit tah"},
     {GameVanishedSlot, "The game no longer exists or the opponent has left."},
     {ComputerThinkingSlot, "Computer thinking…"},
@@ -75,6 +75,16 @@ constexpr std::array<std::pair<int, const char*>, 46> BuiltInTexts = {{
     {NameTakenSlot,
      "The name \"%1\" is already taken (or too like a taken name). Choose another name – or, if it is your account, "
      "enter its password."},
+    {ResignQuestionSlot, "Do you really want to resign this game?"},
+    {ResignOnOwnTurnSlot,
+     "In an online game you can resign only on your own turn: the resignation is sent as your move. Please wait "
+     "for your opponent's move."},
+    {YesButtonSlot, "Yes"},
+    {NoButtonSlot, "No"},
+    {NoSavedGamesSlot,
+     "There are no saved games yet. When a game ends, you can save it under a name; it is then "
+     "listed here."},
+    {NoSuchPlayerSlot, "There is no player called \"%1\"."},
 }};
 
 // The rows run in slot order from the first slot past the form's to the

@@ -142,6 +142,12 @@ enum TUiTextSlot : int {
   GuideTitleSlot = 110,           // title of the guide's window when the program shows it itself
   DrawOfferOutSlot = 111,         // caption of BRemis while this board's draw offer is out
   NameTakenSlot = 112,            // a new account the server refused: the name is taken or too like one; %1 it
+  ResignQuestionSlot = 113,       // the question before a resignation: does the player really resign?
+  ResignOnOwnTurnSlot = 114,      // "Vzdát se" on the opponent's turn online: one resigns on one's own turn
+  YesButtonSlot = 115,            // the questions' "Yes" button
+  NoButtonSlot = 116,             // the questions' "No" button
+  NoSavedGamesSlot = 117,         // the list of saved games when there are none
+  NoSuchPlayerSlot = 118,         // a profile asked for a name without an account; %1 the name
 };
 
 // Number of the form's slots (0..66), the lines every language file has.
@@ -149,7 +155,7 @@ inline constexpr int UiTextSlots = ThinkingTimeCaptionSlot + 1;
 static_assert(UiTextSlots == TakeBackCaptionSlot, "the later slots follow the form's");
 
 // Number of slots the program reads; the shipped language files have them all.
-inline constexpr int AllUiTextSlots = NameTakenSlot + 1;
+inline constexpr int AllUiTextSlots = NoSuchPlayerSlot + 1;
 
 // The built-in text of slot, for the slots from UiTextSlots on; nullopt for
 // the others.

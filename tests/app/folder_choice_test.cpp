@@ -150,6 +150,7 @@ TEST_F(InstalledCopy, SettingsAndSavedGamesGoToTheUsersFolders) {
   form->show();
   form->Button2Click();
   dialogs.Inputs = {QStringLiteral("resigned")};
+  dialogs.Answers = {true};
   form->BVzdatClick(form->BVzdat);
   EXPECT_FALSE(Read(Home.filePath("data/quorvine/Replays/resigned.gam")).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Data.FilePath("Replays")));

@@ -9,6 +9,7 @@
 
 #include "engine/fen.h"
 #include "kit/image_box.h"
+#include "shell/ui_text_slots.h"
 #include "tests/game/game_fixture.h"
 
 namespace quorvine::testing {
@@ -49,6 +50,7 @@ TEST_F(TwoPlayers, GameToMateWithMoveListRecordAndSave) {
   Form->BVzdatClick(Form->BVzdat);
   Form->BRemisClick();
   EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_TRUE(Dialogs.Questions.empty());
   EXPECT_EQ(Form->Game().LastTo(), -1);
   ASSERT_NO_FATAL_FAILURE(Moves("e1f2"));
   EXPECT_EQ(Form->Game().Board().GamePly, 4);
@@ -138,6 +140,91 @@ TEST_F(TwoPlayers, TakeBackInPairs) {
   EXPECT_EQ(Form->Game().GameRecord().Position(), 1u);
 }
 
+// After a take-back the frame stands on the move now last on the board (on
+// none at the start), nothing is picked, and the square label names no
+// square the board has changed under.
+TEST_F(TwoPlayers, ATakeBackFramesTheMoveNowLast) {
+  struct Case {
+    const char* Moves;
+    const char* Framed;  // the move framed after the take-back; "" none
+  };
+  const Case cases[] = {
+      {"e2e4 e7e5 d2d4 d7d5", "e7e5"},
+      {"e2e4 e7e5 d2d4", "e2e4"},
+      {"e2e4 e7e5", ""},
+      {"e2e4", ""},
+  };
+  // Whether the square shows the highlight's colour anywhere.
+  const auto framed = [this](int square) {
+    const QPoint corner = Form->SquareOrigin(square);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (Form->BoardBitmap.pixelColor(corner + QPoint(x, y)) == Form->CDSel.Color) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Moves);
+    Form->Button2Click();
+    ASSERT_NO_FATAL_FAILURE(Moves(QString::fromLatin1(c.Moves)));
+    ASSERT_NO_FATAL_FAILURE(Press(SquareOf("b1")));  // a piece picked, then taken back
+    Form->Panel1MouseMove(Form->SquareOrigin(SquareOf("e5")) + QPoint(50, 50));
+    ASSERT_FALSE(Form->LPolicko->text().isEmpty());
+    Form->Button14Click();
+    const QString framedMove = QString::fromLatin1(c.Framed);
+    EXPECT_EQ(Form->Game().LastFrom(), framedMove.isEmpty() ? -1 : SquareOf(framedMove.left(2)));
+    EXPECT_EQ(Form->Game().LastTo(), framedMove.isEmpty() ? -1 : SquareOf(framedMove.mid(2, 2)));
+    EXPECT_EQ(Form->Game().SelectedSquare(), -1);
+    EXPECT_TRUE(Form->LPolicko->text().isEmpty());
+    for (const char* square : {"e4", "e5", "d4", "d5", "b1"}) {
+      EXPECT_EQ(framed(SquareOf(square)), framedMove.mid(2, 2) == QLatin1String(square)) << square;
+    }
+  }
+}
+
+// A take-back during a slide ends it: the move now last stands framed on
+// its square, not sliding there again.
+TEST_F(TwoPlayers, ATakeBackDuringASlideShowsTheMoveNowLastInPlace) {
+  std::uint32_t now = 100000;
+  Form->TickCount = [&now] { return now; };
+  Form->CBAnimate->setChecked(true);
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4 e7e5 d2d4"));  // each press ends the slide before it
+  ASSERT_TRUE(Form->Anim->isActive());
+  Form->Button14Click();
+  EXPECT_FALSE(Form->Anim->isActive());
+  const auto grey = [this](const char* square) {
+    const QPoint corner = Form->SquareOrigin(SquareOf(square));
+    return Form->BoardBitmap.pixelColor(corner.x() + 50, corner.y() + 50).red();
+  };
+  const int whitePawn = 10 * 0 + 20;  // the grey of the test's picture
+  EXPECT_EQ(grey("e4"), whitePawn);
+  EXPECT_NE(grey("e2"), whitePawn);
+}
+
+// "Vzdát se" asks first: a click meant for another button resigns nothing.
+// The question's default answer is No.
+TEST_F(TwoPlayers, AResignationIsConfirmedFirst) {
+  struct Case {
+    const char* Name;
+    std::deque<bool> Answers;
+    bool Resigned;
+  };
+  const Case cases[] = {{"the default answer", {}, false}, {"No", {false}, false}, {"Yes", {true}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->Button2Click();
+    ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+    Dialogs.Questions.clear();
+    Dialogs.Answers = c.Answers;
+    QTest::mouseClick(Form->BVzdat, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.Questions[0].Title, Form->UiText(ResignCaptionSlot));
+    EXPECT_EQ(Dialogs.Questions[0].Text, Form->UiText(ResignQuestionSlot));
+    EXPECT_EQ(Form->Game().GameOver(), c.Resigned);
+    EXPECT_EQ(TakeMessages().size(), c.Resigned ? 1u : 0u);  // the result
+    EXPECT_EQ(Form->Game().GameRecord().Bytes().back() == 99, c.Resigned);
+  }
+}
+
 TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
   const QString shuffle = QStringLiteral("g1f3 g8f6 f3g1 f6g8 ");
   ASSERT_NO_FATAL_FAILURE(Moves(shuffle + shuffle + "g1f3 g8f6 f3g1"));
@@ -167,6 +254,7 @@ TEST_F(TwoPlayers, DrawsAreDeclaredOnTheRightMove) {
 
 TEST_F(TwoPlayers, ResignationAndAgreedDraw) {
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};
   Form->BVzdatClick(Form->BVzdat);
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1u);
@@ -204,6 +292,7 @@ TEST_F(TwoPlayers, SavePrompt) {
     Form->Button2Click();
     Dialogs.Inputs = {c.Answer};
     ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+    Dialogs.Answers = {true};
     Form->BVzdatClick(Form->BVzdat);
     const QStringList saved = QDir(Folder.FilePath("Replays")).entryList({"*.gam"}, QDir::Files | QDir::Hidden);
     if (c.File.isEmpty()) {
@@ -218,6 +307,7 @@ TEST_F(TwoPlayers, SavePrompt) {
 TEST_F(TwoPlayers, SaveNamesLeavingTheFolderAreAskedAgain) {
   Dialogs.Inputs = {QStringLiteral("../escape"), QStringLiteral("sub/dir"), QStringLiteral("kept")};
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);  // the result, then two refusals
@@ -233,6 +323,7 @@ TEST_F(TwoPlayers, UnwritableFileIsReportedAndTheGameStays) {
   Folder.Write("Replays", "not a folder");
   Dialogs.Inputs = {QStringLiteral("lost")};
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 2u);
@@ -246,6 +337,7 @@ TEST_F(TwoPlayers, RefusedWritesAskAgainUnderAnotherName) {
   QDir().mkpath(Folder.FilePath("Replays/taken.gam"));
   Dialogs.Inputs = {QString(300, u'x'), QStringLiteral("taken"), QStringLiteral("kept")};
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};
   Form->BVzdatClick(Form->BVzdat);
   const auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);  // the result, then two errors
@@ -280,6 +372,30 @@ TEST_F(AgainstTheComputer, ComputerAsWhiteOpensAndTakeBackAtTheStartReplays) {
   ASSERT_NO_FATAL_FAILURE(AwaitReply());
   EXPECT_EQ(Form->Game().Board().GamePly, 1);
   EXPECT_TRUE(openings.contains(MoveList().value(0)));
+}
+
+// Against the computer the player confirms a resignation too; the computer
+// gives up (it finds no move) without asking the player.
+TEST_F(AgainstTheComputer, ThePlayersResignationIsConfirmedTheComputersIsNot) {
+  Choose(Form->Image5);
+  ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
+  Form->BVzdatClick(Form->BVzdat);  // the default answer, No
+  EXPECT_EQ(Dialogs.Questions.size(), 1u);
+  EXPECT_FALSE(Form->Game().GameOver());
+
+  // Black, the computer, to move without a move (and the game not judged).
+  Dialogs.Questions.clear();
+  std::string error;
+  ASSERT_TRUE(LoadFen(Form->Game().Board(), "k7/8/1Q6/8/8/8/8/7K b - - 0 1", error)) << error;
+  ASSERT_TRUE(Form->Game().ComputerToMove());
+  Form->Button9Click(nullptr);
+  ASSERT_NO_FATAL_FAILURE(AwaitReply());
+  EXPECT_TRUE(Dialogs.Questions.empty());
+  EXPECT_TRUE(Form->Game().GameOver());
+  const auto shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "ces 19ces white");  // black resigned: white wins
 }
 
 TEST_F(AgainstTheComputer, ComputerAsBlackAnswers) {
@@ -357,6 +473,7 @@ TEST_F(TwoPlayers, GamesLongerThanFourHundredPliesGoOnAndReplay) {
 
   // Saved and replayed to the same position.
   Dialogs.Inputs = {QStringLiteral("long")};
+  Dialogs.Answers = {true};
   Form->BVzdatClick(Form->BVzdat);
   const std::uint32_t key = Form->Game().Board().PositionKey;
   Form->BNavratClick();

@@ -33,6 +33,7 @@ TEST_F(OwnMessages, SavingAndReplayingSpeakTheChosenLanguage) {
   QDir(Folder.FilePath("Replays")).removeRecursively();
   Folder.Write("Replays", "not a folder");  // so that "lost" cannot be written
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};  // resigned indeed
   Form->BVzdatClick(Form->BVzdat);
   auto shown = TakeMessages();
   ASSERT_EQ(shown.size(), 3u);

@@ -100,6 +100,7 @@ TEST_F(PgnExport, ASavedGameWholeFromTheStartOfItsReplay) {
 TEST_F(PgnExport, AFileThatCannotBeWrittenIsTold) {
   Form->Button2Click();
   ASSERT_NO_FATAL_FAILURE(Moves("e2e4"));
+  Dialogs.Answers = {true};  // resigned indeed
   Form->BVzdatClick(Form->BVzdat);
   TakeMessages();
   const QString path = Folder.FilePath("no such folder/game.pgn");

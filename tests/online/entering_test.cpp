@@ -182,6 +182,49 @@ TEST_F(EnteringTest, ANameOfTwentyCharactersIsTypedWhole) {
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='Dvacet znaku jmeno 2'"), 1);
 }
 
+// The login step leads back to the menu's main buttons, by its button and
+// by Escape in its fields, as the menu's other steps do; online play can be
+// entered again at once.
+TEST_F(EnteringTest, TheLoginStepLeadsBackToTheMenu) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"its button", [this] { QTest::mouseClick(Form->BZpet, Qt::LeftButton); }},
+      {"Escape", [this] { QTest::keyClick(Form->EName, Qt::Key_Escape); }},
+  };
+  for (const auto& [way, back] : ways) {
+    SCOPED_TRACE(way);
+    Form->Button1Click();
+    ASSERT_TRUE(LoginShown());
+    ASSERT_TRUE(Form->BZpet->isVisible());
+    EXPECT_GE(Form->BZpet->y(), Form->BPrihl->geometry().bottom());
+    back();
+    EXPECT_FALSE(LoginShown());
+    EXPECT_FALSE(Form->BZpet->isVisible());
+    for (QWidget* control : {Form->Button1, Form->Button2, Form->Button4, Form->Button8, Form->Button13})
+      EXPECT_TRUE(control->isVisible());
+  }
+  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
+  EXPECT_FALSE(Form->BZpet->isVisible());
+  QTest::keyClick(Form.get(), Qt::Key_Escape);  // the lobby stays
+  EXPECT_TRUE(Form->POnline->isVisible());
+}
+
+// The box "new account" does not outlive the registration: after a logout
+// the same player logs in again without unticking it.
+TEST_F(EnteringTest, TheNewAccountBoxIsClearedByTheLogin) {
+  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
+  ASSERT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
+  Form->BOdhlClick();
+  ASSERT_TRUE(Form->Session().UserName().isEmpty());
+  Form->Button1Click();
+  EXPECT_FALSE(Form->CBNovyUcet->isChecked());
+  Form->EName->setText(QStringLiteral("ann"));
+  Form->EPass->setText(QStringLiteral("pw"));
+  Form->BPrihlClick();
+  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
   Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
   // A new account of a taken name, and a login with a wrong password.

@@ -328,11 +328,22 @@ TEST_F(TwoClientsTest, AnAbandonedGameEndsForTheOpponentByTheHousekeepingRule) {
   EXPECT_TRUE(Alice->POnline->isVisible());
 }
 
+// A resignation is this board's move: on the opponent's turn the player is
+// told so and nothing is asked or sent; on one's own turn it is confirmed
+// first (the default answer, No, sends nothing).
 TEST_F(TwoClientsTest, ResignationCountsOnlyOnTheResignersTurn) {
   ASSERT_TRUE(StartGame(false));  // Bob has white and is to move
   Alice->BVzdatClick(Alice->BVzdat);
   EXPECT_FALSE(Alice->Game().GameOver());
   EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "ZACATEK");
+  EXPECT_TRUE(Dialogs.Questions.empty());
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, Alice->UiText(ResignOnOwnTurnSlot));
+  Bob->BVzdatClick(Bob->BVzdat);  // not confirmed
+  EXPECT_EQ(BobDialogs.Questions.size(), 1u);
+  EXPECT_FALSE(Bob->Game().GameOver());
+  EXPECT_EQ(Db->Value("SELECT Tah FROM Hry"), "ZACATEK");
+  BobDialogs.Answers = {true};
   Bob->BVzdatClick(Bob->BVzdat);
   EXPECT_EQ(Db->Value("SELECT CONCAT(Tah,ANaTahu) FROM Hry"), "Vzdat1");
   EXPECT_EQ(Counters("bob"), "0,0,1,0,0,online");
@@ -449,6 +460,31 @@ TEST_F(TwoClientsTest, ALogoutLeavesOnlinePlayOpenAndNothingOfThePlayer) {
   EXPECT_LT(Alice->Game().LastTo(), 0);
 }
 
+// The room box shows a game's name from its start, wherever the program
+// sets it: at the game's board on both sides, and back in the lobby.
+TEST_F(TwoClientsTest, TheRoomBoxShowsTheStartOfALongName) {
+  const QString game = QStringLiteral("Bohdan Maximilian");
+  Alice->EHraJmeno->setText(game);
+  Alice->Button3Click();
+  ASSERT_EQ(Alice->Session().GameName(), game);
+  Bob->Button7Click();
+  Alice->TRefreshTimer();
+  for (TForm1* form : {Alice, Bob.get()}) {
+    SCOPED_TRACE(form->Session().UserName().toStdString());
+    ASSERT_TRUE(form->Session().InGame());
+    ASSERT_EQ(form->CBMistnost->currentText(), game);
+    // The line keeps its cursor, and so its view, at the first letter.
+    EXPECT_EQ(form->CBMistnost->lineEdit()->cursorPosition(), 0);
+  }
+  const bool aliceToMove = Alice->PB->isEnabled();
+  TForm1& mover = aliceToMove ? *Alice : *Bob;
+  (aliceToMove ? Dialogs : BobDialogs).Answers = {true};
+  mover.BVzdatClick(mover.BVzdat);
+  mover.BZavritClick();
+  ASSERT_TRUE(mover.POnline->isVisible());
+  EXPECT_EQ(mover.CBMistnost->lineEdit()->cursorPosition(), 0);
+}
+
 // The lobby says that a created game waits, until it is joined.
 TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
   EXPECT_FALSE(Alice->LWaiting->isVisible());
@@ -461,6 +497,7 @@ TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
   // The game's chat lies beside the board, not where the lobby's was.
   const QRect board(Alice->Panel1->mapTo(Alice, Alice->PB->pos()), Alice->PB->size());
   EXPECT_FALSE(Alice->PChat->geometry().intersects(board));
+  Dialogs.Answers = {true};
   Alice->BVzdatClick(Alice->BVzdat);
   Bob->TRefreshTimer();
   Alice->BZavritClick();
@@ -474,6 +511,7 @@ TEST_F(TwoClientsTest, ACreatedGameShowsThatItWaitsUntilJoined) {
 TEST_F(TwoClientsTest, ClosingWhileTheRefreshShowsABoxEndsWithoutFurtherBoxes) {
   ASSERT_TRUE(StartGame(true));
   ASSERT_TRUE(Play("e2", "e4"));
+  BobDialogs.Answers = {true};
   Bob->BVzdatClick(Bob->BVzdat);
   bool closed = false;
   Alice->OnClosed = [&closed] { closed = true; };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QTimer>
 
 #include "kit/image_box.h"
@@ -11,6 +12,7 @@
 #include "kit/panel.h"
 #include "kit/program_error.h"
 #include "kit/string_grid.h"
+#include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
 
 namespace quorvine::testing {
@@ -103,10 +105,49 @@ TEST_F(LadderTest, TheProfileShowsTheCountersByColourWithTheirSumsTheRankAndTheP
   EXPECT_EQ(Form->Lrank->text(), QStringLiteral("3"));
   EXPECT_EQ(PictureOf(*Form->Image6), 0);  // a white pawn
 
+  ASSERT_TRUE(Dialogs.Messages.empty());
   ShowProfile(QStringLiteral("nobody"));
   EXPECT_EQ(Grid(), QStringList({"nobody|ces 49|ces 50|ces 51", "ces 52|||", "ces 53|||", "ces 54|||", "ces 51|||"}));
   EXPECT_EQ(Form->Lrank->text(), QStringLiteral("......."));
   EXPECT_EQ(PictureOf(*Form->Image6), -1);
+  // The player is told why the figures went.
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(NoSuchPlayerSlot).arg(QStringLiteral("nobody")));
+}
+
+// A name wider than the grid's first column is cut short with an ellipsis
+// and drawn inside its cell: nothing of it reaches the cells beside.
+TEST_F(LadderTest, AProfilesLongNameStaysInsideItsCell) {
+  const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+  AddPlayer("WWWWWWWWWWWWWWWWWWWW", 1, 0, 0, 0, 0);
+  ShowProfile(name);
+  ASSERT_EQ(Form->StringGrid1->Cell(0, 0), name);
+  const QRect cell = Form->StringGrid1->CellRect(0, 0);
+  QImage picture(Form->StringGrid1->size(), QImage::Format_RGB32);
+  const QColor untouched(255, 0, 255);
+  picture.fill(untouched);
+  {
+    QPainter painter(&picture);
+    painter.setFont(Form->StringGrid1->font());
+    Form->StringGrid1DrawCell(painter, 0, 0, cell, true);
+  }
+  int inside = 0;
+  int outside = 0;
+  int ink = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor colour = picture.pixelColor(x, y);
+      if (!cell.contains(x, y)) {
+        outside += colour != untouched;
+      } else {
+        ++inside;
+        ink += colour != Form->StringGrid1->FixedColor;
+      }
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(ink, 0);  // the name's beginning shows
+  EXPECT_GT(inside, 0);
 }
 
 TEST_F(LadderTest, ACounterThatIsNoNumberStopsTheProfileWithAnError) {

@@ -292,7 +292,10 @@ void CheckMate(StepFaultTest& t) {
   t.ExpectCountedOnce("win", false);
 }
 
-void ActResign(StepFaultTest& t) { t.Alice->Form->BVzdatClick(t.Alice->Form->BVzdat); }
+void ActResign(StepFaultTest& t) {
+  t.Alice->Dialogs.Answers = {true};  // she confirms it
+  t.Alice->Form->BVzdatClick(t.Alice->Form->BVzdat);
+}
 void CheckResign(StepFaultTest& t) {
   t.Bob->Form->TRefreshTimer();
   t.Alice->Form->TRefreshTimer();

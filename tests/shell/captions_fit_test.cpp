@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -51,14 +53,15 @@ QString Outside(const TForm1& form, const QWidget* control) {
       .arg(place.height());
 }
 
-// The controls of online play and of the login.
-bool IsOnlineControl(const TForm1& form, const QWidget* control) {
+// The controls that must lie whole inside the window: those of online play,
+// of the login, and the way back from the menu's steps.
+bool MustLieInside(const TForm1& form, const QWidget* control) {
   for (const QWidget* panel : {static_cast<const QWidget*>(form.POnline), static_cast<const QWidget*>(form.PChat),
                                static_cast<const QWidget*>(form.PZebrik)}) {
     if (panel == control || panel->isAncestorOf(control)) return true;
   }
   return control == form.Label5 || control == form.EName || control == form.EPass || control == form.CBNovyUcet ||
-         control == form.BPrihl;
+         control == form.BPrihl || control == form.BZpet;
 }
 
 // Where a caption does not fit: "control: text (needs x, has y)".
@@ -129,6 +132,12 @@ class ShippedLanguagesOnEveryScreen : public ::testing::Test {
         {"credits", [](TForm1& f) { f.Button8MouseDown(Qt::RightButton); }},
         {"side choice", [](TForm1& f) { f.Button13Click(); }},
         {"saved games", [](TForm1& f) { f.Button4Click(); }},
+        {"no saved games",
+         [this](TForm1& f) {
+           Folder.Remove(QStringLiteral("Replays/game.gam"));
+           f.Button4Click();
+           Folder.Write("Replays/game.gam", QByteArray("\xFF\x34\x24\x04\x00", 5));
+         }},
         {"two players", [](TForm1& f) { f.Button2Click(); }},
         {"two players with the computer's button",
          [](TForm1& f) {
@@ -206,7 +215,7 @@ TEST_F(ShippedLanguagesOnEveryScreen, EveryCaptionFitsItsControl) {
           if (!control->isVisible()) continue;
           const QString misfit = CheckCaption(control);
           if (!misfit.isEmpty()) misfits << where + misfit;
-          const QString outside = IsOnlineControl(*Form, control) ? Outside(*Form, control) : QString();
+          const QString outside = MustLieInside(*Form, control) ? Outside(*Form, control) : QString();
           if (!outside.isEmpty()) misfits << where + outside;
         }
       }
@@ -277,8 +286,18 @@ TEST_F(ShippedLanguagesOnEveryScreen, QtsOwnDialogsSpeakTheChosenLanguage) {
   EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }
 
+// The pages the program shows in windows of its own: the page of each
+// window that shows.
+QList<QTextBrowser*> ShownPages() {
+  QList<QTextBrowser*> pages;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) pages << window->findChildren<QTextBrowser*>(Qt::FindDirectChildrenOnly);
+  }
+  return pages;
+}
+
 // Qt's Slovak lacks the standard buttons' texts: the program's own slots
-// give them, in the message box and in the input line.
+// give them, in the message box, the question and the input line.
 TEST_F(ShippedLanguagesOnEveryScreen, TheDialogsButtonsSpeakTheChosenLanguage) {
   Choose(1);
   // The change of Qt's translation reaches the window's widgets later, by events.
@@ -304,6 +323,49 @@ TEST_F(ShippedLanguagesOnEveryScreen, TheDialogsButtonsSpeakTheChosenLanguage) {
   readAndClose();
   shown.MessageBox(Form.get(), TMessageKind::Information, QStringLiteral("t"), QStringLiteral("text"));
   EXPECT_EQ(captions, QStringList({QStringLiteral("OK")}));
+  captions.clear();
+  readAndClose();
+  EXPECT_FALSE(shown.Question(Form.get(), QStringLiteral("t"), QStringLiteral("text")));
+  EXPECT_EQ(captions.size(), 2);
+  EXPECT_TRUE(captions.contains(QString::fromUtf8("Áno")));
+  EXPECT_TRUE(captions.contains(QStringLiteral("Nie")));
+}
+
+// A question answers No unless Yes is chosen: Enter and Escape give the
+// default, No.
+TEST_F(ShippedLanguagesOnEveryScreen, AQuestionAnswersNoUnlessYesIsChosen) {
+  struct Case {
+    const char* Name;
+    std::function<void(QMessageBox&)> Answer;
+    bool Yes;
+  };
+  const Case cases[] = {
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+      {"the window closed", [](QMessageBox& box) { box.close(); }, false},
+      {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, false},
+      {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+  };
+  TQtDialogs shown;
+  for (const Case& c : cases) {
+    bool asked = false;
+    // Answers the box once it shows.
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible()) continue;
+        answer.stop();
+        asked = true;
+        c.Answer(*box);
+        return;
+      }
+    });
+    answer.start();
+    EXPECT_EQ(shown.Question(Form.get(), QStringLiteral("t"), QStringLiteral("text")), c.Yes) << c.Name;
+    EXPECT_TRUE(asked) << c.Name;
+  }
 }
 
 // Without a program of the desktop for web pages, "Pravidla" shows the
@@ -319,14 +381,41 @@ TEST_F(ShippedLanguagesOnEveryScreen, TheGuideOpensInTheProgramWhenTheDesktopCan
   shown.OpenDocument(guide);
   shown.OpenDocument(QUrl(QStringLiteral("https://quorvine.net/")));
   EXPECT_EQ(asked.size(), 2);
-  QList<QTextBrowser*> pages;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* page = qobject_cast<QTextBrowser*>(window); page && page->isVisible()) pages << page;
-  }
+  const QList<QTextBrowser*> pages = ShownPages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_EQ(pages[0]->source(), guide);
   EXPECT_FALSE(pages[0]->toPlainText().trimmed().isEmpty());
-  pages[0]->close();
+  pages[0]->window()->close();
+}
+
+// Without a window manager the guide's window has no frame to close it by:
+// its own button closes it, in the chosen language, and so does Escape.
+TEST_F(ShippedLanguagesOnEveryScreen, TheGuidesWindowClosesByItsButtonAndByEscape) {
+  Choose(1);
+  TQtDialogs shown;
+  shown.ButtonTexts = Dialogs.ButtonTexts;
+  shown.OpenWithDesktop = [](const QUrl&) { return false; };
+  const QUrl guide = QUrl::fromLocalFile(Folder.FilePath(QStringLiteral("Docs/GuideSlo.html")));
+  const std::pair<const char*, std::function<void(QTextBrowser&)>> closings[] = {
+      {"its button",
+       [](QTextBrowser& page) {
+         const QList<QPushButton*> buttons = page.window()->findChildren<QPushButton*>();
+         ASSERT_EQ(buttons.size(), 1);
+         EXPECT_EQ(buttons[0]->text(), QString::fromUtf8("Zavrieť"));
+         EXPECT_TRUE(buttons[0]->isVisible());
+         QTest::mouseClick(buttons[0], Qt::LeftButton);
+       }},
+      {"Escape in the page", [](QTextBrowser& page) { QTest::keyClick(&page, Qt::Key_Escape); }},
+  };
+  for (const auto& [how, close] : closings) {
+    shown.OpenDocument(guide, TPageWindow{Form.get(), QString()});
+    const QList<QTextBrowser*> pages = ShownPages();
+    ASSERT_EQ(pages.size(), 1) << how;
+    const QPointer<QWidget> window = pages[0]->window();
+    close(*pages[0]);
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << how;
+    EXPECT_TRUE(ShownPages().isEmpty()) << how;
+  }
 }
 
 // The program's window of the guide stands centred over the main window,
@@ -345,17 +434,17 @@ TEST_F(ShippedLanguagesOnEveryScreen, TheGuidesWindowStandsOverTheMainWindowWith
   ASSERT_EQ(pages.size(), 2);
   QStringList titles;
   for (QTextBrowser* page : pages) {
-    EXPECT_TRUE(page->isWindow() && page->isVisible());
-    const QPoint off = page->frameGeometry().center() - Form->frameGeometry().center();
+    QWidget* window = page->window();
+    EXPECT_TRUE(window != Form.get() && window->isVisible());
+    const QPoint off = window->frameGeometry().center() - Form->frameGeometry().center();
     EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
-    titles << page->windowTitle();
+    titles << window->windowTitle();
   }
   titles.sort();
   EXPECT_EQ(titles, QStringList({QString::fromUtf8("Quorvine – rules"), QStringLiteral("The rules")}));
   // The pages go with the window.
   Form.reset();
-  for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(qobject_cast<QTextBrowser*>(window) && window->isVisible());
+  EXPECT_TRUE(ShownPages().isEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "kit/paint_box.h"
 #include "kit/image_box.h"
 #include "kit/panel.h"
+#include "shell/ui_text_slots.h"
 #include "tests/support/program_folder.h"
 
 namespace quorvine::testing {
@@ -23,7 +24,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override { Form->show(); }
 
-  bool Shown(QWidget* control) const { return control->isVisibleTo(Form.get()); }
+  bool Shown(const QWidget* control) const { return control->isVisibleTo(Form.get()); }
 
   TProgramFolder Folder;
   TScriptedDialogs Dialogs;
@@ -109,6 +110,110 @@ TEST_F(MenuTest, TheReplayListShowsTheSavedGames) {
   Form->LBGamesMouseUp();
   EXPECT_TRUE(Shown(Form->Button2));
   EXPECT_FALSE(Shown(Form->LBGames));
+}
+
+// With no saved game the step says so in the list's place, and the way
+// back stands below that.
+TEST_F(MenuTest, AnEmptyReplayListSaysThatThereAreNoSavedGames) {
+  Folder.Write("Replays/notes.txt", "");
+  Form->Button4Click();
+  EXPECT_FALSE(Shown(Form->LBGames));
+  EXPECT_FALSE(Shown(Form->Label2));
+  ASSERT_TRUE(Shown(Form->LNoSavedGames));
+  EXPECT_EQ(Form->LNoSavedGames->text(), Form->UiText(NoSavedGamesSlot));
+  ASSERT_TRUE(Shown(Form->BZpet));
+  EXPECT_GE(Form->BZpet->y(), Form->LNoSavedGames->geometry().bottom());
+  // A game saved meanwhile is listed the next time, without the note.
+  Form->BNavratClick();
+  Folder.Write("Replays/first.gam", "\xFF");
+  Form->Button4Click();
+  EXPECT_TRUE(Shown(Form->LBGames));
+  EXPECT_FALSE(Shown(Form->LNoSavedGames));
+}
+
+// Each step of the menu (the side choice, the saved games, listed or not)
+// shows the way back to the main buttons: its button, and Escape, wherever
+// the focus is in the step. Escape elsewhere leaves things as they are.
+TEST_F(MenuTest, EveryStepOfTheMenuLeadsBackByItsButtonAndByEscape) {
+  struct TStep {
+    const char* Name;
+    std::function<void()> Open;
+    QWidget* Focus;  // the control the player works in there
+  };
+  const TStep steps[] = {
+      {"side choice", [this] { Form->Button13Click(); }, Form->CSpinEdit1},
+      {"saved games",
+       [this] {
+         Folder.Write("Replays/first.gam", "\xFF");
+         Form->Button4Click();
+       },
+       Form->LBGames},
+      {"no saved games",
+       [this] {
+         Folder.Remove("Replays/first.gam");
+         Form->Button4Click();
+       },
+       Form.get()},
+  };
+  const std::pair<const char*, std::function<void(QWidget*)>> ways[] = {
+      {"its button", [this](QWidget*) { QTest::mouseClick(Form->BZpet, Qt::LeftButton); }},
+      {"Escape", [](QWidget* focus) { QTest::keyClick(focus, Qt::Key_Escape); }},
+  };
+  QWidget* const stepControls[] = {Form->Image5,  Form->Image7, Form->CSpinEdit1,    Form->CSpinEdit2,
+                                   Form->LBGames, Form->Label2, Form->LNoSavedGames, Form->BZpet};
+  for (const TStep& step : steps) {
+    for (const auto& [way, back] : ways) {
+      SCOPED_TRACE(std::string(step.Name) + ", by " + way);
+      step.Open();
+      ASSERT_TRUE(Shown(Form->BZpet));
+      EXPECT_EQ(Form->BZpet->text(), Form->BNavrat->text());
+      EXPECT_FALSE(Shown(Form->Button2));
+      back(step.Focus);
+      EXPECT_TRUE(Shown(Form->PMenu));
+      for (QWidget* control : {Form->Button2, Form->Button4, Form->Button8, Form->Button13})
+        EXPECT_TRUE(Shown(control));
+      for (QWidget* control : stepControls) EXPECT_FALSE(Shown(control)) << control->metaObject()->className();
+    }
+  }
+  // On the main buttons and in a game Escape does nothing.
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(Shown(Form->Button2));
+  Form->Button2Click();
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Shown(Form->PMenu));
+  // Nor does it after a game chosen in a step.
+  Form->BNavratClick();
+  Form->Button13Click();
+  Form->Image7Click(Form->Image5);
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Shown(Form->PMenu));
+}
+
+// The way back stands whole in the window below the step's controls, from
+// the smallest window to the largest.
+TEST_F(MenuTest, TheWayBackStandsBelowTheStepInsideTheWindow) {
+  Folder.Write("Replays/first.gam", "\xFF");
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"side choice", [this] { Form->Button13Click(); }},
+      {"saved games", [this] { Form->Button4Click(); }},
+  };
+  for (const QSize size : {QSize(MinimumWindowWidth, MinimumWindowHeight), QSize(640, 480), QSize(1920, 1080)}) {
+    Form->resize(size);
+    for (const auto& [name, open] : steps) {
+      SCOPED_TRACE(
+          QStringLiteral("%1 at %2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height()).toStdString());
+      Form->BNavratClick();
+      open();
+      const QRect back = Form->BZpet->geometry();
+      EXPECT_TRUE(Form->PMenu->rect().contains(back));
+      for (const QWidget* control : Form->PMenu->findChildren<QWidget*>()) {
+        if (control == Form->BZpet || control == Form->Image1 || !control->isVisible() ||
+            control->parent() != Form->PMenu)
+          continue;
+        EXPECT_FALSE(control->geometry().intersects(back)) << control->metaObject()->className();
+      }
+    }
+  }
 }
 
 TEST_F(MenuTest, TheOnlineParameterKeepsTheOnlineButtonWithTheMainButtons) {

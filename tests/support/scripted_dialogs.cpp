@@ -11,6 +11,14 @@ void TScriptedDialogs::MessageBox(QWidget*, TMessageKind kind, const QString& ti
   }
 }
 
+bool TScriptedDialogs::Question(QWidget*, const QString& title, const QString& text) {
+  Questions.push_back({title, text});
+  if (Answers.empty()) return false;
+  const bool yes = Answers.front();
+  Answers.pop_front();
+  return yes;
+}
+
 std::optional<QString> TScriptedDialogs::InputLine(QWidget*, const QString&, const QString&, const QString&) {
   if (Inputs.empty()) return std::nullopt;
   const bool answered = Inputs.front().has_value();

@@ -1,5 +1,6 @@
-// Dialogs answered by the test: message boxes are recorded, inputs and
-// colours come from queues the test fills, opened documents are recorded.
+// Dialogs answered by the test: message boxes and questions are recorded,
+// answers, inputs and colours come from queues the test fills, opened
+// documents are recorded.
 #pragma once
 
 #include <deque>
@@ -16,9 +17,15 @@ struct TShownMessage {
   QString Text;
 };
 
+struct TAskedQuestion {
+  QString Title;
+  QString Text;
+};
+
 class TScriptedDialogs : public Dialogs {
  public:
   void MessageBox(QWidget* parent, TMessageKind kind, const QString& title, const QString& text) override;
+  bool Question(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> InputLine(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
@@ -28,6 +35,8 @@ class TScriptedDialogs : public Dialogs {
   void OpenDocument(const QUrl& url, const TPageWindow& window) override;
 
   std::vector<TShownMessage> Messages;
+  std::vector<TAskedQuestion> Questions;
+  std::deque<bool> Answers;  // the questions' answers; empty queue: the default, No
   std::vector<QUrl> Opened;
   std::vector<TPageWindow> OpenedWindows;        // the window each opened document asked for
   std::deque<std::optional<QString>> Inputs;     // empty queue: cancelled
