@@ -221,6 +221,7 @@ TEST_F(OnlineScreens, AnUntimedGamesBoardTakesAPressOnEverySquare) {
       }
       Save(QStringLiteral("untimed-%1-%2x%3.png").arg(round + 1).arg(size.width()).arg(size.height()), Form->grab());
       // Bob resigns; both close the finished board.
+      bobDialogs.Answers.push_back(true);
       bob->BVzdatClick(nullptr);
       Form->TRefreshTimer();
       for (TForm1* form : {Form.get(), bob.get()}) form->BZavritClick();
