@@ -19,11 +19,15 @@ namespace {
 namespace readback {
 // name
 constexpr const char* PlayerPlace = "SELECT Stav,Kde FROM Players WHERE Jmeno=?;";
-// sender, room, addressee, text: the line is there, stored within the last
-// two minutes (a step's answer is given up long before that)
-constexpr const char* ChatLineStored =
-    "SELECT COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND Co=? AND "
-    "Cas >= CURRENT_TIMESTAMP - INTERVAL 2 MINUTE;";
+// sender, room, addressee, text: before a chat line is stored, the
+// server's time (as one number) and the lines alike stored from that
+// second on, which an earlier line sent within the same second may be
+constexpr const char* ChatLinesFromNow =
+    "SELECT CURRENT_TIMESTAMP + 0 AS Od, COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND "
+    "Co=? AND Cas >= CURRENT_TIMESTAMP;";
+// sender, room, addressee, text, that time: the lines alike stored since
+constexpr const char* ChatLinesSince =
+    "SELECT COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND Co=? AND Cas >= ?;";
 }  // namespace readback
 
 // The changed rows of the last statement as a step's result; a step whose
@@ -199,18 +203,23 @@ TSqlStatus TOpenProtocol::KeepHouse() {
 
 // --- chat and rooms ----------------------------------------------------------------
 
+// A line is a row like any other of its sender's ("gg" twice is two
+// lines), so what became of an insert whose answer was lost is told by the
+// count of lines alike from the server's time just before it: one more than
+// then, and it was stored. One that was not is not sent again here: an
+// insert still on its way (a server that hangs) could yet arrive, and the
+// line would be there twice. The player, told, sends it again.
 TOutcome TOpenProtocol::PostLine(const std::string& sender, const std::string& room, const std::string& addressee,
                                  const std::string& text) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const TSqlResult stored = Channel.Run(sql::PostChatLine, {room, addressee, sender, text});
-    if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
-    if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
-    // Stored before the answer was lost? Then once is enough.
-    const TSqlResult found = Channel.Run(readback::ChatLineStored, {sender, room, addressee, text});
-    if (!found.Ran()) return TOutcome::Unknown;
-    if (Number(found.Value(0, "Pocet")) > 0) return TOutcome::Done;
-  }
-  return TOutcome::Unknown;
+  const TSqlResult before = RunTwiceIfLost(readback::ChatLinesFromNow, {sender, room, addressee, text});
+  if (!before.Ran()) return before.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+  const TSqlResult stored = Channel.Run(sql::PostChatLine, {room, addressee, sender, text});
+  if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
+  if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
+  const TSqlResult after =
+      Channel.Run(readback::ChatLinesSince, {sender, room, addressee, text, Number(before.Value(0, "Od"))});
+  if (!after.Ran()) return TOutcome::Unknown;
+  return Number(after.Value(0, "Pocet")) > Number(before.Value(0, "Pocet")) ? TOutcome::Done : TOutcome::Unknown;
 }
 
 TOutcome TOpenProtocol::PostChat(const std::string& room, const std::string& addressee, const std::string& text) {
