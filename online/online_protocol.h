@@ -45,6 +45,13 @@ struct TReply {
   bool Answered() const { return Status == TSqlStatus::Ran; }
 };
 
+// How a game ended on this board, for EndGame.
+enum class TGameEnd {
+  Moved,      // with this player's own move: a mate, a drawn position, a resignation, a draw accepted
+  Received,   // with the opponent's move, read from the game row
+  Abandoned,  // without a result: a broken game, a refused move, an end that was not counted
+};
+
 // What became of a move sent to the game row.
 enum class TMoveDelivery {
   Written,   // the row holds it (written now, or by an earlier try whose answer was lost)
@@ -220,10 +227,11 @@ class TOnlineProtocol {
   // only while it still holds previous on the player's turn.
   TMoveDelivery DeliverMove(const std::string& game, const std::string& move, const std::string& previous);
   // The end of the game on this board. result: 1 the player won, -1 lost, 0
-  // drawn; white: the player's colour; closing: the board had no move
-  // (the row is only removed). The result is counted once, whichever
-  // board ends the game first.
-  virtual TOutcome EndGame(const std::string& game, int result, bool white, bool closing) = 0;
+  // drawn (nothing for Abandoned); white: the player's colour. The result
+  // is counted once, by whichever board ends the game first; the row stays
+  // for the receiver of the deciding move, whose end removes it (an
+  // abandoned game's row is only removed).
+  virtual TOutcome EndGame(const std::string& game, int result, bool white, TGameEnd end) = 0;
   // The player's row back to "online" after the game.
   virtual TOutcome BackOnline() = 0;
   // A draw offer to the opponent. An offer that meets the opponent's own

@@ -19,11 +19,15 @@ namespace {
 namespace readback {
 // name
 constexpr const char* PlayerPlace = "SELECT Stav,Kde FROM Players WHERE Jmeno=?;";
-// sender, room, addressee, text: the line is there, stored within the last
-// two minutes (a step's answer is given up long before that)
-constexpr const char* ChatLineStored =
-    "SELECT COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND Co=? AND "
-    "Cas >= CURRENT_TIMESTAMP - INTERVAL 2 MINUTE;";
+// sender, room, addressee, text: before a chat line is stored, the
+// server's time (as one number) and the lines alike stored from that
+// second on, which an earlier line sent within the same second may be
+constexpr const char* ChatLinesFromNow =
+    "SELECT CURRENT_TIMESTAMP + 0 AS Od, COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND "
+    "Co=? AND Cas >= CURRENT_TIMESTAMP;";
+// sender, room, addressee, text, that time: the lines alike stored since
+constexpr const char* ChatLinesSince =
+    "SELECT COUNT(*) AS Pocet FROM Chat WHERE Kdo=? AND Mistnost=? AND Opt=? AND Co=? AND Cas >= ?;";
 }  // namespace readback
 
 // The changed rows of the last statement as a step's result; a step whose
@@ -199,18 +203,23 @@ TSqlStatus TOpenProtocol::KeepHouse() {
 
 // --- chat and rooms ----------------------------------------------------------------
 
+// A line is a row like any other of its sender's ("gg" twice is two
+// lines), so what became of an insert whose answer was lost is told by the
+// count of lines alike from the server's time just before it: one more than
+// then, and it was stored. One that was not is not sent again here: an
+// insert still on its way (a server that hangs) could yet arrive, and the
+// line would be there twice. The player, told, sends it again.
 TOutcome TOpenProtocol::PostLine(const std::string& sender, const std::string& room, const std::string& addressee,
                                  const std::string& text) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const TSqlResult stored = Channel.Run(sql::PostChatLine, {room, addressee, sender, text});
-    if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
-    if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
-    // Stored before the answer was lost? Then once is enough.
-    const TSqlResult found = Channel.Run(readback::ChatLineStored, {sender, room, addressee, text});
-    if (!found.Ran()) return TOutcome::Unknown;
-    if (Number(found.Value(0, "Pocet")) > 0) return TOutcome::Done;
-  }
-  return TOutcome::Unknown;
+  const TSqlResult before = RunTwiceIfLost(readback::ChatLinesFromNow, {sender, room, addressee, text});
+  if (!before.Ran()) return before.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
+  const TSqlResult stored = Channel.Run(sql::PostChatLine, {room, addressee, sender, text});
+  if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
+  if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
+  const TSqlResult after =
+      Channel.Run(readback::ChatLinesSince, {sender, room, addressee, text, Number(before.Value(0, "Od"))});
+  if (!after.Ran()) return TOutcome::Unknown;
+  return Number(after.Value(0, "Pocet")) > Number(before.Value(0, "Pocet")) ? TOutcome::Done : TOutcome::Unknown;
 }
 
 TOutcome TOpenProtocol::PostChat(const std::string& room, const std::string& addressee, const std::string& text) {
@@ -316,10 +325,17 @@ TSqlResult TOpenProtocol::WriteMove(const std::string& game, const std::string& 
   return Channel.Run(sql::WriteMove, {move, std::int64_t{creatorMovesNext ? 1 : 0}, game});
 }
 
-// Only the first board to end the game changes both players' rows, so the
-// results are counted once; the rows and both counters stand together.
-TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white, bool closing) {
-  if (closing) {
+// The result is counted by the first of the two boards to end the game,
+// whichever it is: that board changes both players' rows from "hraje" back
+// to "online" and writes both counters, together; after it neither row
+// changes again, so the other board counts nothing. The mover's board
+// leaves the row, from which the other board reads the deciding move; the
+// receiver's board counts (unless the mover's did) and removes the row in
+// one step. A row is so never gone before its result is counted, and a
+// mover's end that comes late (its answer lost, its server away) finds the
+// result counted by the receiver instead of nothing.
+TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white, TGameEnd end) {
+  if (end == TGameEnd::Abandoned) {
     const TSqlResult deleted = RunTwiceIfLost(sql::DeleteGame, {game});
     if (!deleted.Ran()) return deleted.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
     return deleted.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
@@ -327,24 +343,33 @@ TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white,
   const TSqlResult sides = RunTwiceIfLost(sql::GameSides, {game});
   if (!sides.Ran()) return sides.Status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused;
   if (sides.Rows.empty()) return TOutcome::Refused;
-  const std::string creator = sides.Value(0, "AJmeno");
-  const std::string opponent = sides.Value(0, "BJmeno");
-  const std::string other = SameServerName(creator, Name) ? opponent : creator;
+  const TGameSides players{sides.Value(0, "AJmeno"), sides.Value(0, "BJmeno")};
+  if (end == TGameEnd::Moved) return CountEnd(game, players, result, white);
+  return CountAndRemove(game, players, result, white);
+}
+
+// The counting of a game's result, within a step: false when the players'
+// rows had changed already (the other board counted), and nothing is
+// counted.
+bool TOpenProtocol::CountResult(TSqlLink& link, const TGameSides& players, int result, bool white) {
   // Remiz, BilVyher, BilProher, CerVyher, CerProher.
   const auto column = [](bool whitePlayer, int score) {
     return score == 0 ? 0 : (whitePlayer ? 1 : 3) + (score > 0 ? 0 : 1);
   };
+  if (link.Execute(sql::PlayersBackOnline, {players.Creator, players.Opponent}).RowsAffected != 2) return false;
+  link.Execute(sql::AddResult[column(white, result)], {Name});
+  link.Execute(sql::AddResult[column(!white, -result)], {players.Other(Name)});
+  return true;
+}
+
+// The mover's end: the result, counted unless the receiver's board did.
+// After a lost answer, ended when nobody plays the game any more.
+TOutcome TOpenProtocol::CountEnd(const std::string& game, const TGameSides& players, int result, bool white) {
   return RunStep(
-      [&](TSqlLink& link) {
-        if (link.Execute(sql::PlayersBackOnline, {creator, opponent}).RowsAffected != 2) return Changed(0);
-        link.Execute(sql::AddResult[column(white, result)], {Name});
-        link.Execute(sql::AddResult[column(!white, -result)], {other});
-        return Changed(1);
-      },
+      [&](TSqlLink& link) { return Changed(CountResult(link, players, result, white) ? 1 : 0); },
       [&] {
-        // Ended by this board or the other: nobody plays the game any more.
         const TSqlResult mine = Channel.Run(readback::PlayerPlace, {Name});
-        const TSqlResult theirs = Channel.Run(readback::PlayerPlace, {other});
+        const TSqlResult theirs = Channel.Run(readback::PlayerPlace, {players.Other(Name)});
         TReply<bool> ended;
         ended.Status = mine.Ran() && theirs.Ran() ? TSqlStatus::Ran : TSqlStatus::Lost;
         const auto playing = [&game](const TSqlResult& found) {
@@ -352,6 +377,23 @@ TOutcome TOpenProtocol::EndGame(const std::string& game, int result, bool white,
         };
         ended.Value = !(playing(mine) && playing(theirs));
         return ended;
+      });
+}
+
+// The receiver's end: the row removed first (held from then on, so that no
+// logout counts the game as abandoned meanwhile), then the result counted
+// unless the mover's board did. After a lost answer, done when the row is
+// gone.
+TOutcome TOpenProtocol::CountAndRemove(const std::string& game, const TGameSides& players, int result, bool white) {
+  return RunStep(
+      [&](TSqlLink& link) {
+        if (link.Execute(sql::DeleteGame, {game}).RowsAffected != 1) return GiveUp(link);
+        CountResult(link, players, result, white);
+        return Changed(1);
+      },
+      [&] {
+        return Happened(Channel.Run(sql::GameSides, {game}),
+                        [](const TSqlResult& found) { return found.Rows.empty(); });
       });
 }
 

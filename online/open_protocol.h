@@ -31,7 +31,7 @@ class TOpenProtocol : public TOnlineProtocol {
   TOutcome JoinGame(const std::string& game) override;
   TReply<std::vector<TOpenGameRow>> OpenGames() override;
 
-  TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
+  TOutcome EndGame(const std::string& game, int result, bool white, TGameEnd end) override;
   TOutcome BackOnline() override;
   TOutcome OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) override;
   TReply<TDrawOffers> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) override;
@@ -58,6 +58,20 @@ class TOpenProtocol : public TOnlineProtocol {
                     const std::string& text);
   // The stored password hash of an account: "" for none.
   TReply<std::string> StoredHash(const std::string& name);
+
+  // A game's two players, as its row names them.
+  struct TGameSides {
+    std::string Creator;
+    std::string Opponent;
+    // The player of the two who is not name.
+    const std::string& Other(const std::string& name) const {
+      return SameServerName(Creator, name) ? Opponent : Creator;
+    }
+  };
+  // The two ends of a game with a result (see EndGame in the source).
+  bool CountResult(TSqlLink& link, const TGameSides& players, int result, bool white);
+  TOutcome CountEnd(const std::string& game, const TGameSides& players, int result, bool white);
+  TOutcome CountAndRemove(const std::string& game, const TGameSides& players, int result, bool white);
 
   // The stored hash of the player's account, which the logout names.
   std::string Hash;

@@ -231,10 +231,13 @@ TReply<std::optional<TClockReading>> TSecureProtocol::GameClock(const std::strin
 
 // The server checks that the game is the player's, running and ended after
 // their own last move, and counts the result once, by the colours the two
-// had at its start.
-TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool white, bool closing) {
-  return OutcomeOf(Write(
-      secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, std::int64_t{closing ? 1 : 0}}));
+// had at its start. Any other end only removes the game: the server
+// counted the result with the referee's judgement of the deciding move, or
+// counts the mover's claim.
+TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool white, TGameEnd end) {
+  const std::int64_t closing = end == TGameEnd::Moved ? 0 : 1;
+  return OutcomeOf(
+      Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, closing}));
 }
 
 TOutcome TSecureProtocol::BackOnline() { return OutcomeOf(Write(secure::BackOnline, {Key})); }

@@ -36,7 +36,7 @@ class TSecureProtocol : public TOnlineProtocol {
   TReply<std::vector<TOpenGameRow>> OpenGames() override;
 
   TReply<std::optional<TClockReading>> GameClock(const std::string& game) override;
-  TOutcome EndGame(const std::string& game, int result, bool white, bool closing) override;
+  TOutcome EndGame(const std::string& game, int result, bool white, TGameEnd end) override;
   TOutcome BackOnline() override;
   TOutcome OfferDraw(const std::string& game, const std::string& opponent, std::int64_t since) override;
   TReply<TDrawOffers> TakeDrawOffers(const std::string& game, const std::string& opponent, std::int64_t since) override;

@@ -207,12 +207,12 @@ void TForm1::FinishOnlineGame(bool blackToMove, bool decisive) {
   StopClocks(true);
   const int result = !decisive ? 0 : opponentToMove ? 1 : -1;
   const std::string game = Utf8(Session().GameName());
-  const bool closing = Game().WaitingForOpponent();
-  const TOutcome ended = Online().EndGame(game, result, Session().IAmWhite(), closing);
-  if (!closing && ended == TOutcome::Refused) CheckEndCounted(game);
-  // The player goes back to the lobby "online" whatever became of the other
-  // side: the board that received the deciding move only removed the row,
-  // and the mover's client may never have ended the game.
+  // A board waiting for the opponent ended the game with the move it read.
+  const TGameEnd end = Game().WaitingForOpponent() ? TGameEnd::Received : TGameEnd::Moved;
+  const TOutcome ended = Online().EndGame(game, result, Session().IAmWhite(), end);
+  if (end == TGameEnd::Moved && ended == TOutcome::Refused) CheckEndCounted(game);
+  // The player goes back to the lobby "online" whatever became of the end:
+  // the other board may have counted it, or the server never answered.
   BackOnline();
 }
 
@@ -288,13 +288,13 @@ void TForm1::CheckEndCounted(const std::string& game) {
   const TReply<std::optional<TGameTurn>> turn = Online().GameTurn(game);
   if (!turn.Answered() || !turn.Value) return;  // counted and removed by the other board, or unknown
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(EndNotCountedSlot));
-  Online().EndGame(game, 0, Session().IAmWhite(), true);
+  Online().EndGame(game, 0, Session().IAmWhite(), TGameEnd::Abandoned);
 }
 
 void TForm1::LeaveGameWithoutResult(TUiTextSlot why, const QString& text) {
   Game().EndGame();
   UserDialogs().MessageBox(this, TMessageKind::Warning, UiText(GameOverSlot), UiText(why).arg(text));
-  Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), true);
+  Online().EndGame(Utf8(Session().GameName()), 0, Session().IAmWhite(), TGameEnd::Abandoned);
   BackOnline();
   ReturnToLobby();
   AfterOnlineGame(true);

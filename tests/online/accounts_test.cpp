@@ -88,7 +88,9 @@ TEST_F(AccountsTest, AccountsOfAnotherClientWithTheSameHashFormWork) {
   char hash[crypto_pwhash_STRBYTES];
   ASSERT_EQ(sodium_init() >= 0, true);
   ASSERT_EQ(crypto_pwhash_str(hash, "žluť", std::strlen("žluť"), 3, 32768 * 1024), 0);
-  Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",0,0,0,0,0,0))", {std::string(hash)});
+  // Seen just now: a secure server's event removes an account of no games
+  // unseen for 30 hours.
+  Db->Run(R"(INSERT INTO Players VALUES ("Čeněk",?,"offline","",CURRENT_TIMESTAMP,0,0,0,0,0))", {std::string(hash)});
   // A secure server takes it as an account of its open days.
   if (Link->Secure()) GiveReferee(*Db, {{hash, "žluť"}});
   EXPECT_TRUE(LogIn(*Link, QStringLiteral("Čeněk"), QStringLiteral("žluť"), QStringLiteral("CZE-1"), false));
@@ -162,20 +164,24 @@ TEST_F(AccountsTest, CreatingAndJoiningRemoveThePlayersOtherGames) {
 }
 
 TEST_F(AccountsTest, HousekeepingRules) {
-  AddPlayer("idle", "online", 11);
-  AddPlayer("recent", "online", 9);
-  AddPlayer("gone", "offline", 31 * 60);
-  AddPlayer("draw", "offline", 31 * 60, 1);
-  AddPlayer("young", "offline", 29 * 60);
-  const std::string chat = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL ? HOUR,?,"","k",?))";
-  Db->Run(chat, {std::int64_t{25}, "SYSTEM", "notice"});
-  Db->Run(chat, {std::int64_t{25}, "CZE-1", "old"});
-  Db->Run(chat, {std::int64_t{23}, "CZE-1", "new"});
-  AddGame("stale", "hraje", "a", "b", 12);
-  AddGame("fresh", "hraje", "a", "b", 10);
-  AddGame("moved", "hraje", "a", "b", 12);
-  // A move renews the game's time on the server.
-  Db->Run(R"(UPDATE Hry SET Tah="1228",ANaTahu=0 WHERE JmenoHry="moved")");
+  // One transaction: a secure server's event never finds the game "moved"
+  // old before its move renewed it.
+  Db->Together([&] {
+    AddPlayer("idle", "online", 11);
+    AddPlayer("recent", "online", 9);
+    AddPlayer("gone", "offline", 31 * 60);
+    AddPlayer("draw", "offline", 31 * 60, 1);
+    AddPlayer("young", "offline", 29 * 60);
+    const std::string chat = R"(INSERT INTO Chat VALUES (CURRENT_TIMESTAMP - INTERVAL ? HOUR,?,"","k",?))";
+    Db->Run(chat, {std::int64_t{25}, "SYSTEM", "notice"});
+    Db->Run(chat, {std::int64_t{25}, "CZE-1", "old"});
+    Db->Run(chat, {std::int64_t{23}, "CZE-1", "new"});
+    AddGame("stale", "hraje", "a", "b", 12);
+    AddGame("fresh", "hraje", "a", "b", 10);
+    AddGame("moved", "hraje", "a", "b", 12);
+    // A move renews the game's time on the server.
+    Db->Run(R"(UPDATE Hry SET Tah="1228",ANaTahu=0 WHERE JmenoHry="moved")");
+  });
 
   if (Link->Secure()) {
     // The clients' timer does nothing there: the server keeps house.
@@ -226,9 +232,13 @@ TEST_F(AccountsTest, ASessionTheServerEndedIsToldAndTheLoginShownAgain) {
 
 TEST_F(AccountsTest, ANewAccountHasItsLastSeenTimeAtOnce) {
   ASSERT_TRUE(LogIn(*Link, "new", "pw", "CZE-1", true));
-  EXPECT_EQ(Db->Count(R"(SELECT TIMESTAMPDIFF(SECOND, PoslCas, CURRENT_TIMESTAMP) < 5 FROM Players)"), 1);
-  Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 31 HOUR)");
+  const std::string seenNow = R"(SELECT TIMESTAMPDIFF(SECOND, PoslCas, CURRENT_TIMESTAMP) < 5 FROM Players)";
+  EXPECT_EQ(Db->Count(seenNow), 1);
+  // Seen again, it is kept. (Nine minutes back, short of every rule: a
+  // secure server's event may run between the two steps.)
+  Db->Run(R"(UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 9 MINUTE)");
   Link->Protocol().LastSeen();
+  EXPECT_EQ(Db->Count(seenNow), 1);
   RunHousekeeping();
   EXPECT_EQ(State("new"), "online");
 }

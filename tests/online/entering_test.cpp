@@ -226,7 +226,9 @@ TEST_F(EnteringTest, TheNewAccountBoxIsClearedByTheLogin) {
 }
 
 TEST_F(EnteringTest, AFailedLoginKeepsTheFields) {
-  Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',0,0,0,0,0,0)");
+  // Seen just now, or a secure server's event would remove it as an account
+  // of no games unseen for 30 hours.
+  Db->Run("INSERT INTO Players VALUES ('ann','x','offline','',CURRENT_TIMESTAMP,0,0,0,0,0)");
   // A new account of a taken name, and a login with a wrong password.
   const std::pair<bool, QString> cases[] = {
       {true, Form->UiText(NameTakenSlot).arg(QStringLiteral("ann"))},

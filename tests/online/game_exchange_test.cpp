@@ -174,7 +174,7 @@ TEST_F(TwoClientsTest, AWholeGameToMateIsPlayedOnBothBoardsAndCountedOnce) {
   }
 
   // Ending the same game again writes nothing.
-  EXPECT_NE(Link->Protocol().EndGame("alice", 1, true, false), TOutcome::Done);
+  EXPECT_NE(Link->Protocol().EndGame("alice", 1, true, TGameEnd::Moved), TOutcome::Done);
   EXPECT_EQ(Counters("alice"), "1,0,0,0,0,online");
 }
 
@@ -764,7 +764,13 @@ TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNever
   Alice->TRefreshTimer();
   EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   EXPECT_EQ(Games(), 0);
-  EXPECT_EQ(Counters("alice"), "0,0,0,0,0,online");
+  // On an open server Alice's board counts the mate it read, as Bob's would
+  // have; a secure server counts only what it saw played, and a row written
+  // behind its back counts nothing.
+  EXPECT_EQ(Counters("alice"), Link->Secure() ? "0,0,0,0,0,online" : "0,0,1,0,0,online");
+  if (!Link->Secure()) {
+    EXPECT_EQ(Counters("bob"), "0,1,0,0,0,online");
+  }
 }
 
 }  // namespace

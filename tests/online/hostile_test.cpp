@@ -538,9 +538,13 @@ TEST_F(HostileTest, WhereAnswersReachOnlyTheAsker) {
 TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(Db->Value("SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA=DATABASE()"),
             "quorvine_keeper@localhost");
-  // Alice's program was killed 11 minutes ago; the event runs every second here.
-  Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
-  Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
+  // Alice's program was killed 11 minutes ago, and her game's last move was
+  // before that (together: the event never finds her gone from a game that
+  // is still young); the event runs every second here.
+  Db->Together([&] {
+    Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
+    Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
+  });
   ASSERT_TRUE(KeepHouseUntil([&] { return Db->Count("SELECT COUNT(*) FROM Konta") <= 2; }));
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
@@ -590,11 +594,15 @@ TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
     std::vector<std::string> gone;
     if (leaving.AliceLeaves) gone.push_back("alice");
     if (leaving.BobLeaves) gone.push_back("bob");
-    for (const std::string& name : gone) {
-      Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {name});
-    }
-    // (When both left, the game goes 11 minutes after its last move.)
-    if (gone.size() == 2) Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE");
+    // All who left go at once: the event, running every second, must never
+    // find one of two leavers gone and the other still there.
+    Db->Together([&] {
+      for (const std::string& name : gone) {
+        Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {name});
+      }
+      // (When both left, the game goes 11 minutes after its last move.)
+      if (gone.size() == 2) Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE");
+    });
     ASSERT_TRUE(KeepHouseUntil([&] {
       for (const std::string& name : gone) {
         if (Db->Value("SELECT Stav FROM Players WHERE Jmeno=?", {name}) != "offline") return false;

@@ -83,8 +83,10 @@ TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {
     EXPECT_EQ(run.ExitCode, 2) << c.Message;
     EXPECT_TRUE(run.Output.contains(QLatin1String(c.Message))) << run.Output.toStdString();
   }
-  // A database with players of its own is neither seeded nor loaded.
-  Db->Run(R"(INSERT INTO Players VALUES ("alice","h","online","Public",0,0,0,0,0,0))");
+  // A database with players of its own is neither seeded nor loaded. (Alice
+  // is seen just now: a secure server's event lets go of a player unseen
+  // for 10 minutes.)
+  Db->Run(R"(INSERT INTO Players VALUES ("alice","h","online","Public",CURRENT_TIMESTAMP,0,0,0,0,0))");
   for (const QStringList& arguments : {QStringList{"--seed", "--seconds", "1"}, QStringList{"--seconds", "1"}}) {
     const TToolRun run = RunTool(arguments);
     EXPECT_EQ(run.ExitCode, 2) << run.Output.toStdString();

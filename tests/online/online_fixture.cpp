@@ -172,6 +172,13 @@ long long TTestDatabase::Count(const std::string& sql, const TSqlParams& params)
   return std::stoll(Value(sql, params));
 }
 
+void TTestDatabase::Together(const std::function<void()>& setUp) {
+  Admin.Transaction([&](TSqlLink&) {
+    setUp();
+    return TSqlResult{};
+  });
+}
+
 OnlineTest::OnlineTest() {
   Db = std::make_unique<TTestDatabase>(TestServer(), Folder.FilePath(QStringLiteral("Gateway.dat")));
   Form = Folder.Open(Dialogs, true);

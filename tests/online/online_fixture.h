@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "online/sql_link.h"
@@ -53,6 +54,10 @@ class TTestDatabase {
   // The first field of the first row, "" when there is none.
   std::string Value(const std::string& sql, const TSqlParams& params = {});
   long long Count(const std::string& sql, const TSqlParams& params = {});
+  // Runs the statements setUp sends through Run as one transaction: the
+  // server's housekeeping event (and every client) sees all of their rows
+  // or none, never a set-up half made.
+  void Together(const std::function<void()>& setUp);
 
  private:
   // Sets up the database from the statements prepared in the server's

@@ -389,12 +389,16 @@ TEST_F(RepeatedCalls, EachSessionKeepsItsNewestAnswersForAWhile) {
   ASSERT_EQ(Done(Bob.Call(sql::secure::Logout, {Bob.Key, Zero, Id()})), 1);
   EXPECT_EQ(Answers(Bob), 1);
 
-  // Mallory's program died; half of Alice's answers are 31 minutes old.
+  // Mallory's program died; half of Alice's answers are 31 minutes old (both
+  // at once, and Mallory's answers counted before: the event may run at any
+  // moment).
   ASSERT_EQ(Done(Mallory.Call(sql::secure::PostChat, {Mallory.Key, "CZE-1", "", "last words", Id()})), 1);
-  Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='mallory'");
-  Db->Run("UPDATE Vyrizene SET Cas = CURRENT_TIMESTAMP - INTERVAL 31 MINUTE WHERE Konto=? ORDER BY Poradi LIMIT 100",
-          {Alice.Account.User});
   ASSERT_GT(Answers(Mallory), 0);
+  Db->Together([&] {
+    Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='mallory'");
+    Db->Run("UPDATE Vyrizene SET Cas = CURRENT_TIMESTAMP - INTERVAL 31 MINUTE WHERE Konto=? ORDER BY Poradi LIMIT 100",
+            {Alice.Account.User});
+  });
   EXPECT_TRUE(KeepHouseUntil([&] { return Answers(Mallory) == 0 && Answers(Alice) == 100; }));
   EXPECT_EQ(Answers(Mallory), 0);
   EXPECT_EQ(Answers(Alice), 100);

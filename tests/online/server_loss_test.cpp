@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -28,13 +29,24 @@
 namespace quorvine::testing {
 namespace {
 
-// The state letter of a process (/proc/PID/stat): 'T' when it is stopped.
-char ProcessState(pid_t pid) {
-  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+// The state letter in a stat file of /proc: 'T' when stopped.
+char StateIn(const QString& path) {
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return '?';
   const QByteArray stat = file.readAll();
   const qsizetype end = stat.lastIndexOf(')');
   return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// Whether every thread of a process has stopped (a stop signal reaches each
+// of them in turn).
+bool EveryThreadStopped(pid_t pid) {
+  const QString tasks = QStringLiteral("/proc/%1/task/").arg(pid);
+  const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& thread : threads) {
+    if (StateIn(tasks + thread + QStringLiteral("/stat")) != 'T') return false;
+  }
+  return !threads.isEmpty();
 }
 
 // Adds a "timeout=" line to the Gateway.dat at path: the seconds its
@@ -55,6 +67,12 @@ class TFrozen {
     if (Pid > 0) ::kill(Pid, SIGSTOP);
   }
   ~TFrozen() { Release(); }
+  // Waits (at most 5 s) until the process is stopped: the signal takes a
+  // moment, in which a statement sent at once may still be answered.
+  [[nodiscard]] ::testing::AssertionResult Stopped() const {
+    return WaitUntil([&] { return EveryThreadStopped(Pid); }, std::chrono::seconds(5),
+                     "the process " + std::to_string(Pid) + " to be frozen");
+  }
   void Release() {
     if (Pid > 0) ::kill(Pid, SIGCONT);
     Pid = 0;
@@ -161,8 +179,7 @@ TEST_F(ServerLossTest, AFrozenServerLeavesTheWindowLiveAndTheDialogTakesOver) {
   ASSERT_EQ(Alice->LBUziv->count(), 2);
   const pid_t server = Server.Pid();
   TFrozen frozen(server);
-  ASSERT_TRUE(WaitUntil([&] { return ProcessState(server) == 'T'; }, std::chrono::seconds(1),
-                        "the server " + std::to_string(server) + " to be frozen"));
+  ASSERT_TRUE(frozen.Stopped());
   QElapsedTimer clock;
   clock.start();
   int ticks = 0;
@@ -193,6 +210,7 @@ TEST_F(ServerLossTest, AServerThatWasNeverReachedIsToldAsSuch) {
   // painted meanwhile.
   {
     TFrozen frozen(Server.Pid());
+    ASSERT_TRUE(frozen.Stopped());
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -264,6 +282,7 @@ TEST_P(ServerLossCells, AJoinThatTakesEffectAfterTheProgramGaveItUpIsTakenAsDone
   const TSqlResult connectionBefore = BobLink->Run("SELECT CONNECTION_ID();");
   ASSERT_TRUE(connectionBefore.Ran());
   TFrozen frozen(Server.Pid());
+  ASSERT_TRUE(frozen.Stopped());
   // 8 s: past the read timeout; the join waits in the server's socket and
   // runs when the server goes on.
   QTimer::singleShot(8000, AliceLink.get(), [&] { frozen.Release(); });

@@ -89,7 +89,10 @@ class StepFaultTest : public OnlineTest, public ::testing::WithParamInterface<st
   long long GamesOf(const QString& creator) {
     return Db->Count("SELECT COUNT(*) FROM Hry WHERE AJmeno=?", {Utf8(creator)});
   }
-  long long Lines(const QString& text) { return Db->Count("SELECT COUNT(*) FROM Chat WHERE Co=?", {Utf8(text)}); }
+  // The lines of text from sender.
+  long long Lines(const QString& sender, const QString& text) {
+    return Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo=? AND Co=?", {Utf8(sender), Utf8(text)});
+  }
 
   // Alice creates a game, Bob joins; Alice has white when aliceWhite.
   [[nodiscard]] ::testing::AssertionResult StartGame(bool aliceWhite) {
@@ -228,22 +231,37 @@ void CheckJoin(StepFaultTest& t) {
   EXPECT_FALSE(t.Bob->Form->POnline->isVisible());
 }
 
-void ActChat(StepFaultTest& t) {
-  t.Alice->Form->EChat->setText(QStringLiteral("hello from ") + t.Alice->Name);
+void SendChat(StepFaultTest& t, const QString& line) {
+  t.Alice->Form->EChat->setText(line);
   t.Alice->Form->EChatKeyDown(13);
 }
-void CheckChat(StepFaultTest& t) {
+// Alice's line is stored once more than the before lines alike that she
+// sent earlier; or it is not, and she is told, with the line kept for
+// another Enter, which stores it.
+void CheckChatSent(StepFaultTest& t, const QString& line, long long before) {
   TForm1& form = *t.Alice->Form;
-  const QString line = QStringLiteral("hello from ") + t.Alice->Name;
   if (!form.EChat->text().isEmpty()) {
     EXPECT_TRUE(t.Alice->Told(ChatNotSentSlot));
     EXPECT_EQ(form.EChat->text(), line);
-    EXPECT_EQ(t.Lines(line), 0);
+    EXPECT_EQ(t.Lines(t.Alice->Name, line), before);
     form.EChatKeyDown(13);
     EXPECT_TRUE(form.EChat->text().isEmpty());
   }
-  EXPECT_EQ(t.Lines(line), 1);
+  EXPECT_EQ(t.Lines(t.Alice->Name, line), before + 1);
 }
+QString FirstLine(StepFaultTest& t) { return QStringLiteral("hello from ") + t.Alice->Name; }
+void ActChat(StepFaultTest& t) { SendChat(t, FirstLine(t)); }
+void CheckChat(StepFaultTest& t) { CheckChatSent(t, FirstLine(t), 0); }
+
+// The same short line as one sent a moment before: a line of its own.
+const QString Again = QStringLiteral("gg");
+void PrepareChatAgain(StepFaultTest& t) {
+  ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
+  SendChat(t, Again);
+  ASSERT_EQ(t.Lines(t.Alice->Name, Again), 1);
+}
+void ActChatAgain(StepFaultTest& t) { SendChat(t, Again); }
+void CheckChatAgain(StepFaultTest& t) { CheckChatSent(t, Again, 1); }
 
 void PrepareGame(StepFaultTest& t) {
   ASSERT_NO_FATAL_FAILURE(PrepareTwo(t));
@@ -323,6 +341,7 @@ const TStep Steps[] = {
     {"create", PrepareTwo, ActCreate, CheckCreate},
     {"join", PrepareJoin, ActJoin, CheckJoin},
     {"chat", PrepareTwo, ActChat, CheckChat},
+    {"chat_again", PrepareChatAgain, ActChatAgain, CheckChatAgain},
     {"offer_draw", PrepareGame, ActOfferDraw, CheckOfferDraw},
     {"logout", PrepareGame, ActLogout, CheckLogout},
     {"mate", PrepareMate, ActMate, CheckMate},
