@@ -1330,6 +1330,28 @@ END//
 -- is heard. Counted once per game, by the colours of its start: the one change
 -- of Zapocteno from 0 to 1 decides who counts; both players go back to
 -- "online".
+-- Counts a game not refereed by the server, once (the one change of
+-- Zapocteno from 0 to 1), with result from who's side against other, by the
+-- colours of the start (or who's word for their colour in a converted game);
+-- both players back "online". counted is 1 when this call counted it.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_count_claim(IN game VARCHAR(20),
+    IN who VARCHAR(20), IN other VARCHAR(20), IN creator VARCHAR(20), IN creatorWhite TINYINT, IN white BIGINT,
+    IN result BIGINT, OUT counted INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE whoWhite TINYINT;
+  SET counted = 0;
+  INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
+  UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
+  IF ROW_COUNT() = 1 THEN
+    SET whoWhite = COALESCE(IF(creator = who, creatorWhite, 1 - creatorWhite), IF(white <> 0, 1, 0));
+    UPDATE Players SET Stav = 'online' WHERE (Jmeno = who OR Jmeno = other) AND Stav = 'hraje';
+    CALL q_count_result(who, whoWhite, result, 1);
+    CALL q_count_result(other, 1 - whoWhite, -result, 1);
+    SET counted = 1;
+  END IF;
+END//
+
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_game(IN k LONGTEXT, IN game LONGTEXT,
     IN result BIGINT, IN white BIGINT, IN closing BIGINT, IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -1341,7 +1363,6 @@ BEGIN
   DECLARE running TINYINT;
   DECLARE lastMove VARCHAR(10);
   DECLARE creatorWhite TINYINT;
-  DECLARE whoWhite TINYINT;
   DECLARE answer INT DEFAULT 0;
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE seen INT DEFAULT NULL;
@@ -1363,12 +1384,25 @@ BEGIN
       INTO creator, other, turn, lastMove, running, creatorWhite
       FROM Hry h LEFT JOIN Partie p ON p.JmenoHry = h.JmenoHry WHERE h.JmenoHry = game FOR UPDATE;
     IF creator IS NULL OR (who <> creator AND who <> other) THEN LEAVE work; END IF;
+    SET other = IF(creator = who, other, creator);
+    -- The receiver of the deciding move (closing 2) in a game the server does
+    -- not referee: the row goes only with its result. What counts is the
+    -- opponent's last move where it says the end (a resignation, an accepted
+    -- draw), else the receiver's word where it costs them (their loss); a
+    -- draw claimed on an ordinary move leaves the row for the mover's claim.
+    IF closing = 2 AND running AND lastMove <> 'ZACATEK' AND NOT q_refereed_game(game)
+       AND ((creator = who AND turn = 1) OR (creator <> who AND turn = 0))
+       AND NOT COALESCE((SELECT Zapocteno FROM Partie WHERE JmenoHry = game), 0) THEN
+      SET result = CASE WHEN lastMove = 'Vzdat' THEN 1 WHEN lastMove = 'Remiza' THEN 0
+                        WHEN result = -1 THEN -1 END;
+      IF result IS NULL THEN LEAVE work; END IF;
+      CALL q_count_claim(game, who, other, creator, creatorWhite, white, result, answer);
+    END IF;
     IF closing <> 0 THEN
       DELETE FROM Hry WHERE JmenoHry = game;
       SET answer = ROW_COUNT();
       LEAVE work;
     END IF;
-    SET other = IF(creator = who, other, creator);
     -- A refereed game was counted by the server with the move that ended it
     -- (q_referee_move): the player's claim counts nothing, and the answer
     -- says whether the game has been counted.
@@ -1384,14 +1418,7 @@ BEGIN
     ELSEIF lastMove = 'Remiza' THEN SET result = 0;
     ELSEIF result NOT IN (0, 1) THEN LEAVE work;
     END IF;
-    INSERT IGNORE INTO Partie (JmenoHry) VALUES (game);
-    UPDATE Partie SET Zapocteno = 1 WHERE JmenoHry = game AND Zapocteno = 0;
-    IF ROW_COUNT() <> 1 THEN LEAVE work; END IF;
-    SET whoWhite = COALESCE(IF(creator = who, creatorWhite, 1 - creatorWhite), IF(white <> 0, 1, 0));
-    UPDATE Players SET Stav = 'online' WHERE (Jmeno = who OR Jmeno = other) AND Stav = 'hraje';
-    CALL q_count_result(who, whoWhite, result, 1);
-    CALL q_count_result(other, 1 - whoWhite, -result, 1);
-    SET answer = 1;
+    CALL q_count_claim(game, who, other, creator, creatorWhite, white, result, answer);
   END work;
   IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();

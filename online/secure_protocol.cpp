@@ -235,7 +235,9 @@ TReply<std::optional<TClockReading>> TSecureProtocol::GameClock(const std::strin
 // counted the result with the referee's judgement of the deciding move, or
 // counts the mover's claim.
 TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool white, TGameEnd end) {
-  const std::int64_t closing = end == TGameEnd::Moved ? 0 : 1;
+  // The receiver of the deciding move (2) is told apart from a game left
+  // without a result (1): the server may count the former's end.
+  const std::int64_t closing = end == TGameEnd::Moved ? 0 : end == TGameEnd::Received ? 2 : 1;
   return OutcomeOf(
       Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, closing}));
 }

@@ -81,14 +81,6 @@ class GameEndOrderTest : public OnlineTest, public ::testing::WithParamInterface
     // Two new accounts for each cell, from one host within the hour.
     Db->Run("UPDATE Promenne SET Hodnota='1000000' WHERE Nazev='RegistraceZaHodinu'");
   }
-  void SetUp() override {
-    // Without its referee a secure server counts the mover's claim alone,
-    // and only while the row is there: a receiver's end that comes first
-    // removes it, and the result goes uncounted.
-    if (SecureRun() && Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'") != "server") {
-      GTEST_SKIP() << "a secure server without its referee does not count a mate whose receiver ended first";
-    }
-  }
   // Fresh players at fool's mate: Bob has white and has played f3 and g4,
   // Alice (black, the game's creator) is to mate with d8-h4.
   void Prepare() {
@@ -162,6 +154,26 @@ TEST_P(GameEndOrderTest, TheReceiversEndBetweenTwoStatementsOfTheMovers) {
   const int statements = Alice->Link->Statements();
   ExpectCountedOnce();
   ASSERT_GT(statements, 2);
+  for (int k = 1; k <= statements; ++k) {
+    SCOPED_TRACE(EndCellName(k, GetParam()));
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    Alice->Link->Hook(k, GetParam(), [&] { Bob->Form->TRefreshTimer(); });
+    Mate();
+    ExpectCountedOnce();
+  }
+}
+
+// A secure server without its referee (the players' programs judge) counts
+// the receiver's end too: the receiver's own loss, once, in the players'
+// order as well.
+TEST_P(GameEndOrderTest, WithoutTheServersRefereeTheReceiversEndCountsItsLoss) {
+  if (!SecureRun()) GTEST_SKIP() << "an open server has no referee to turn off";
+  Db->Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'hraci')");
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  Alice->Link->Hook(0, TEndCut::None, {});
+  Mate();
+  const int statements = Alice->Link->Statements();
+  ExpectCountedOnce();
   for (int k = 1; k <= statements; ++k) {
     SCOPED_TRACE(EndCellName(k, GetParam()));
     ASSERT_NO_FATAL_FAILURE(Prepare());
