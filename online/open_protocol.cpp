@@ -365,19 +365,18 @@ bool TOpenProtocol::CountResult(TSqlLink& link, const TGameSides& players, int r
 // The mover's end: the result, counted unless the receiver's board did.
 // After a lost answer, ended when nobody plays the game any more.
 TOutcome TOpenProtocol::CountEnd(const std::string& game, const TGameSides& players, int result, bool white) {
-  return RunStep(
-      [&](TSqlLink& link) { return Changed(CountResult(link, players, result, white) ? 1 : 0); },
-      [&] {
-        const TSqlResult mine = Channel.Run(readback::PlayerPlace, {Name});
-        const TSqlResult theirs = Channel.Run(readback::PlayerPlace, {players.Other(Name)});
-        TReply<bool> ended;
-        ended.Status = mine.Ran() && theirs.Ran() ? TSqlStatus::Ran : TSqlStatus::Lost;
-        const auto playing = [&game](const TSqlResult& found) {
-          return !found.Rows.empty() && found.Value(0, "Stav") == "hraje" && found.Value(0, "Kde") == game;
-        };
-        ended.Value = !(playing(mine) && playing(theirs));
-        return ended;
-      });
+  return RunStep([&](TSqlLink& link) { return Changed(CountResult(link, players, result, white) ? 1 : 0); },
+                 [&] {
+                   const TSqlResult mine = Channel.Run(readback::PlayerPlace, {Name});
+                   const TSqlResult theirs = Channel.Run(readback::PlayerPlace, {players.Other(Name)});
+                   TReply<bool> ended;
+                   ended.Status = mine.Ran() && theirs.Ran() ? TSqlStatus::Ran : TSqlStatus::Lost;
+                   const auto playing = [&game](const TSqlResult& found) {
+                     return !found.Rows.empty() && found.Value(0, "Stav") == "hraje" && found.Value(0, "Kde") == game;
+                   };
+                   ended.Value = !(playing(mine) && playing(theirs));
+                   return ended;
+                 });
 }
 
 // The receiver's end: the row removed first (held from then on, so that no

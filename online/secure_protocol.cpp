@@ -238,8 +238,7 @@ TOutcome TSecureProtocol::EndGame(const std::string& game, int result, bool whit
   // The receiver of the deciding move (2) is told apart from a game left
   // without a result (1): the server may count the former's end.
   const std::int64_t closing = end == TGameEnd::Moved ? 0 : end == TGameEnd::Received ? 2 : 1;
-  return OutcomeOf(
-      Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, closing}));
+  return OutcomeOf(Write(secure::EndGame, {Key, game, std::int64_t{result}, std::int64_t{white ? 1 : 0}, closing}));
 }
 
 TOutcome TSecureProtocol::BackOnline() { return OutcomeOf(Write(secure::BackOnline, {Key})); }
