@@ -1,7 +1,8 @@
 // The referee on a real server: the run's server loads the build's plugin
 // and the set-up registers it, so the game's own account gets its answers,
-// also on many connections at once; a server without the plugin is set up
-// all the same and says that the players judge.
+// also on many connections at once (a password check perhaps only when
+// asked again); a server without the plugin is set up all the same and
+// says that the players judge.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -44,9 +45,9 @@ bool AskAll(TSqlLink& link, const std::string& stored, int rounds) {
         {before, last, game, game});
     right = right && r.Rows.size() == 1 && r.Rows[0] == std::vector<std::string>{game, "-", "", "-"};
   }
-  const TSqlResult ok =
-      link.Execute("SELECT quorvine_password_ok(?, 'secret'), quorvine_password_ok(?, 'other')", {stored, stored});
-  return right && ok.Rows.size() == 1 && ok.Rows[0] == std::vector<std::string>{"1", "0"};
+  // The plugin checks only a few passwords at once in the whole server and
+  // refuses (NULL) the calls beyond those: a refusal is asked again.
+  return right && PasswordCheck(link, stored, "secret") == "1" && PasswordCheck(link, stored, "other") == "0";
 }
 
 class RefereeOnServer : public ::testing::Test {
