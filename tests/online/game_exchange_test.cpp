@@ -254,8 +254,8 @@ TEST_F(TwoClientsTest, AFinishedTimedGameShowsTheServersStoppedClocksAndNoGameBu
   Bob->LBHry->setCurrentRow(0);
   Bob->Button7Click();
   Alice->TRefreshTimer();
-  for (const auto& [from, to] : {std::pair{"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"},
-                                 {"g8", "f6"}})
+  for (const auto& [from, to] :
+       {std::pair{"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}})
     ASSERT_TRUE(Play(from, to));
   // White thought 20 s longer than the boards have seen.
   Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 20 SECOND");

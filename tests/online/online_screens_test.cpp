@@ -174,7 +174,6 @@ TEST_F(OnlineScreens, EveryScreenLiesWholeInsideTheWindowInEveryLanguage) {
   bob->ServerLink = nullptr;
 }
 
-
 // The widget a press at the middle of a square of form's board reaches.
 bool BoardTakesPressOn(TForm1& form, int square) {
   const QPoint at = form.PB->mapTo(&form, form.SquareOrigin(square) + QPoint(6, 6));
