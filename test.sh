@@ -119,7 +119,7 @@ run_thread() {
   local targets=() regex=()
   if has_label unit; then
     targets+=(computer_tests local_game_tests referee_tests)
-    regex+=('Search\.' 'ComputerTurnClass\.' 'RefereeSlots\.')
+    regex+=('Search\.' 'ComputerTurnClass\.' 'RefereeSlots\.' 'RefereeFuzz\.PasswordChecksOnManyThreads')
   fi
   if has_label window; then targets+=(game_tests); regex+=('ComputerTurn\.'); fi
   if has_label server; then
