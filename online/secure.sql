@@ -418,6 +418,24 @@ BEGIN
   RETURN memory BETWEEN 19456 AND 262144 AND passes BETWEEN 2 AND 10;
 END//
 
+-- Limits of an old hash that the referee checks (referee/password_work.h):
+-- those a new account may have (q_params_allowed), at most 64 MiB, and at
+-- most 64 MiB times 2 passes of work (memory times passes): the program's
+-- own cost of the open days, which every hash it made has. The plugin
+-- refuses any other unhashed; the procedure does not even ask.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_params_checkable(params LONGTEXT) RETURNS TINYINT
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  DECLARE memory BIGINT;
+  DECLARE passes BIGINT;
+  IF NOT q_params_allowed(params) THEN
+    RETURN 0;
+  END IF;
+  SET memory = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 'm=', -1), ',', 1) AS UNSIGNED);
+  SET passes = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 't=', -1), ',', 1) AS UNSIGNED);
+  RETURN memory <= 65536 AND memory * passes <= 131072;
+END//
+
 -- The player's games except kept: with asOpponent those where they are
 -- either player, else those they created. Returns how many were running.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_delete_games(who VARCHAR(20), kept TEXT,
@@ -722,30 +740,40 @@ END//
 -- Whether password is the one of stored, an open text hash: 1 or 0, NULL
 -- when the server cannot tell: no referee (the row ('Rozhodci', 'server')
 -- that db-setup.sh writes on a server with the referee plugin, and its
--- function quorvine_password_ok), or a hash that is malformed or asks for
--- limits a new account could not have. The function is named only in a
--- statement made here, so that this script loads and every procedure runs
--- on a server without the plugin. One check at a time on the server (the
--- row is locked until the caller's transaction ends): each costs the old
--- hash's memory and time, which callers holding Gateway.dat must not pile
--- up.
+-- function quorvine_password_ok), a hash that is malformed or asks for more
+-- than the referee checks (q_params_checkable), or a referee that stayed
+-- busy. The function is named only in a statement made here, so that this
+-- script loads and every procedure runs on a server without the plugin.
+-- One check at a time on the server (the row is locked until the caller's
+-- transaction ends): each costs the old hash's memory and time, which
+-- callers holding Gateway.dat must not pile up. The plugin itself hashes
+-- for at most two calls at once in the whole server, whoever calls it, and
+-- answers NULL at once to a call beyond those: as that NULL can only be
+-- such a refusal here (the hash is checkable), the check is asked again,
+-- 0.1 s apart, at most 10 times.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_old_password_ok(IN stored VARCHAR(128),
     IN password LONGTEXT, OUT ok TINYINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE referee VARCHAR(255) DEFAULT NULL;
+  DECLARE tries INT DEFAULT 0;
   SET ok = NULL;
   SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci' FOR UPDATE;
   IF referee = 'server' AND stored REGEXP '^[$]argon2id[$]v=19[$][^$]+[$][^$]+[$][A-Za-z0-9+/]{43}$'
-     AND q_params_allowed(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
+     AND q_params_checkable(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
     checking: BEGIN
       -- No such function: the row says "server" on a server without the plugin.
       DECLARE EXIT HANDLER FOR 1305, 1630 SET ok = NULL;
-      SET @q_ok = NULL;
       PREPARE check_old FROM 'SET @q_ok = quorvine_password_ok(?, ?)';
-      EXECUTE check_old USING stored, password;
+      WHILE ok IS NULL AND tries < 10 DO
+        IF tries > 0 THEN
+          DO SLEEP(0.1);
+        END IF;
+        SET @q_ok = NULL;
+        EXECUTE check_old USING stored, password;
+        SET ok = @q_ok, tries = tries + 1;
+      END WHILE;
       DEALLOCATE PREPARE check_old;
-      SET ok = @q_ok;
     END checking;
     SET @q_ok = NULL;
   END IF;

@@ -5,10 +5,13 @@
 // root. Alice (white, the creator) and Bob play a game in which Alice has
 // moved; every player calls through the connection of their own session's
 // account, as the program does.
+#include <sodium.h>
+
 #include <atomic>
 #include <functional>
 #include <iterator>
 
+#include "online/password_hash.h"
 #include "online/password_key.h"
 #include "online/secure_statements.h"
 #include "tests/online/secure_players.h"
@@ -626,6 +629,73 @@ TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
     if (leaving.BobLeaves) Bob = LogIn(Gateway, "bob", "bob-pw");
     ASSERT_FALSE(Alice.Key.empty() || Bob.Key.empty());
   }
+}
+
+// A hash of password with the limits given, as another client of the open
+// days could have made it.
+std::string HashWithLimits(const std::string& password, unsigned long long memoryKiB, unsigned long long passes) {
+  char hash[crypto_pwhash_STRBYTES] = {};
+  EXPECT_GE(sodium_init(), 0);
+  EXPECT_EQ(crypto_pwhash_str(hash, password.data(), password.size(), passes, memoryKiB * 1024), 0);
+  return hash;
+}
+
+// The referee's password check is a function that any account may call
+// directly (the server tells a user-defined function nothing of its
+// caller), and each check costs the stored hash's memory and time. So it
+// checks nothing above the program's own cost: a hash asking for the most
+// a new account's key may cost (256 MiB and 10 passes, 7.5 s and 256 MiB a
+// check) or just over the ceiling (real hashes of the password, which a
+// check would find right) is refused, unhashed, through the game's account
+// and a session's alike, while a cheap one is checked for either. Through
+// the procedures, the first login of an account of the open days is still
+// heard at the ceiling, and one whose old hash lies above it is refused,
+// counts nothing and keeps its old hash for the operator.
+TEST_F(HostileTest, ThePasswordCheckCostsACallerNothing) {
+  if (!RefereeOnServer(*Db) || !RulesOnServer()) GTEST_SKIP() << "the server has no referee plugin";
+  Referee(true);
+  const std::string cheap = HashPassword("x");  // at the tests' cost, the lowest
+  const std::string hostile[] = {
+      "$argon2id$v=19$m=262144,t=10,p=1$" + cheap.substr(cheap.find("p=1$") + 4),
+      HashWithLimits("x", 65537, 2),
+      HashWithLimits("x", 19456, 7),
+  };
+  for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
+    for (const std::string& stored : hostile) {
+      EXPECT_EQ(link->Execute("SELECT COALESCE(quorvine_password_ok(?, 'x'), 'NULL')", {stored}).Rows.at(0).at(0),
+                "NULL")
+          << stored;
+    }
+    EXPECT_EQ(PasswordCheck(*link, cheap, "x"), "1");
+  }
+
+  // Accounts of the open days, as the server converts them when it first
+  // sees them: Olga's hash at the ceiling, Oskar's just over it, Otto's far
+  // over it.
+  const std::vector<std::pair<std::string, std::string>> old = {
+      {"olga", HashWithLimits("olga-pw", 65536, 2)},
+      {"oskar", HashWithLimits("oskar-pw", 65537, 2)},
+      {"otto", "$argon2id$v=19$m=262144,t=10,p=1$" + HashPassword("otto-pw").substr(cheap.find("p=1$") + 4)},
+  };
+  for (const auto& [name, hash] : old) {
+    Db->Run("INSERT INTO Players VALUES (?,?,'offline','CZE-1',CURRENT_TIMESTAMP,0,0,0,0,0)", {name, hash});
+    ASSERT_EQ(Gateway.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0), "") << name;
+  }
+  const auto firstLogin = [&](const std::string& name) {
+    const std::string params = NewPasswordParams();
+    const std::string password = name + "-pw";
+    return Gateway
+        .Execute(sql::secure::UpgradeLogin,
+                 {name, password, params, DerivePasswordKey(params, password), "CZE-1", Id()})
+        .Rows.at(0)
+        .at(0);
+  };
+  EXPECT_FALSE(firstLogin("olga").empty());
+  for (const char* name : {"oskar", "otto"}) {
+    EXPECT_EQ(firstLogin(name), "") << name;
+    EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy WHERE Jmeno=?", {std::string(name)}), 0) << name;
+  }
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(Jmeno ORDER BY Jmeno) FROM StaraHesla"), "oskar,otto");
 }
 
 }  // namespace

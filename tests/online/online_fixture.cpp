@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/fen.h"
 #include "kit/paint_box.h"
@@ -77,6 +79,16 @@ TServerInfo TestServer() { return ReadServerInfo(QStringLiteral(QUORVINE_TEST_DB
 
 bool RefereeOnServer(TTestDatabase& db) {
   return db.Count("SELECT COUNT(*) FROM mysql.func WHERE name='quorvine_password_ok'") > 0;
+}
+
+std::string PasswordCheck(TSqlLink& link, const std::string& stored, const std::string& password) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const std::string answer =
+        link.Execute("SELECT COALESCE(quorvine_password_ok(?, ?), 'NULL')", {stored, password}).Rows.at(0).at(0);
+    if (answer != "NULL" || std::chrono::steady_clock::now() > end) return answer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void GiveReferee(TTestDatabase& db, const std::vector<std::pair<std::string, std::string>>& hashesAndPasswords) {
