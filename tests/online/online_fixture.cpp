@@ -42,6 +42,10 @@ std::string SystemUserName() {
 
 }  // namespace
 
+TConnectParams ServerAdmin(const TServerInfo& server) {
+  return {"localhost", "", SystemUserName(), "", server.Socket.toStdString()};
+}
+
 int RunScript(const QString& script, const QStringList& arguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -112,7 +116,8 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
   if (!SetUpPrepared(server, gatewayPath, mode, host)) SetUpByScript(server, gatewayPath, mode, host);
   // The private server's administrator is the system user who made it.
-  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
+  Admin.Params = ServerAdmin(server);
+  Admin.Params.Database = Name;
   Admin.Connect();
 }
 

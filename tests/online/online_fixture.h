@@ -26,6 +26,9 @@ struct TServerInfo {
 // The port, socket and folder of a server started by scripts/db-server.sh
 // in dir.
 TServerInfo ReadServerInfo(const QString& dir);
+// The server's administrator (the system user who made it) through its
+// socket, without a database: to set up and inspect.
+TConnectParams ServerAdmin(const TServerInfo& server);
 // Runs a script of scripts/ and returns its exit code; its output goes to
 // the test's.
 int RunScript(const QString& script, const QStringList& arguments);
