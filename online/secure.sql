@@ -1,8 +1,10 @@
 -- The secure form of the shared database, loaded after schema.sql by
 -- scripts/db-setup.sh --mode secure. The game's account holds no right on
--- any table except reading Promenne: everything it does goes through the
--- procedures below, which run with the rights of 'quorvine_owner'@'localhost',
--- a locked account that nobody logs in with.
+-- any table: everything it does, reading the server's variables (Promenne)
+-- included, goes through the procedures below, which run with the rights of
+-- 'quorvine_owner'@'localhost', a locked account that nobody logs in with. A
+-- table a caller may read it may also lock (SELECT ... FOR UPDATE), holding
+-- up every procedure that needs its rows; so no caller reads any.
 --
 -- Two kinds of caller. The game's account of Gateway.dat, which every player
 -- holds, may only ask for an account's password parameters, log in,
@@ -163,6 +165,15 @@ ALTER TABLE Partie
   ADD COLUMN IF NOT EXISTS Razitko TIMESTAMP(3) NULL DEFAULT NULL,  -- the stamp; NULL until the game is joined
   ADD COLUMN IF NOT EXISTS Padlo TINYINT NULL;               -- time ran out: 1 the creator's, 0 the opponent's
 
+-- Rows that the procedures lock to take turns: the checks of the passwords
+-- of the open days run one at a time (q_old_password_ok). Nobody but the
+-- owner reads this table, so nobody else can hold its rows.
+CREATE TABLE IF NOT EXISTS Zamky (
+  Nazev VARCHAR(20) NOT NULL,
+  PRIMARY KEY (Nazev)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+INSERT IGNORE INTO Zamky VALUES ('StaraHesla');
+
 -- The limits against floods, which the operator may change.
 INSERT IGNORE INTO Promenne VALUES
   ('RegistraceZaHodinu', '10'),               -- new accounts per client host and hour
@@ -170,11 +181,13 @@ INSERT IGNORE INTO Promenne VALUES
 
 -- The procedures the game's account may call (scripts/db-setup.sh grants them):
 -- gateway: q_password_params q_login q_register q_notices
--- gateway: q_upgrade_login
+-- gateway: q_upgrade_login q_variable
 -- The procedures a session's account may call, through its role:
 -- player: q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
 -- and those of games with a clock:
 -- player: q_create_timed_game q_game_clock
+-- and the server's variables:
+-- player: q_variable
 -- The procedure the housekeeping event's definer may call:
 -- keeper: q_housekeeping
 
@@ -744,21 +757,23 @@ END//
 -- than the referee checks (q_params_checkable), or a referee that stayed
 -- busy. The function is named only in a statement made here, so that this
 -- script loads and every procedure runs on a server without the plugin.
--- One check at a time on the server (the row is locked until the caller's
--- transaction ends): each costs the old hash's memory and time, which
--- callers holding Gateway.dat must not pile up. The plugin itself hashes
--- for at most two calls at once in the whole server, whoever calls it, and
--- answers NULL at once to a call beyond those: as that NULL can only be
--- such a refusal here (the hash is checkable), the check is asked again,
--- 0.1 s apart, at most 10 times.
+-- One check at a time on the server (the row "StaraHesla" of Zamky is
+-- locked until the caller's transaction ends): each costs the old hash's
+-- memory and time, which callers holding Gateway.dat must not pile up. The
+-- plugin itself hashes for at most two calls at once in the whole server,
+-- whoever calls it, and answers NULL at once to a call beyond those: as
+-- that NULL can only be such a refusal here (the hash is checkable), the
+-- check is asked again, 0.1 s apart, at most 10 times.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_old_password_ok(IN stored VARCHAR(128),
     IN password LONGTEXT, OUT ok TINYINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE referee VARCHAR(255) DEFAULT NULL;
   DECLARE tries INT DEFAULT 0;
+  DECLARE turn TINYINT DEFAULT NULL;
   SET ok = NULL;
-  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci' FOR UPDATE;
+  SELECT 1 INTO turn FROM Zamky WHERE Nazev = 'StaraHesla' FOR UPDATE;
+  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci';
   IF referee = 'server' AND stored REGEXP '^[$]argon2id[$]v=19[$][^$]+[$][^$]+[$][A-Za-z0-9+/]{43}$'
      AND q_params_checkable(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
     checking: BEGIN
@@ -1743,6 +1758,22 @@ BEGIN
   END LOOP;
   CLOSE games;
   COMMIT;
+END//
+
+-- ---------------------------------------------------------------------------
+-- The server's variables
+-- ---------------------------------------------------------------------------
+
+-- A server variable: its row of Promenne (Hodnota), no row when there is
+-- none. In a transaction of its own, as every call is: a caller's
+-- serializable transaction would otherwise keep the row locked.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_variable(IN name LONGTEXT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SELECT Hodnota FROM Promenne WHERE q_fits(name, 20) AND Nazev = name;
+  CALL q_end();
 END//
 
 -- ---------------------------------------------------------------------------

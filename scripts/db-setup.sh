@@ -21,9 +21,10 @@
 #
 # --mode secure (the default): the procedures of online/secure.sql, owned by
 # the locked account 'quorvine_owner'@'localhost', do everything; USER may
-# only read Promenne and call them. The server's event scheduler runs the
-# housekeeping. An open installation is turned secure this way, keeping its
-# accounts (their passwords still work), counters, games and chat.
+# read no table, only call them (the server's variables of Promenne too).
+# The server's event scheduler runs the housekeeping. An open installation
+# is turned secure this way, keeping its accounts (their passwords still
+# work), counters, games and chat.
 # --mode open: USER reads and writes Players, Hry and Chat itself and reads
 # Promenne, for clients that send the tables' statements themselves. A
 # secure installation is never turned back to open.
@@ -192,24 +193,31 @@ calls() {
   sed -n "s/^-- $1: //p" "$here/../online/secure.sql" | tr -s ' ' '\n'
 }
 
-# The role's rights and the keeper's.
+# The role's rights and the keeper's. The role reads no table (a set-up of
+# before let it read Promenne: no more).
 secure_grants() {
   local name
   for name in $(calls keeper); do
     echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO 'quorvine_keeper'@'localhost';"
   done
-  echo "GRANT SELECT ON \`$database\`.Promenne TO $(sql_text "$role");"
+  cat <<SQL
+DELIMITER //
+BEGIN NOT ATOMIC
+  DECLARE CONTINUE HANDLER FOR 1147 BEGIN END;
+  REVOKE SELECT ON \`$database\`.Promenne FROM $(sql_text "$role");
+END//
+DELIMITER ;
+SQL
   for name in $(calls player); do
     echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO $(sql_text "$role");"
   done
 }
 
-# The game's account's rights: the server's variables, the procedures of a
-# player not logged in, and no more connections than the limit, so that a
-# flood of them leaves room for the players' own accounts.
+# The game's account's rights: the procedures of a player not logged in,
+# and no more connections than the limit, so that a flood of them leaves
+# room for the players' own accounts.
 gateway_grants() {
   local name
-  echo "GRANT SELECT ON \`$database\`.Promenne TO $1;"
   for name in $(calls gateway); do
     echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO $1;"
   done

@@ -65,6 +65,7 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
       {"a view of one's own", "CREATE VIEW v AS SELECT 1", {}},
       {"the event switched off", "ALTER EVENT q_housekeeping_event DISABLE", {}},
       {"the owner's rights", "SET ROLE quorvine_owner", {}},
+      {"read the server's variables directly", "SELECT * FROM Promenne", {}},
   };
   const std::string before = Snapshot();
   for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
@@ -77,11 +78,10 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
   EXPECT_THROW(Gateway.Execute(sql::secure::BackOnline, {Alice.Key, Id()}), TSqlError);
   EXPECT_THROW(Gateway.Execute(sql::secure::Ladder), TSqlError);
   EXPECT_EQ(Snapshot(), before);
-  // information_schema shows the one table and the callable procedures, no text of them.
+  // information_schema shows no table and the callable procedures, no text of them.
   for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
-    EXPECT_EQ(link->Execute("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db})
-                  .Rows[0][0],
-              "Promenne");
+    EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db}).Rows[0][0],
+              "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(ROUTINE_DEFINITION) FROM information_schema.ROUTINES").Rows[0][0], "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_NAME IN "
                             "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account')")
@@ -436,6 +436,93 @@ TEST_F(HostileTest, NoLockOutlivesACall) {
     for (const char* reset : {"ROLLBACK", "SET autocommit=1", "SET SESSION completion_type='NO_CHAIN'",
                               "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"}) {
       attacker.Execute(reset);
+    }
+  }
+}
+
+// Locks that a holder of Gateway.dat or of a session could take and keep:
+// rows or the table of the server's variables, a read of them in a
+// serializable transaction of their own, an XA transaction held prepared
+// around calls, user-level locks by any name. None holds up anybody: the
+// game's account and the players' role read no table (the variables come
+// through q_variable, in a transaction of its own), the procedures take no
+// user-level lock, and the checks of the passwords of the open days queue
+// on a lock of the procedures' own. First logins of accounts of the open
+// days go through while each is held.
+TEST_F(HostileTest, NoLockOfAHolderHoldsUpAFirstLogin) {
+  struct THold {
+    const char* What;
+    std::vector<std::string> Take;
+    std::vector<std::string> Release;
+  };
+  const std::vector<THold> holds = {
+      {"the variables' rows locked", {"START TRANSACTION", "SELECT * FROM Promenne FOR UPDATE"}, {"ROLLBACK"}},
+      {"the variables' rows shared", {"START TRANSACTION", "SELECT * FROM Promenne LOCK IN SHARE MODE"}, {"ROLLBACK"}},
+      {"the variables' table locked", {"LOCK TABLES Promenne WRITE"}, {"UNLOCK TABLES"}},
+      {"a serializable read of the referee's row",
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION", "CALL q_variable('Rozhodci')"},
+       {"ROLLBACK", "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"}},
+      {"a prepared XA transaction around calls",
+       {"XA START 'held'", "CALL q_variable('Rozhodci')", "CALL q_password_params('alice')", "XA END 'held'",
+        "XA PREPARE 'held'"},
+       {"XA ROLLBACK 'held'"}},
+      {"user-level locks",
+       {"SELECT GET_LOCK('Rozhodci', 0), GET_LOCK('" + Db->Name + "', 0), GET_LOCK('quorvine', 0), "
+        "GET_LOCK('q_upgrade', 0), GET_LOCK('StaraHesla', 0), GET_LOCK('Zamky', 0)"},
+       {"SELECT RELEASE_ALL_LOCKS()"}},
+  };
+  // The procedures name no user-level lock (their text, as root reads it).
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() "
+                      "AND (LOCATE('GET_LOCK', UPPER(ROUTINE_DEFINITION)) OR LOCATE('LOCK TABLE', UPPER(ROUTINE_DEFINITION)))"),
+            0);
+  // An account of the open days for each hold and holder, checked by the referee.
+  std::vector<std::pair<std::string, std::string>> oldHashes;
+  for (std::size_t i = 0; i < 2 * holds.size(); ++i) {
+    const std::string name = "old" + std::to_string(i);
+    oldHashes.emplace_back(HashPassword(name + "-pw"), name + "-pw");
+    Db->Run("INSERT INTO Players VALUES (?,?,'offline','CZE-1',CURRENT_TIMESTAMP,0,0,0,0,1)",
+            {name, oldHashes.back().first});
+  }
+  GiveReferee(*Db, oldHashes);
+  // A first login as the program makes it, on a connection of its own; a
+  // lock it waits for fails it within 5 s.
+  const auto firstLogin = [&](const std::string& name) -> std::string {
+    TSqlLink honest;
+    honest.Params = Params;
+    try {
+      honest.Connect();
+      honest.Execute("SET SESSION innodb_lock_wait_timeout = 5");
+      if (honest.Execute(sql::secure::Variable, {std::string(sql::secure::RefereeVariable)}).Rows.at(0).at(0) !=
+          sql::secure::RefereeOnServer) {
+        return "no referee";
+      }
+      if (!honest.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0).empty()) return "not of the open days";
+      const std::string params = NewPasswordParams();
+      const TSqlResult answer = honest.Execute(
+          sql::secure::UpgradeLogin, {name, name + "-pw", params, DerivePasswordKey(params, name + "-pw"), "CZE-1", Id()});
+      return answer.Rows.at(0).at(0).empty() ? "refused" : "";
+    } catch (const TSqlError& error) {
+      return error.what();
+    }
+  };
+  int account = 0;
+  for (const THold& hold : holds) {
+    for (TSqlLink* holder : {&Gateway, Mallory.Link.get()}) {
+      SCOPED_TRACE(std::string(hold.What) + (holder == &Gateway ? " by the game's account" : " by a session"));
+      // Refused or harmless: whatever the server lets through stays held.
+      for (const std::string& statement : hold.Take) {
+        try {
+          holder->Execute(statement);
+        } catch (const TSqlError&) {
+        }
+      }
+      EXPECT_EQ(firstLogin("old" + std::to_string(account++)), "");
+      for (const std::string& statement : hold.Release) {
+        try {
+          holder->Execute(statement);
+        } catch (const TSqlError&) {
+        }
+      }
     }
   }
 }
