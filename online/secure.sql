@@ -174,6 +174,20 @@ CREATE TABLE IF NOT EXISTS Zamky (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 INSERT IGNORE INTO Zamky VALUES ('StaraHesla');
 
+-- The authentication of the game's account as db-setup.sh made it: the
+-- plugin and its string (for a password, its hash; never the password). Any
+-- account may change its own password (SET PASSWORD), and MariaDB has no
+-- right to forbid it: a holder of Gateway.dat who changes the game's
+-- account's would refuse every copy of the program. The server puts it back
+-- (q_keep_gateway, every 30 s). Read by the owner account only.
+CREATE TABLE IF NOT EXISTS Brana (
+  Konto VARCHAR(128) NOT NULL,                -- the game's account: its user name
+  Hostitel VARCHAR(255) NOT NULL,             -- and a host (pattern) it connects from
+  Plugin VARCHAR(64) NOT NULL,                -- its authentication plugin
+  Overeni TEXT NOT NULL,                      -- the plugin's string: the password's hash
+  PRIMARY KEY (Konto, Hostitel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
 -- The limits against floods, which the operator may change.
 INSERT IGNORE INTO Promenne VALUES
   ('RegistraceZaHodinu', '10'),               -- new accounts per client host and hour
@@ -188,8 +202,8 @@ INSERT IGNORE INTO Promenne VALUES
 -- player: q_create_timed_game q_game_clock
 -- and the server's variables:
 -- player: q_variable
--- The procedure the housekeeping event's definer may call:
--- keeper: q_housekeeping
+-- The procedures the housekeeping events' definer may call:
+-- keeper: q_housekeeping q_keep_gateway
 
 DELIMITER //
 
@@ -1902,6 +1916,46 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event
   ON SCHEDULE EVERY 30 SECOND
   DO CALL q_housekeeping()//
+
+-- Puts the authentication of the game's account back as Brana keeps it, for
+-- each host whose account is there and differs: a holder of Gateway.dat may
+-- have changed its password. Run by its own event every 30 s (apart from
+-- the housekeeping, so that neither stops the other), with the owner's
+-- rights to read the accounts (mysql.global_priv) and alter them. The
+-- password of the game's account is changed by running db-setup.sh again,
+-- which keeps the new one here; one changed by hand goes back.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_keep_gateway()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE account VARCHAR(128) DEFAULT '';
+  DECLARE host VARCHAR(255) DEFAULT '';
+  DECLARE plugin VARCHAR(64);
+  DECLARE kept TEXT;
+  DECLARE found TINYINT;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET found = 0;
+  restoring: LOOP
+    SET found = 0;
+    SELECT b.Konto, b.Hostitel, b.Plugin, b.Overeni, 1 INTO account, host, plugin, kept, found
+      FROM Brana b JOIN mysql.global_priv g ON g.User = b.Konto AND g.Host = b.Hostitel
+      WHERE (b.Konto, b.Hostitel) > (account, host)
+        AND NOT (JSON_VALUE(g.Priv, '$.plugin') <=> b.Plugin
+                 AND JSON_VALUE(g.Priv, '$.authentication_string') <=> b.Overeni)
+      ORDER BY b.Konto, b.Hostitel LIMIT 1;
+    IF NOT found THEN LEAVE restoring; END IF;
+    IF plugin REGEXP '^[A-Za-z0-9_]+$' THEN
+      SET @q_statement = CONCAT('ALTER USER ', QUOTE(account), '@', QUOTE(host), ' IDENTIFIED VIA ', plugin,
+                                ' USING ', QUOTE(kept));
+      PREPARE restore_gateway FROM @q_statement;
+      EXECUTE restore_gateway;
+      DEALLOCATE PREPARE restore_gateway;
+    END IF;
+  END LOOP;
+  SET @q_statement = NULL;
+END//
+
+CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_gateway_event
+  ON SCHEDULE EVERY 30 SECOND
+  DO CALL q_keep_gateway()//
 
 -- ---------------------------------------------------------------------------
 -- Turning an open installation secure (nothing happens on a secure one).

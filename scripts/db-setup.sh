@@ -22,9 +22,11 @@
 # --mode secure (the default): the procedures of online/secure.sql, owned by
 # the locked account 'quorvine_owner'@'localhost', do everything; USER may
 # read no table, only call them (the server's variables of Promenne too).
-# The server's event scheduler runs the housekeeping. An open installation
-# is turned secure this way, keeping its accounts (their passwords still
-# work), counters, games and chat.
+# The server's event scheduler runs the housekeeping, and puts USER's
+# password back when a holder of FILE changed it (any account may change its
+# own): USER's password is changed by running this again, never by hand. An
+# open installation is turned secure this way, keeping its accounts (their
+# passwords still work), counters, games and chat.
 # --mode open: USER reads and writes Players, Hry and Chat itself and reads
 # Promenne, for clients that send the tables' statements themselves. A
 # secure installation is never turned back to open.
@@ -138,9 +140,11 @@ account() { echo "$(sql_text "$user")@$(sql_text "$1")"; }
 
 # The game's account for each host, made last: its password, its rights and
 # nothing else (a set-up of the other mode, or of before, may have left
-# others), and in secure mode its limit of connections.
+# others), and in secure mode its limit of connections and its
+# authentication, kept for the server to put back (Brana).
 account_statements() {
   local h a
+  [[ "$mode" == open ]] || echo "DELETE FROM Brana WHERE Konto = $(sql_text "$user");"
   for h in "${client_hosts[@]}"; do
     a=$(account "$h")
     cat <<SQL
@@ -155,6 +159,11 @@ SQL
     fi
     if [[ -n "$tls_ca" && "$h" != localhost ]]; then echo "ALTER USER $a REQUIRE SSL;"; fi
   done
+  [[ "$mode" == open ]] || cat <<SQL
+INSERT INTO Brana (Konto, Hostitel, Plugin, Overeni)
+  SELECT User, Host, JSON_VALUE(Priv, '\$.plugin'), JSON_VALUE(Priv, '\$.authentication_string')
+  FROM mysql.global_priv WHERE User = $(sql_text "$user");
+SQL
 }
 
 open_grants() {
@@ -166,16 +175,18 @@ GRANT SELECT ON \`$database\`.Promenne TO $1;
 SQL
 }
 
-# The owner of the procedures, and the definer of the housekeeping event:
+# The owner of the procedures, and the definer of the housekeeping events:
 # nobody logs in with either. The owner makes and drops the sessions'
-# accounts and hands them the players' role; the keeper may only run this
-# database's events and call its housekeeping.
+# accounts and hands them the players' role, and puts the game's account's
+# password back (it reads the accounts' authentication to tell when); the
+# keeper may only run this database's events and call its housekeeping.
 secure_accounts() {
   cat <<SQL
 CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
 GRANT CREATE USER ON *.* TO 'quorvine_owner'@'localhost';
+GRANT SELECT ON mysql.global_priv TO 'quorvine_owner'@'localhost';
 CREATE ROLE IF NOT EXISTS '$role';
 GRANT '$role' TO 'quorvine_owner'@'localhost' WITH ADMIN OPTION;
 CREATE USER IF NOT EXISTS 'quorvine_keeper'@'localhost' ACCOUNT LOCK;

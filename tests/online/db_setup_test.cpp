@@ -94,6 +94,13 @@ TEST_F(DbSetupTest, TheGameAccountConnectsFromAnyHostPattern) {
     const std::vector<std::string> hosts = Hosts();
     EXPECT_NE(std::find(hosts.begin(), hosts.end(), c.Kept), hosts.end());
     EXPECT_NE(Grants(c.Kept).find(ModesRight()), std::string::npos) << Grants(c.Kept);
+    // A secure server keeps its authentication, to put it back (Brana).
+    if (SecureRun()) {
+      EXPECT_EQ(Root.Execute("SELECT COUNT(*) FROM `" + Name + "`.Brana WHERE Konto=? AND Hostitel=?", {Name, c.Kept})
+                    .Rows.at(0)
+                    .at(0),
+                "1");
+    }
   }
   // Only the account for any host matches a connection from here.
   EXPECT_EQ(ConnectedAs(), Name + "@%");
@@ -116,6 +123,7 @@ TEST_F(DbSetupTest, AHostThatIsNoHostIsRefusedBeforeAnythingIsDone) {
 // keeps its password and rights.
 TEST_F(DbSetupTest, ASetUpThatFailsHalfWayLeavesNoAccountItMade) {
   if (!SecureRun()) GTEST_SKIP() << "the failures made here are of the secure set-up";
+  const std::string table = "`" + Name + "`.Brana";
   const struct {
     const char* What;
     bool ThereBefore;
@@ -124,6 +132,11 @@ TEST_F(DbSetupTest, ASetUpThatFailsHalfWayLeavesNoAccountItMade) {
   } cases[] = {
       {"name data from a database that is not there", false, {"--names-from", "qv_none"}, {}},
       {"the same when setting up again", true, {"--names-from", "qv_none"}, {}},
+      // The last statement fails, after every account was made.
+      {"the table of kept authentications of another form",
+       false,
+       {},
+       {"CREATE DATABASE `" + Name + "`", "CREATE TABLE " + table + " (Konto VARCHAR(128) PRIMARY KEY)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

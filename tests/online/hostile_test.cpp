@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <iterator>
 
@@ -15,6 +16,7 @@
 #include "online/password_key.h"
 #include "online/secure_statements.h"
 #include "tests/online/secure_players.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
@@ -66,6 +68,10 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
       {"the event switched off", "ALTER EVENT q_housekeeping_event DISABLE", {}},
       {"the owner's rights", "SET ROLE quorvine_owner", {}},
       {"read the server's variables directly", "SELECT * FROM Promenne", {}},
+      {"read the game's account's kept hash", "SELECT * FROM Brana", {}},
+      {"the game's account put back by hand", "CALL q_keep_gateway()", {}},
+      {"another account's password", "SET PASSWORD FOR '" + Params.User + "'@'localhost' = PASSWORD('x')", {}},
+      {"the game's account's rights", "ALTER USER CURRENT_USER() WITH MAX_USER_CONNECTIONS 1", {}},
   };
   const std::string before = Snapshot();
   for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
@@ -84,7 +90,8 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
               "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(ROUTINE_DEFINITION) FROM information_schema.ROUTINES").Rows[0][0], "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_NAME IN "
-                            "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account')")
+                            "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account',"
+                            "'q_keep_gateway')")
                   .Rows[0][0],
               "0");
   }
@@ -563,6 +570,37 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   // A session's account holds at most two connections.
   auto second = Mallory.Connect();
   EXPECT_THROW(Mallory.Connect(), TSqlError);
+}
+
+// MariaDB lets every account change its own password (SET PASSWORD), and
+// nothing forbids it: a holder of Gateway.dat who changes the game's
+// account's would refuse every copy of the program. The server's event,
+// under its own definer, puts the account's authentication as db-setup.sh
+// made it back within half a minute, and the honest logins go on. A
+// session's account that changes its own refuses only its own key.
+TEST_F(HostileTest, TheGameAccountsPasswordChangedByAHolderComesBack) {
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One, Id()})), 1);
+  ASSERT_NO_THROW(Gateway.Execute("SET PASSWORD = PASSWORD('taken over')"));
+  ASSERT_NO_THROW(Mallory.Call("SET PASSWORD = PASSWORD('mine alone')"));
+  std::unique_ptr<TSqlLink> honest;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        auto link = std::make_unique<TSqlLink>();
+        link->Params = Params;
+        try {
+          link->Connect();
+        } catch (const TSqlError&) {
+          return false;
+        }
+        honest = std::move(link);
+        return true;
+      },
+      std::chrono::seconds(90), "a connection with the password of Gateway.dat", std::chrono::milliseconds(500)));
+  Alice = LogIn(*honest, "alice", "alice-pw");
+  ASSERT_FALSE(Alice.Key.empty());
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "back", Id()})), 1);
+  EXPECT_THROW(Mallory.Connect(), TSqlError);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "still here", Id()})), 1);
 }
 
 // Registrations are limited per client host and hour, chat lines and
