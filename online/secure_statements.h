@@ -2,7 +2,8 @@
 // answers rows: those read, or one row with the count of what it did (0 when
 // the server refused). "key" is the session key that logging in gave. The
 // first five of the accounts' calls and Notices are the game's account's
-// (Gateway.dat); every other call runs on the session's own account.
+// (Gateway.dat), and Variable is both its and the session's; every other
+// call runs on the session's own account.
 //
 // Each call's answer columns are named after the arrow ("→"); the names are
 // part of the calls, so an answer may be read by name.
