@@ -30,11 +30,14 @@ class DbSetupTest : public ::testing::Test {
   // hosts, then the further arguments (a later option wins); its exit code.
   int Setup(const QStringList& hosts, const QStringList& more = {}) {
     const QString name = QString::fromStdString(Name);
-    QStringList arguments = {"--socket", TestServer().Socket,  "--database", name, "--user", name,
-                             "--gateway", Gateway(),           "--tool",     QStringLiteral(QUORVINE_GATEWAY_TOOL),
-                             "--mode",    TestMode()};
+    QStringList arguments = {
+        "--socket", TestServer().Socket, "--database", name,     "--user",
+        name,       "--gateway",         Gateway(),    "--tool", QStringLiteral(QUORVINE_GATEWAY_TOOL),
+        "--mode",   TestMode()};
     // The name data of the run's secure database, rather than made anew.
-    if (SecureRun()) arguments << "--names-from" << "qv_names";
+    if (SecureRun())
+      arguments << "--names-from"
+                << "qv_names";
     for (const QString& host : hosts) arguments << "--client-host" << host;
     return RunScript(QStringLiteral("db-setup.sh"), arguments + more);
   }
@@ -50,7 +53,8 @@ class DbSetupTest : public ::testing::Test {
   // Every right of the game's account from host, one line each, in order.
   std::string Grants(const std::string& host) {
     std::vector<std::string> lines;
-    for (const auto& row : Root.Execute("SHOW GRANTS FOR '" + Name + "'@'" + host + "'").Rows) lines.push_back(row.at(0));
+    for (const auto& row : Root.Execute("SHOW GRANTS FOR '" + Name + "'@'" + host + "'").Rows)
+      lines.push_back(row.at(0));
     std::sort(lines.begin(), lines.end());
     std::string all;
     for (const std::string& line : lines) all += line + '\n';
@@ -86,7 +90,9 @@ TEST_F(DbSetupTest, TheGameAccountConnectsFromAnyHostPattern) {
   const struct {
     QString Host;
     std::string Kept;  // as the server writes it
-  } cases[] = {{"%", "%"}, {"192.168.1.%", "192.168.1.%"}, {"10.1.0.0/255.255.0.0", "10.1.0.0/255.255.0.0"},
+  } cases[] = {{"%", "%"},
+               {"192.168.1.%", "192.168.1.%"},
+               {"10.1.0.0/255.255.0.0", "10.1.0.0/255.255.0.0"},
                {"Club-Server.example", "club-server.example"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Host.toStdString());

@@ -474,14 +474,17 @@ TEST_F(HostileTest, NoLockOfAHolderHoldsUpAFirstLogin) {
         "XA PREPARE 'held'"},
        {"XA ROLLBACK 'held'"}},
       {"user-level locks",
-       {"SELECT GET_LOCK('Rozhodci', 0), GET_LOCK('" + Db->Name + "', 0), GET_LOCK('quorvine', 0), "
+       {"SELECT GET_LOCK('Rozhodci', 0), GET_LOCK('" + Db->Name +
+        "', 0), GET_LOCK('quorvine', 0), "
         "GET_LOCK('q_upgrade', 0), GET_LOCK('StaraHesla', 0), GET_LOCK('Zamky', 0)"},
        {"SELECT RELEASE_ALL_LOCKS()"}},
   };
   // The procedures name no user-level lock (their text, as root reads it).
-  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() "
-                      "AND (LOCATE('GET_LOCK', UPPER(ROUTINE_DEFINITION)) OR LOCATE('LOCK TABLE', UPPER(ROUTINE_DEFINITION)))"),
-            0);
+  EXPECT_EQ(
+      Db->Count(
+          "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() "
+          "AND (LOCATE('GET_LOCK', UPPER(ROUTINE_DEFINITION)) OR LOCATE('LOCK TABLE', UPPER(ROUTINE_DEFINITION)))"),
+      0);
   // An account of the open days for each hold and holder, checked by the referee.
   std::vector<std::pair<std::string, std::string>> oldHashes;
   for (std::size_t i = 0; i < 2 * holds.size(); ++i) {
@@ -505,8 +508,9 @@ TEST_F(HostileTest, NoLockOfAHolderHoldsUpAFirstLogin) {
       }
       if (!honest.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0).empty()) return "not of the open days";
       const std::string params = NewPasswordParams();
-      const TSqlResult answer = honest.Execute(
-          sql::secure::UpgradeLogin, {name, name + "-pw", params, DerivePasswordKey(params, name + "-pw"), "CZE-1", Id()});
+      const TSqlResult answer =
+          honest.Execute(sql::secure::UpgradeLogin,
+                         {name, name + "-pw", params, DerivePasswordKey(params, name + "-pw"), "CZE-1", Id()});
       return answer.Rows.at(0).at(0).empty() ? "refused" : "";
     } catch (const TSqlError& error) {
       return error.what();
