@@ -764,13 +764,13 @@ TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNever
   Alice->TRefreshTimer();
   EXPECT_TRUE(Alice->Session().GameName().isEmpty());
   EXPECT_EQ(Games(), 0);
-  // On an open server Alice's board counts the mate it read, as Bob's would
-  // have; a secure server counts only what it saw played, and a row written
-  // behind its back counts nothing.
-  EXPECT_EQ(Counters("alice"), Link->Secure() ? "0,0,0,0,0,online" : "0,0,1,0,0,online");
-  if (!Link->Secure()) {
-    EXPECT_EQ(Counters("bob"), "0,1,0,0,0,online");
-  }
+  // On an open server, and on a secure one whose referee is off (the
+  // players' programs judge), Alice's board counts the mate it read as her
+  // loss, as Bob's would have counted it; a refereeing server counts only
+  // what it saw played, and a row written behind its back counts nothing.
+  const bool refereed = Link->Secure() && Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'") == "server";
+  EXPECT_EQ(Counters("alice"), refereed ? "0,0,0,0,0,online" : "0,0,1,0,0,online");
+  EXPECT_EQ(Counters("bob"), refereed ? "0,0,0,0,0,online" : "0,1,0,0,0,online");
 }
 
 }  // namespace
