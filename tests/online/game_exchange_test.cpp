@@ -770,7 +770,9 @@ TEST_F(TwoClientsTest, TheReceiverOfTheDecidingMoveIsBackOnlineWhenTheMoverNever
   // what it saw played, and a row written behind its back counts nothing.
   const bool refereed = Link->Secure() && Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'") == "server";
   EXPECT_EQ(Counters("alice"), refereed ? "0,0,0,0,0,online" : "0,0,1,0,0,online");
-  if (!refereed) EXPECT_EQ(Counters("bob"), "0,1,0,0,0,online");
+  if (!refereed) {
+    EXPECT_EQ(Counters("bob"), "0,1,0,0,0,online");
+  }
 }
 
 }  // namespace
