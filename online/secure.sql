@@ -103,9 +103,9 @@ CREATE TABLE IF NOT EXISTS Odpojene (
   PRIMARY KEY (Konto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
--- The threads that may be a dropped account's: those within a procedure of
--- this database at the first look for the account's threads, for as long
--- as every later look finds them within one still.
+-- The threads that may be a dropped account's: those within a procedure at
+-- the first look for the account's threads, for as long as every later look
+-- finds them within one still.
 CREATE TABLE IF NOT EXISTS OdpojeneVlakna (
   Konto VARCHAR(32) NOT NULL,
   Vlakno BIGINT UNSIGNED NOT NULL,            -- the thread's id (CONNECTION_ID())
@@ -407,6 +407,7 @@ BEGIN
     PREPARE drop_account FROM @q_statement;
     EXECUTE drop_account;
     DEALLOCATE PREPARE drop_account;
+    START TRANSACTION;
     INSERT IGNORE INTO Odpojene (Konto) VALUES (account);
     DELETE FROM Konta WHERE Konto = account;
     COMMIT;
@@ -452,15 +453,17 @@ END//
 -- One look for the threads of the dropped accounts (by the housekeeping):
 -- ends those it sees, and forgets an account once nothing of it can be
 -- left. A thread of a dropped account shows either as that account (between
--- calls: it is ended) or, within a call, as the owner in this database.
--- Since a dropped account lets no connection in, every thread of it that
--- can remain was within a procedure at the account's first look, and is so
--- at every look since that did not see it as the account's: the account is
--- forgotten when a look sees no thread of it and none of those threads is
--- within a procedure still (each has ended its call, and was then seen
--- and ended, or is another account's, or gone). So a thread that calls on
--- and on is ended at the first look that finds it between two calls. Only
--- this database's accounts are looked for, and only their threads ended.
+-- calls: it is ended) or, within a call, as the owner (for a moment at the
+-- call's start and end with the database it had before, so the database is
+-- not asked). Since a dropped account lets no connection in, every thread
+-- of it that can remain was within a procedure at the account's first look,
+-- and has been at every look since that did not see it as the account's:
+-- the account is forgotten when a look sees no thread of it and none of
+-- those threads within a procedure still (each has ended its call, and was
+-- then seen and ended, or is another account's, or gone). So a thread that
+-- calls on and on is ended at the first look that finds it between two
+-- calls. Only this database's accounts are looked for, and only their
+-- threads ended.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_connections()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -474,7 +477,7 @@ BEGIN
   DECLARE threads CURSOR FOR
     SELECT ID, USER FROM information_schema.PROCESSLIST
       WHERE ID <> CONNECTION_ID()
-        AND (USER IN (SELECT Konto FROM Odpojene WHERE Pohledy > 0) OR (USER = owner AND DB = DATABASE()));
+        AND (USER IN (SELECT Konto FROM Odpojene WHERE Pohledy > 0) OR USER = owner);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   COMMIT;
