@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "online/password_key.h"
 #include "online/secure_statements.h"
@@ -618,6 +619,59 @@ TEST_F(HostileTest, ConnectionsEndWithTheirSessionsLogout) {
   EXPECT_TRUE(Valid(honest));
   EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here", Id()})), 1);
   EXPECT_TRUE(Valid(Bob));
+}
+
+// A connection in the middle of a call when its session ends shows as the
+// procedures' owner, not as its account, until the call is over: it ends
+// then, however long the call took and however many looks of the
+// housekeeping found nothing of its account meanwhile.
+TEST_F(HostileTest, AConnectionWithinACallEndsWhenTheCallIsOver) {
+  const auto busy = Mallory.Connect();
+  const std::string busyId = busy->Execute("SELECT CONNECTION_ID()").Rows.at(0).at(0);
+  const std::string account = Mallory.Account.User;
+  // Root holds Promenne, which the ladder reads and neither a logout nor the
+  // housekeeping does: the ladder's call waits within its procedure.
+  TSqlLink holder;
+  holder.Params = Db->Admin.Params;
+  holder.Connect();
+  holder.Execute("LOCK TABLES Promenne WRITE");
+  TSqlResult ladder;
+  std::thread call([&] {
+    try {
+      ladder = busy->Execute(sql::secure::Ladder);
+    } catch (const TSqlError&) {
+    }
+  });
+  // However the test ends, the table is let go and the call waited for.
+  struct TRelease {
+    TSqlLink& Holder;
+    std::thread& Call;
+    ~TRelease() {
+      try {
+        Holder.Execute("UNLOCK TABLES");
+      } catch (const TSqlError&) {
+      }
+      if (Call.joinable()) Call.join();
+    }
+  } release{holder, call};
+  const auto thread = [&](const std::string& user) {
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=? AND USER=?", {busyId, user});
+  };
+  EXPECT_TRUE(WaitUntil([&] { return thread("quorvine_owner") == 1; }, std::chrono::seconds(20), "the ladder's wait"));
+  EXPECT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  // Looks have passed that saw no thread as the account's.
+  const std::string unseen = "SELECT COUNT(*) FROM Odpojene WHERE Konto=? AND Pohledy=2 AND Videno=0";
+  EXPECT_TRUE(KeepHouseUntil([&] { return Db->Count(unseen, {account}) == 1; }));
+  EXPECT_EQ(ConnectionsOf({account}), 0);
+  EXPECT_EQ(thread("quorvine_owner"), 1);
+  holder.Execute("UNLOCK TABLES");
+  call.join();
+  EXPECT_FALSE(ladder.Rows.empty());  // the call itself went on to its answer
+  EXPECT_TRUE(KeepHouseUntil([&] {
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=?", {busyId}) == 0 &&
+           Db->Count("SELECT COUNT(*) FROM Odpojene") == 0;
+  }));
+  EXPECT_THROW(busy->Execute(sql::secure::Ladder), TSqlError);
 }
 
 // A login or a registration sent again with its request id while the
