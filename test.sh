@@ -107,7 +107,8 @@ run_sanitize() {
 }
 
 # The tests that run threads: the computer's search on a worker thread, the
-# server link's statement thread and its reconnect, driven from the windows.
+# referee's slots of password checks, the server link's statement thread
+# and its reconnect, driven from the windows.
 # Qt and MariaDB's client are not built with ThreadSanitizer: reports of the
 # copies and frees their own code makes are left out
 # (ignore_noninstrumented_modules), what else it cannot see inside them is
@@ -116,7 +117,10 @@ run_sanitize() {
 # threads (die_after_fork=0).
 run_thread() {
   local targets=() regex=()
-  if has_label unit; then targets+=(computer_tests local_game_tests); regex+=('Search\.' 'ComputerTurnClass\.'); fi
+  if has_label unit; then
+    targets+=(computer_tests local_game_tests referee_tests)
+    regex+=('Search\.' 'ComputerTurnClass\.' 'RefereeSlots\.' 'RefereeFuzz\.PasswordChecksOnManyThreads')
+  fi
   if has_label window; then targets+=(game_tests); regex+=('ComputerTurn\.'); fi
   if has_label server; then
     targets+=(link_tests online_tests)

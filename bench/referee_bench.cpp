@@ -1,6 +1,11 @@
-// The cost of one call of the referee's quorvine_play as a server makes it:
-// a game of 40 moves (80 plies) replayed and one move added.
+// The cost of one call of the referee's functions as a server makes it:
+// quorvine_play on a game of 40 moves (80 plies) and of 150 moves, replayed
+// and one move added; quorvine_outcome of the game before the first move
+// (mostly the call's own board); quorvine_password_ok checking a hash at
+// the ceiling of its cost, and refusing one far above it and one while
+// every slot is taken, both without hashing.
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 #include <memory>
 #include <optional>
@@ -8,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "referee/password_work.h"
 #include "referee/referee_functions.h"
 #include "rules/online_game.h"
 #include "rules/online_move.h"
@@ -43,16 +49,39 @@ std::pair<std::string, std::string> RunningGame(int plies) {
   }
 }
 
-void PlayOnAFortyMoveGame(benchmark::State& state) {
-  const auto [moves, move] = RunningGame(80);
-  std::vector<char*> values = {const_cast<char*>(moves.data()), const_cast<char*>(move.data())};
-  std::vector<unsigned long> lengths = {moves.size(), move.size()};
-  std::vector<Item_result> types = {STRING_RESULT, STRING_RESULT};
-  std::vector<char> maybeNull = {1, 1};
-  UDF_ARGS args{2, types.data(), values.data(), lengths.data(), maybeNull.data()};
-  UDF_INIT init{};
+// A function's arguments as the server hands them over.
+class TBenchArguments {
+ public:
+  explicit TBenchArguments(std::vector<std::string> values) : Values(std::move(values)) {
+    for (std::string& value : Values) {
+      Pointers.push_back(value.data());
+      Lengths.push_back(value.size());
+    }
+    Types.assign(Values.size(), STRING_RESULT);
+    MaybeNull.assign(Values.size(), 1);
+    Args = {static_cast<unsigned>(Values.size()), Types.data(), Pointers.data(), Lengths.data(), MaybeNull.data()};
+  }
+  UDF_ARGS* Get() { return &Args; }
+
+ private:
+  std::vector<std::string> Values;
+  std::vector<char*> Pointers;
+  std::vector<unsigned long> Lengths;
+  std::vector<Item_result> Types;
+  std::vector<char> MaybeNull;
+  UDF_ARGS Args{};
+};
+
+using TInit = my_bool (*)(UDF_INIT*, UDF_ARGS*, char*);
+using TDeinit = void (*)(UDF_INIT*);
+using TStringFunction = char* (*)(UDF_INIT*, UDF_ARGS*, char*, unsigned long*, char*, char*);
+
+void StringCalls(benchmark::State& state, TInit init, TStringFunction function, TDeinit deinit,
+                 std::vector<std::string> values) {
+  TBenchArguments args(std::move(values));
+  UDF_INIT initid{};
   char message[MYSQL_ERRMSG_SIZE] = {};
-  if (quorvine_play_init(&init, &args, message) != 0) {
+  if (init(&initid, args.Get(), message) != 0) {
     state.SkipWithError(message);
     return;
   }
@@ -60,12 +89,80 @@ void PlayOnAFortyMoveGame(benchmark::State& state) {
   unsigned long length = 0;
   char isNull = 0, error = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorvine_play(&init, &args, result, &length, &isNull, &error));
+    benchmark::DoNotOptimize(function(&initid, args.Get(), result, &length, &isNull, &error));
   }
-  if (isNull) state.SkipWithError("the move was refused");
-  quorvine_play_deinit(&init);
+  if (isNull) state.SkipWithError("the call answered NULL");
+  deinit(&initid);
+}
+
+void PlayOnAFortyMoveGame(benchmark::State& state) {
+  const auto [moves, move] = RunningGame(80);
+  StringCalls(state, quorvine_play_init, quorvine_play, quorvine_play_deinit, {moves, move});
 }
 BENCHMARK(PlayOnAFortyMoveGame)->Unit(benchmark::kMicrosecond);
+
+void PlayOnAHundredAndFiftyMoveGame(benchmark::State& state) {
+  const auto [moves, move] = RunningGame(300);
+  StringCalls(state, quorvine_play_init, quorvine_play, quorvine_play_deinit, {moves, move});
+}
+BENCHMARK(PlayOnAHundredAndFiftyMoveGame)->Unit(benchmark::kMicrosecond);
+
+void OutcomeBeforeTheFirstMove(benchmark::State& state) {
+  StringCalls(state, quorvine_outcome_init, quorvine_outcome, quorvine_outcome_deinit, {""});
+}
+BENCHMARK(OutcomeBeforeTheFirstMove)->Unit(benchmark::kMicrosecond);
+
+// A text hash of "secret" with the limits given.
+std::string StoredHash(unsigned long long memoryKiB, unsigned long long passes) {
+  char hash[crypto_pwhash_STRBYTES] = {};
+  if (sodium_init() < 0 || crypto_pwhash_str(hash, "secret", 6, passes, memoryKiB * 1024) != 0) return {};
+  return hash;
+}
+
+// One quorvine_password_ok of "secret" against stored, answering `expected`
+// (-1: NULL).
+void PasswordCalls(benchmark::State& state, const std::string& stored, long long expected) {
+  TBenchArguments args({stored, "secret"});
+  UDF_INIT initid{};
+  char message[MYSQL_ERRMSG_SIZE] = {};
+  if (stored.empty() || quorvine_password_ok_init(&initid, args.Get(), message) != 0) {
+    state.SkipWithError("no hash, or the function was not prepared");
+    return;
+  }
+  char isNull = 0, error = 0;
+  long long answer = 0;
+  for (auto _ : state) {
+    answer = quorvine_password_ok(&initid, args.Get(), &isNull, &error);
+    benchmark::DoNotOptimize(answer);
+  }
+  if ((isNull ? -1 : answer) != expected) state.SkipWithError("an unexpected answer");
+  quorvine_password_ok_deinit(&initid);
+}
+
+void PasswordAtTheCeiling(benchmark::State& state) {
+  PasswordCalls(state, StoredHash(MostCheckedPasswordMemoryKiB, MostCheckedPasswordWork / MostCheckedPasswordMemoryKiB),
+                1);
+}
+BENCHMARK(PasswordAtTheCeiling)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 256 MiB and 10 passes, the most a new account's key may cost: its limits
+// written over a cheap hash, which is never hashed.
+void PasswordFarAboveTheCeilingRefused(benchmark::State& state) {
+  const std::string cheap = StoredHash(LeastPasswordMemoryKiB, LeastPasswordPasses);
+  const std::string limits = "$argon2id$v=19$m=" + std::to_string(LeastPasswordMemoryKiB) + ",t=2,p=1$";
+  PasswordCalls(state, "$argon2id$v=19$m=262144,t=10,p=1$" + cheap.substr(limits.size()), -1);
+}
+BENCHMARK(PasswordFarAboveTheCeilingRefused)->Unit(benchmark::kMicrosecond);
+
+// Every slot taken: a hash at the ceiling is refused unhashed.
+void PasswordWhileEverySlotIsTaken(benchmark::State& state) {
+  TWorkSlots& slots = PasswordCheckSlots();
+  unsigned taken = 0;
+  while (slots.TryTake()) ++taken;
+  PasswordCalls(state, StoredHash(MostCheckedPasswordMemoryKiB, 2), -1);
+  for (; taken > 0; --taken) slots.Give();
+}
+BENCHMARK(PasswordWhileEverySlotIsTaken)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorvine

@@ -5,6 +5,8 @@
 
 namespace quorvine::sql {
 
+// name: a server variable, the row of Promenne → Hodnota
+inline constexpr const char* ServerVariable = "SELECT Hodnota FROM Promenne WHERE Nazev=?;";
 inline constexpr const char* StoredHash = "SELECT Heslo FROM Players WHERE Jmeno=?;";
 // room, name, stored hash
 inline constexpr const char* LoginUpdate =

@@ -39,9 +39,6 @@ std::int64_t NextSecond(std::int64_t position) {
          clock.minutes().count() * 100 + clock.seconds().count();
 }
 
-// name: one row of the server's variables.
-constexpr const char* VariableValue = "SELECT Hodnota FROM Promenne WHERE Nazev=?;";
-
 // Pages one fetch reads at most; the rest comes with the next fetch.
 constexpr int MostPagesAtOnce = 20;
 
@@ -67,7 +64,7 @@ TReply<bool> TOnlineProtocol::Refereed() {
 }
 
 TReply<std::optional<std::string>> TOnlineProtocol::Variable(const std::string& name) {
-  return ReplyFrom<std::optional<std::string>>(Channel.Run(VariableValue, {name}),
+  return ReplyFrom<std::optional<std::string>>(Channel.Run(Reads.Variable, {name}),
                                                [](const TSqlResult& found) -> std::optional<std::string> {
                                                  if (found.Rows.empty()) return std::nullopt;
                                                  return found.Value(0, "Hodnota");

@@ -135,6 +135,7 @@ bool SameServerName(const std::string& a, const std::string& b);
 // their text: each takes one value and answers the tables' own column names
 // (the secure procedures answer alike).
 struct TReadStatements {
+  const char* Variable;       // name: Hodnota, the server variable (row of Promenne)
   const char* GameTurn;       // game: AJmeno, ANaTahu, BJmeno, Tah of the running game
   const char* PlayerState;    // name: Stav
   const char* PlayerRoom;     // name: Kde
@@ -281,6 +282,12 @@ class TOnlineProtocol {
 
 // The protocol of a server in its mode ("secure", or open for anything else).
 std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure);
+// Whether the server that channel reaches is secure, as a program that does
+// not know its mode yet reads it, with statements neither mode refuses: a
+// secure server offers its callers the procedure of its variables (they may
+// read no table), through which its row "Rezim" is read; an open server has
+// no such procedure, and its row (or none: open) is read from its table.
+TReply<bool> ReadSecureMode(TSqlChannel& channel);
 
 // Reads a reply's rows: the value from the rows when the statement ran.
 template <class T, class F>

@@ -81,8 +81,8 @@ TOutcome TOpenProtocol::RunStep(const TSqlWork& work, const std::function<TReply
 }
 
 TOpenProtocol::TOpenProtocol(TSqlChannel& channel)
-    : TOnlineProtocol(channel, {sql::RunningGameTurnAndMove, sql::PlayerState, sql::PlayerRoom, sql::PlayersInRoom,
-                                sql::PlayerCounters}) {}
+    : TOnlineProtocol(channel, {sql::ServerVariable, sql::RunningGameTurnAndMove, sql::PlayerState, sql::PlayerRoom,
+                                sql::PlayersInRoom, sql::PlayerCounters}) {}
 
 // --- accounts and presence -----------------------------------------------------
 

@@ -1,8 +1,10 @@
 -- The secure form of the shared database, loaded after schema.sql by
 -- scripts/db-setup.sh --mode secure. The game's account holds no right on
--- any table except reading Promenne: everything it does goes through the
--- procedures below, which run with the rights of 'quorvine_owner'@'localhost',
--- a locked account that nobody logs in with.
+-- any table: everything it does, reading the server's variables (Promenne)
+-- included, goes through the procedures below, which run with the rights of
+-- 'quorvine_owner'@'localhost', a locked account that nobody logs in with. A
+-- table a caller may read it may also lock (SELECT ... FOR UPDATE), holding
+-- up every procedure that needs its rows; so no caller reads any.
 --
 -- Two kinds of caller. The game's account of Gateway.dat, which every player
 -- holds, may only ask for an account's password parameters, log in,
@@ -187,6 +189,29 @@ ALTER TABLE Partie
   ADD COLUMN IF NOT EXISTS Razitko TIMESTAMP(3) NULL DEFAULT NULL,  -- the stamp; NULL until the game is joined
   ADD COLUMN IF NOT EXISTS Padlo TINYINT NULL;               -- time ran out: 1 the creator's, 0 the opponent's
 
+-- Rows that the procedures lock to take turns: the checks of the passwords
+-- of the open days run one at a time (q_old_password_ok). Nobody but the
+-- owner reads this table, so nobody else can hold its rows.
+CREATE TABLE IF NOT EXISTS Zamky (
+  Nazev VARCHAR(20) NOT NULL,
+  PRIMARY KEY (Nazev)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+INSERT IGNORE INTO Zamky VALUES ('StaraHesla');
+
+-- The authentication of the game's account as db-setup.sh made it: the
+-- plugin and its string (for a password, its hash; never the password). Any
+-- account may change its own password (SET PASSWORD), and MariaDB has no
+-- right to forbid it: a holder of Gateway.dat who changes the game's
+-- account's would refuse every copy of the program. The server puts it back
+-- (q_keep_gateway, every 30 s). Read by the owner account only.
+CREATE TABLE IF NOT EXISTS Brana (
+  Konto VARCHAR(128) NOT NULL,                -- the game's account: its user name
+  Hostitel VARCHAR(255) NOT NULL,             -- and a host (pattern) it connects from
+  Plugin VARCHAR(64) NOT NULL,                -- its authentication plugin
+  Overeni TEXT NOT NULL,                      -- the plugin's string: the password's hash
+  PRIMARY KEY (Konto, Hostitel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
 -- The limits against floods, which the operator may change.
 INSERT IGNORE INTO Promenne VALUES
   ('RegistraceZaHodinu', '10'),               -- new accounts per client host and hour
@@ -194,13 +219,15 @@ INSERT IGNORE INTO Promenne VALUES
 
 -- The procedures the game's account may call (scripts/db-setup.sh grants them):
 -- gateway: q_password_params q_login q_register q_notices
--- gateway: q_upgrade_login
+-- gateway: q_upgrade_login q_variable
 -- The procedures a session's account may call, through its role:
 -- player: q_logout q_last_seen q_back_online q_player_state q_set_room q_player_room q_post_chat q_where q_chat_since q_notices q_players_in_room q_open_games q_create_game q_join_game q_game_turn q_game_turn_move q_game_players q_read_move q_send_move q_end_game q_offer_draw q_take_draw_offer q_ladder q_rank q_counters
 -- and those of games with a clock:
 -- player: q_create_timed_game q_game_clock
--- The procedure the housekeeping event's definer may call:
--- keeper: q_housekeeping
+-- and the server's variables:
+-- player: q_variable
+-- The procedures the housekeeping events' definer may call:
+-- keeper: q_housekeeping q_keep_gateway
 
 DELIMITER //
 
@@ -541,6 +568,24 @@ BEGIN
   RETURN memory BETWEEN 19456 AND 262144 AND passes BETWEEN 2 AND 10;
 END//
 
+-- Limits of an old hash that the referee checks (referee/password_work.h):
+-- those a new account may have (q_params_allowed), at most 64 MiB, and at
+-- most 64 MiB times 2 passes of work (memory times passes): the program's
+-- own cost of the open days, which every hash it made has. The plugin
+-- refuses any other unhashed; the procedure does not even ask.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_params_checkable(params LONGTEXT) RETURNS TINYINT
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  DECLARE memory BIGINT;
+  DECLARE passes BIGINT;
+  IF NOT q_params_allowed(params) THEN
+    RETURN 0;
+  END IF;
+  SET memory = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 'm=', -1), ',', 1) AS UNSIGNED);
+  SET passes = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(params, 't=', -1), ',', 1) AS UNSIGNED);
+  RETURN memory <= 65536 AND memory * passes <= 131072;
+END//
+
 -- The player's games except kept: with asOpponent those where they are
 -- either player, else those they created. Returns how many were running.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_delete_games(who VARCHAR(20), kept TEXT,
@@ -845,30 +890,42 @@ END//
 -- Whether password is the one of stored, an open text hash: 1 or 0, NULL
 -- when the server cannot tell: no referee (the row ('Rozhodci', 'server')
 -- that db-setup.sh writes on a server with the referee plugin, and its
--- function quorvine_password_ok), or a hash that is malformed or asks for
--- limits a new account could not have. The function is named only in a
--- statement made here, so that this script loads and every procedure runs
--- on a server without the plugin. One check at a time on the server (the
--- row is locked until the caller's transaction ends): each costs the old
--- hash's memory and time, which callers holding Gateway.dat must not pile
--- up.
+-- function quorvine_password_ok), a hash that is malformed or asks for more
+-- than the referee checks (q_params_checkable), or a referee that stayed
+-- busy. The function is named only in a statement made here, so that this
+-- script loads and every procedure runs on a server without the plugin.
+-- One check at a time on the server (the row "StaraHesla" of Zamky is
+-- locked until the caller's transaction ends): each costs the old hash's
+-- memory and time, which callers holding Gateway.dat must not pile up. The
+-- plugin itself hashes for at most two calls at once in the whole server,
+-- whoever calls it, and answers NULL at once to a call beyond those: as
+-- that NULL can only be such a refusal here (the hash is checkable), the
+-- check is asked again, 0.1 s apart, at most 10 times.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_old_password_ok(IN stored VARCHAR(128),
     IN password LONGTEXT, OUT ok TINYINT)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE referee VARCHAR(255) DEFAULT NULL;
+  DECLARE tries INT DEFAULT 0;
+  DECLARE turn TINYINT DEFAULT NULL;
   SET ok = NULL;
-  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci' FOR UPDATE;
+  SELECT 1 INTO turn FROM Zamky WHERE Nazev = 'StaraHesla' FOR UPDATE;
+  SELECT Hodnota INTO referee FROM Promenne WHERE Nazev = 'Rozhodci';
   IF referee = 'server' AND stored REGEXP '^[$]argon2id[$]v=19[$][^$]+[$][^$]+[$][A-Za-z0-9+/]{43}$'
-     AND q_params_allowed(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
+     AND q_params_checkable(SUBSTRING(stored, 1, CHAR_LENGTH(stored) - 44)) THEN
     checking: BEGIN
       -- No such function: the row says "server" on a server without the plugin.
       DECLARE EXIT HANDLER FOR 1305, 1630 SET ok = NULL;
-      SET @q_ok = NULL;
       PREPARE check_old FROM 'SET @q_ok = quorvine_password_ok(?, ?)';
-      EXECUTE check_old USING stored, password;
+      WHILE ok IS NULL AND tries < 10 DO
+        IF tries > 0 THEN
+          DO SLEEP(0.1);
+        END IF;
+        SET @q_ok = NULL;
+        EXECUTE check_old USING stored, password;
+        SET ok = @q_ok, tries = tries + 1;
+      END WHILE;
       DEALLOCATE PREPARE check_old;
-      SET ok = @q_ok;
     END checking;
     SET @q_ok = NULL;
   END IF;
@@ -1841,6 +1898,22 @@ BEGIN
 END//
 
 -- ---------------------------------------------------------------------------
+-- The server's variables
+-- ---------------------------------------------------------------------------
+
+-- A server variable: its row of Promenne (Hodnota), no row when there is
+-- none. In a transaction of its own, as every call is: a caller's
+-- serializable transaction would otherwise keep the row locked.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_variable(IN name LONGTEXT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL q_begin();
+  SELECT Hodnota FROM Promenne WHERE q_fits(name, 20) AND Nazev = name;
+  CALL q_end();
+END//
+
+-- ---------------------------------------------------------------------------
 -- The ladder: the order is the server's own "Razeni".
 -- ---------------------------------------------------------------------------
 
@@ -1967,6 +2040,46 @@ END//
 CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event
   ON SCHEDULE EVERY 30 SECOND
   DO CALL q_housekeeping()//
+
+-- Puts the authentication of the game's account back as Brana keeps it, for
+-- each host whose account is there and differs: a holder of Gateway.dat may
+-- have changed its password. Run by its own event every 30 s (apart from
+-- the housekeeping, so that neither stops the other), with the owner's
+-- rights to read the accounts (mysql.global_priv) and alter them. The
+-- password of the game's account is changed by running db-setup.sh again,
+-- which keeps the new one here; one changed by hand goes back.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_keep_gateway()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE account VARCHAR(128) DEFAULT '';
+  DECLARE host VARCHAR(255) DEFAULT '';
+  DECLARE plugin VARCHAR(64);
+  DECLARE kept TEXT;
+  DECLARE found TINYINT;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET found = 0;
+  restoring: LOOP
+    SET found = 0;
+    SELECT b.Konto, b.Hostitel, b.Plugin, b.Overeni, 1 INTO account, host, plugin, kept, found
+      FROM Brana b JOIN mysql.global_priv g ON g.User = b.Konto AND g.Host = b.Hostitel
+      WHERE (b.Konto, b.Hostitel) > (account, host)
+        AND NOT (JSON_VALUE(g.Priv, '$.plugin') <=> b.Plugin
+                 AND JSON_VALUE(g.Priv, '$.authentication_string') <=> b.Overeni)
+      ORDER BY b.Konto, b.Hostitel LIMIT 1;
+    IF NOT found THEN LEAVE restoring; END IF;
+    IF plugin REGEXP '^[A-Za-z0-9_]+$' THEN
+      SET @q_statement = CONCAT('ALTER USER ', QUOTE(account), '@', QUOTE(host), ' IDENTIFIED VIA ', plugin,
+                                ' USING ', QUOTE(kept));
+      PREPARE restore_gateway FROM @q_statement;
+      EXECUTE restore_gateway;
+      DEALLOCATE PREPARE restore_gateway;
+    END IF;
+  END LOOP;
+  SET @q_statement = NULL;
+END//
+
+CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_gateway_event
+  ON SCHEDULE EVERY 30 SECOND
+  DO CALL q_keep_gateway()//
 
 -- ---------------------------------------------------------------------------
 -- Turning an open installation secure (nothing happens on a secure one).

@@ -8,6 +8,7 @@
 
 #include <sodium.h>
 
+#include "online/account_statements.h"
 #include "online/open_protocol.h"
 #include "online/password_key.h"
 #include "online/request_id.h"
@@ -42,8 +43,8 @@ TOutcome StatusOutcome(TSqlStatus status) { return status == TSqlStatus::Lost ? 
 }  // namespace
 
 TSecureProtocol::TSecureProtocol(TSqlChannel& channel)
-    : TOnlineProtocol(channel, {secure::GameTurnAndMove, secure::PlayerState, secure::PlayerRoom, secure::PlayersInRoom,
-                                secure::Counters}) {}
+    : TOnlineProtocol(channel, {secure::Variable, secure::GameTurnAndMove, secure::PlayerState, secure::PlayerRoom,
+                                secure::PlayersInRoom, secure::Counters}) {}
 
 TSecureProtocol::~TSecureProtocol() { Forget(Key); }
 
@@ -284,6 +285,15 @@ TReply<std::optional<std::int64_t>> TSecureProtocol::Rank(const std::string& nam
 std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure) {
   if (secure) return std::make_unique<TSecureProtocol>(channel);
   return std::make_unique<TOpenProtocol>(channel);
+}
+
+TReply<bool> ReadSecureMode(TSqlChannel& channel) {
+  const TSqlResult offered = channel.Run(secure::VariableOffered);
+  if (!offered.Ran()) return {offered.Status, false};
+  const bool procedure = !offered.Rows.empty() && offered.Value(0, "Procedury") != "0";
+  const TSqlResult mode =
+      channel.Run(procedure ? secure::Variable : sql::ServerVariable, {std::string(secure::ModeVariable)});
+  return {mode.Status, mode.Ran() && !mode.Rows.empty() && mode.Value(0, "Hodnota") == secure::SecureMode};
 }
 
 }  // namespace quorvine

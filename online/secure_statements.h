@@ -2,7 +2,8 @@
 // answers rows: those read, or one row with the count of what it did (0 when
 // the server refused). "key" is the session key that logging in gave. The
 // first five of the accounts' calls and Notices are the game's account's
-// (Gateway.dat); every other call runs on the session's own account.
+// (Gateway.dat), and Variable is both its and the session's; every other
+// call runs on the session's own account.
 //
 // Each call's answer columns are named after the arrow ("→"); the names are
 // part of the calls, so an answer may be read by name.
@@ -15,10 +16,22 @@
 
 namespace quorvine::sql::secure {
 
-// The server's mode: the row "Rezim" of Promenne, readable in both modes.
-// → Hodnota
-inline constexpr const char* ServerMode = R"(SELECT Hodnota FROM Promenne WHERE Nazev="Rezim";)";
+// The server's mode: the row "Rezim" of Promenne.
+inline constexpr const char* ModeVariable = "Rezim";
 inline constexpr const char* SecureMode = "secure";
+// Whether the server offers Variable: a secure server shows its callers the
+// procedures they may call (information_schema), an open one has none. A
+// program that does not know the mode yet asks this first, as it is refused
+// in neither mode; then it reads "Rezim" through Variable, or through the
+// open statement.
+// → Procedury
+inline constexpr const char* VariableOffered =
+    "SELECT COUNT(*) AS Procedury FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA=DATABASE() AND ROUTINE_NAME='q_variable';";
+// name → Hodnota: a server variable (a row of Promenne); no row when there
+// is none. The only way to them: the callers read no table, and so can lock
+// none.
+inline constexpr const char* Variable = "CALL q_variable(?);";
 
 // --- accounts and presence ---------------------------------------------------
 // name → Parametry: the account's salt and limits; no row for an unknown

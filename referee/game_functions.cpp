@@ -13,10 +13,14 @@
 namespace quorvine {
 namespace {
 
-// What one statement's calls use: the board (too large for the server's
-// thread stacks) and the answer, which outlives the call until the next.
+// What a function of a statement keeps between its calls: its last answer,
+// which outlives the call until the next, and is no longer than the
+// arguments it was made from. The board (about 260 KB, too large for the
+// server's thread stacks) is the call's own, made and freed within it: a
+// statement may name the functions any number of times, and a board kept
+// by each of them would let a short statement claim gigabytes. So the
+// boards in use are at most one for each server thread inside a call.
 struct TRefereeCall {
-  TCBoard Board;
   std::string Answer;
 };
 
@@ -73,19 +77,21 @@ const char* EndingText(TGameEnding ending, const TCBoard& board) {
   return "";
 }
 
-std::optional<std::string> Play(TRefereeCall& call, UDF_ARGS* args) {
+std::optional<std::string> Play(UDF_ARGS* args) {
   const std::optional<std::string_view> moves = StringArgument(args, 0, MaxMovesTextLength);
   const std::optional<std::string_view> move = StringArgument(args, 1, MaxOnlineMoveTextLength);
   if (!moves || !move) return std::nullopt;
-  return AddOnlineMove(call.Board, *moves, *move);
+  const auto board = std::make_unique<TCBoard>();
+  return AddOnlineMove(*board, *moves, *move);
 }
 
-std::optional<std::string> Outcome(TRefereeCall& call, UDF_ARGS* args) {
+std::optional<std::string> Outcome(UDF_ARGS* args) {
   const std::optional<std::string_view> moves = StringArgument(args, 0, MaxMovesTextLength);
   if (!moves) return std::nullopt;
-  const std::optional<TGameEnding> ending = PlayOnlineMoves(call.Board, *moves);
+  const auto board = std::make_unique<TCBoard>();
+  const std::optional<TGameEnding> ending = PlayOnlineMoves(*board, *moves);
   if (!ending) return std::nullopt;
-  return std::string(EndingText(*ending, call.Board));
+  return std::string(EndingText(*ending, *board));
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ void quorvine_play_deinit(UDF_INIT* initid) { EndCall(initid); }
 char* quorvine_play(UDF_INIT* initid, UDF_ARGS* args, char*, unsigned long* length, char* isNull, char* error) {
   TRefereeCall* call = CallOf(initid);
   try {
-    if (call != nullptr) return Answer(*call, Play(*call, args), length, isNull);
+    if (call != nullptr) return Answer(*call, Play(args), length, isNull);
   } catch (...) {
   }
   *error = 0;
@@ -126,7 +132,7 @@ void quorvine_outcome_deinit(UDF_INIT* initid) { EndCall(initid); }
 char* quorvine_outcome(UDF_INIT* initid, UDF_ARGS* args, char*, unsigned long* length, char* isNull, char* error) {
   TRefereeCall* call = CallOf(initid);
   try {
-    if (call != nullptr) return Answer(*call, Outcome(*call, args), length, isNull);
+    if (call != nullptr) return Answer(*call, Outcome(args), length, isNull);
   } catch (...) {
   }
   *error = 0;

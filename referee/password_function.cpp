@@ -1,12 +1,15 @@
 // quorvine_password_ok: a password checked against its stored Argon2id
-// text hash, at no more cost than rules/password_limits.h allows.
+// text hash, at no more cost than the ceiling of password_work.h, and by
+// no more calls at once than its slots.
 #include <sodium.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "referee/password_work.h"
 #include "referee/referee_functions.h"
 #include "referee/udf_arguments.h"
 #include "rules/password_limits.h"
@@ -32,24 +35,33 @@ bool IsBase64Of(std::string_view text, std::size_t bytes) {
          end == text.data() + text.size() && length == bytes;
 }
 
-// Whether stored is a whole text hash within the bounds.
-bool WellFormedHash(std::string_view stored) {
+// Whether stored is a whole text hash within the bounds and the ceiling.
+bool CheckableHash(std::string_view stored) {
   if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
   const std::optional<TPasswordParams> params = ReadPasswordParams(stored);
-  if (!params) return false;
+  if (!params || !WithinCheckCeiling(*params)) return false;
   const std::string_view rest = stored.substr(params->SaltStart);
   const std::size_t dollar = rest.find('$');
   return dollar != std::string_view::npos && IsBase64Of(rest.substr(0, dollar), SaltBytes) &&
          IsBase64Of(rest.substr(dollar + 1), HashBytes);
 }
 
-// 1 or 0, or none for a malformed argument.
+// 1 or 0; none for a malformed argument, a hash above the ceiling, when
+// every slot is taken, or when the check failed. Only a call holding a
+// slot hashes.
 std::optional<long long> PasswordOk(UDF_ARGS* args) {
   const std::optional<std::string_view> stored = StringArgument(args, 0, crypto_pwhash_STRBYTES);
   const std::optional<std::string_view> password = StringArgument(args, 1, MaxPasswordBytes);
-  if (!stored || !password || !WellFormedHash(*stored)) return std::nullopt;
+  if (!stored || !password || !CheckableHash(*stored)) return std::nullopt;
   const std::string hash(*stored);
-  return crypto_pwhash_str_verify(hash.c_str(), password->data(), password->size()) == 0 ? 1 : 0;
+  const TWorkSlot slot(PasswordCheckSlots());
+  if (!slot) return std::nullopt;
+  // libsodium tells a password that does not match (errno EINVAL) from a
+  // check that could not be made (no memory for it): that one cannot tell.
+  errno = 0;
+  if (crypto_pwhash_str_verify(hash.c_str(), password->data(), password->size()) == 0) return 1;
+  if (errno == EINVAL) return 0;
+  return std::nullopt;
 }
 
 }  // namespace

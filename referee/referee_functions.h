@@ -11,14 +11,19 @@
 //                                       for no legal game
 //   quorvine_password_ok(stored, pw)    1 when stored is an Argon2id text hash
 //                                       of pw within the bounds of
-//                                       rules/password_limits.h, 0 when not,
-//                                       NULL for a malformed hash
+//                                       rules/password_limits.h and the
+//                                       ceiling of password_work.h, 0 when
+//                                       not; NULL for a malformed hash, one
+//                                       above the ceiling, or while every
+//                                       slot of the checks is taken
 //
 // Each takes any bytes, answers NULL for a NULL or over-long argument,
 // works in bounded time and memory, lets no exception out, and keeps its
-// state in the call's UDF_INIT only, so any number of connections may call
-// them at once. The server calls these entry points by their names; the
-// tests call them the same way.
+// state in the call's UDF_INIT and the call itself, but for the slots of
+// the password checks (password_work.h), so any number of connections may
+// call them at once: any account may, since the server tells a
+// user-defined function nothing of its caller. The server calls these entry
+// points by their names; the tests call them the same way.
 #pragma once
 
 #include <mysql.h>

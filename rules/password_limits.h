@@ -4,7 +4,9 @@
 // and the server's referee (checking a stored hash) hold to: at most 256
 // MiB and 10 passes, so that nobody can make either hash for long or run
 // out of memory; at least 19 MiB with 2 passes (OWASP's minimum for
-// Argon2id), so that no guess costs next to nothing. No Qt here.
+// Argon2id), so that no guess costs next to nothing. The referee checks
+// stored hashes only up to a lower ceiling of its own, the program's cost
+// (referee/password_work.h). No Qt here.
 #pragma once
 
 #include <cstddef>

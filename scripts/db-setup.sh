@@ -21,14 +21,22 @@
 #
 # --mode secure (the default): the procedures of online/secure.sql, owned by
 # the locked account 'quorvine_owner'@'localhost', do everything; USER may
-# only read Promenne and call them. The server's event scheduler runs the
-# housekeeping. An open installation is turned secure this way, keeping its
-# accounts (their passwords still work), counters, games and chat.
+# read no table, only call them (the server's variables of Promenne too).
+# The server's event scheduler runs the housekeeping, and puts USER's
+# password back when a holder of FILE changed it (any account may change its
+# own): USER's password is changed by running this again, never by hand. An
+# open installation is turned secure this way, keeping its accounts (their
+# passwords still work), counters, games and chat.
 # --mode open: USER reads and writes Players, Hry and Chat itself and reads
 # Promenne, for clients that send the tables' statements themselves. A
 # secure installation is never turned back to open.
 #
 # The mode is the row "Rezim" of Promenne, which the program reads.
+#
+# --client-host HOST (default localhost and 127.0.0.1): a host USER connects
+# from, as MariaDB writes hosts: a name, an address, a pattern of them with
+# the wildcards % and _ ("%" any host, "192.168.1.%" a network), or
+# address/mask.
 #
 # --names-from DB2: a secure database's name data (the table Podoby) is
 # copied from DB2, a secure database on the same server, instead of being
@@ -62,6 +70,11 @@
 # when set; otherwise the one FILE already holds when it names the same
 # user, so that running this again keeps everything; otherwise a new random
 # one. Nothing is ever dropped: accounts and games stay.
+#
+# Everything goes through one client session that stops at the first
+# statement that fails, USER's accounts last: a set-up that fails leaves no
+# account that it made (it drops those), and an account that was there
+# before keeps its password and rights.
 set -euo pipefail
 
 die() { echo "db-setup: $*" >&2; exit 2; }
@@ -99,8 +112,10 @@ for h in "${hosts[@]}"; do host_options+=(--host "$h"); done
 [[ "$database" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the database name may hold only letters, digits and _"
 [[ "$user" =~ ^[A-Za-z0-9_]{1,64}$ ]] || die "the user name may hold only letters, digits and _"
 [[ "$names_from" =~ ^[A-Za-z0-9_]{0,64}$ ]] || die "the database name may hold only letters, digits and _"
+# A host as MariaDB writes them (quotes and the like never are one).
 for h in "${client_hosts[@]}"; do
-  [[ "$h" =~ ^[A-Za-z0-9_.%:-]{1,255}$ ]] || die "bad client host $h"
+  [[ "$h" =~ ^[A-Za-z0-9_.%:/-]{1,255}$ ]] \
+    || die "bad client host $h: a host name or address, % and _ as wildcards, or address/mask"
 done
 
 password=${QUORVINE_DB_PASSWORD:-}
@@ -111,47 +126,69 @@ if [[ -z "$password" && -z "$statements_only" && -f "$gateway" ]]; then
 fi
 [[ -n "$password" ]] || password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=\n')
 
-# The password as an SQL string literal.
-sql_password=${password//\\/\\\\}
-sql_password=${sql_password//\'/\\\'}
+# A text as an SQL string literal; nothing in it is read as anything else
+# (the statements are written with echo and here-documents, never as a
+# printf format).
+sql_text() {
+  local text=${1//\\/\\\\}
+  text=${text//\'/\\\'}
+  echo "'$text'"
+}
+sql_password=$(sql_text "$password")
+# USER's account for a host.
+account() { echo "$(sql_text "$user")@$(sql_text "$1")"; }
 
-# The game's account: its password, and no right yet.
+# The game's account for each host, made last: its password, its rights and
+# nothing else (a set-up of the other mode, or of before, may have left
+# others), and in secure mode its limit of connections and its
+# authentication, kept for the server to put back (Brana).
 account_statements() {
-  local h
+  local h a
+  [[ "$mode" == open ]] || echo "DELETE FROM Brana WHERE Konto = $(sql_text "$user");"
   for h in "${client_hosts[@]}"; do
+    a=$(account "$h")
     cat <<SQL
-CREATE USER IF NOT EXISTS '$user'@'$h' IDENTIFIED BY '$sql_password';
-ALTER USER '$user'@'$h' IDENTIFIED BY '$sql_password';
-REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$user'@'$h';
+CREATE USER IF NOT EXISTS $a IDENTIFIED BY $sql_password;
+ALTER USER $a IDENTIFIED BY $sql_password;
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM $a;
 SQL
+    if [[ "$mode" == open ]]; then
+      open_grants "$a"
+    else
+      gateway_grants "$a"
+    fi
+    if [[ -n "$tls_ca" && "$h" != localhost ]]; then echo "ALTER USER $a REQUIRE SSL;"; fi
   done
+  [[ "$mode" == open ]] || cat <<SQL
+INSERT INTO Brana (Konto, Hostitel, Plugin, Overeni)
+  SELECT User, Host, JSON_VALUE(Priv, '\$.plugin'), JSON_VALUE(Priv, '\$.authentication_string')
+  FROM mysql.global_priv WHERE User = $(sql_text "$user");
+SQL
 }
 
-open_statements() {
-  local h
-  echo "REPLACE INTO \`$database\`.Promenne VALUES ('Rezim', 'open');"
-  for h in "${client_hosts[@]}"; do
-    cat <<SQL
-GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Players TO '$user'@'$h';
-GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Hry TO '$user'@'$h';
-GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Chat TO '$user'@'$h';
-GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';
+open_grants() {
+  cat <<SQL
+GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Players TO $1;
+GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Hry TO $1;
+GRANT SELECT, INSERT, UPDATE, DELETE ON \`$database\`.Chat TO $1;
+GRANT SELECT ON \`$database\`.Promenne TO $1;
 SQL
-  done
 }
 
-# The owner of the procedures, and the definer of the housekeeping event:
+# The owner of the procedures, and the definer of the housekeeping events:
 # nobody logs in with either. The owner makes and drops the sessions'
-# accounts, hands them the players' role and ends the connections of the
+# accounts, hands them the players' role, ends the connections of the
 # accounts it drops (PROCESS to see other accounts' threads, CONNECTION
-# ADMIN to end them); the keeper may only run this database's events and
-# call its housekeeping.
+# ADMIN to end them) and puts the game's account's password back (it reads
+# the accounts' authentication to tell when); the keeper may only run this
+# database's events and call its housekeeping.
 secure_accounts() {
   cat <<SQL
 CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
 GRANT CREATE USER, PROCESS, CONNECTION ADMIN ON *.* TO 'quorvine_owner'@'localhost';
+GRANT SELECT ON mysql.global_priv TO 'quorvine_owner'@'localhost';
 CREATE ROLE IF NOT EXISTS '$role';
 GRANT '$role' TO 'quorvine_owner'@'localhost' WITH ADMIN OPTION;
 CREATE USER IF NOT EXISTS 'quorvine_keeper'@'localhost' ACCOUNT LOCK;
@@ -161,25 +198,43 @@ SET GLOBAL event_scheduler = ON;
 SQL
 }
 
-# The procedures that the players' role and the game's account may call are
-# named in secure.sql on lines "-- player: NAME..." and "-- gateway: NAME...".
-secure_grants() {
-  local h player_calls gateway_calls
+# The procedures that the players' role, the game's account and the
+# keeper may call are named in secure.sql on lines "-- player: NAME...",
+# "-- gateway: NAME..." and "-- keeper: NAME...".
+calls() {
   # The names are identifiers (letters, digits, _): split on blanks.
-  # shellcheck disable=SC2207
-  player_calls=($(sed -n 's/^-- player: //p' "$here/../online/secure.sql"))
-  # shellcheck disable=SC2207
-  gateway_calls=($(sed -n 's/^-- gateway: //p' "$here/../online/secure.sql"))
-  echo "GRANT EXECUTE ON PROCEDURE \`$database\`.q_housekeeping TO 'quorvine_keeper'@'localhost';"
-  echo "GRANT SELECT ON \`$database\`.Promenne TO '$role';"
-  printf "GRANT EXECUTE ON PROCEDURE \`$database\`.%s TO '$role';\n" "${player_calls[@]}"
-  for h in "${client_hosts[@]}"; do
-    echo "GRANT SELECT ON \`$database\`.Promenne TO '$user'@'$h';"
-    printf "GRANT EXECUTE ON PROCEDURE \`$database\`.%s TO '$user'@'$h';\n" "${gateway_calls[@]}"
-    # A flood of connections on the shared account leaves room for the
-    # players' own accounts.
-    echo "ALTER USER '$user'@'$h' WITH MAX_USER_CONNECTIONS $gateway_connections;"
+  sed -n "s/^-- $1: //p" "$here/../online/secure.sql" | tr -s ' ' '\n'
+}
+
+# The role's rights and the keeper's. The role reads no table (a set-up of
+# before let it read Promenne: no more).
+secure_grants() {
+  local name
+  for name in $(calls keeper); do
+    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO 'quorvine_keeper'@'localhost';"
   done
+  cat <<SQL
+DELIMITER //
+BEGIN NOT ATOMIC
+  DECLARE CONTINUE HANDLER FOR 1147 BEGIN END;
+  REVOKE SELECT ON \`$database\`.Promenne FROM $(sql_text "$role");
+END//
+DELIMITER ;
+SQL
+  for name in $(calls player); do
+    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO $(sql_text "$role");"
+  done
+}
+
+# The game's account's rights: the procedures of a player not logged in,
+# and no more connections than the limit, so that a flood of them leaves
+# room for the players' own accounts.
+gateway_grants() {
+  local name
+  for name in $(calls gateway); do
+    echo "GRANT EXECUTE ON PROCEDURE \`$database\`.$name TO $1;"
+  done
+  echo "ALTER USER $1 WITH MAX_USER_CONNECTIONS $gateway_connections;"
 }
 
 # The name data of a secure database.
@@ -215,25 +270,18 @@ DELIMITER ;
 SQL
 }
 
-# Encryption: required of the account over the network, named in FILE.
-tls_statements() {
-  local h
-  [[ -n "$tls_ca" ]] || return 0
-  for h in "${client_hosts[@]}"; do
-    [[ "$h" == localhost ]] || echo "ALTER USER '$user'@'$h' REQUIRE SSL;"
-  done
-}
+# Encryption: required of the account over the network (account_statements),
+# named in FILE.
 tls_options=()
 [[ -z "$tls_ca" ]] || tls_options=(--tls-ca "$tls_ca")
 
-# Everything in one session, in this order; the first statement that fails
-# stops it.
+# Everything in one session, in this order, the game's accounts last; the
+# first statement that fails stops it.
 role="${database}_player"
 setup_statements() {
   cat "$here/../online/schema.sql"
-  account_statements
   if [[ "$mode" == open ]]; then
-    open_statements
+    echo "REPLACE INTO Promenne VALUES ('Rezim', 'open');"
   else
     secure_accounts
     cat "$here/../online/secure.sql" "$here/../online/names.sql"
@@ -242,7 +290,7 @@ setup_statements() {
     secure_grants
     referee_statements
   fi
-  tls_statements
+  account_statements
 }
 
 if [[ -n "$statements_only" ]]; then
@@ -275,12 +323,23 @@ if [[ "$mode" == open && "$was" == secure ]]; then
   die "$database is secure; it is not turned back to open"
 fi
 
-referee=$({
+# The game's accounts that were there before: a set-up that fails drops
+# those it made, and only those.
+before=$'\n'$(sql -N -e "SELECT Host FROM mysql.global_priv WHERE User = $(sql_text "$user")")$'\n'
+
+if ! referee=$({
   setup_statements
   # Nothing before prints: the one line of output is whether the referee
   # answers, and the server's plugin folder.
   [[ "$mode" == open ]] || echo "SELECT Hodnota, @@plugin_dir FROM Promenne WHERE Nazev='Rozhodci';"
-} | sql -N "$database")
+} | sql -N "$database"); then
+  for h in "${client_hosts[@]}"; do
+    # The server writes host names in lower case.
+    [[ "$before" == *$'\n'"${h,,}"$'\n'* ]] || sql -e "DROP USER IF EXISTS $(account "$h");" || true
+  done
+  echo "db-setup: the set-up of $database failed: the accounts of $user that it made are dropped again" >&2
+  exit 1
+fi
 
 if [[ "$mode" == secure && ( "$was" == open || ( -z "$was" && -n "$had_players" ) ) ]]; then
   echo "db-setup: $database turned secure: accounts, counters, games and chat kept; everybody logs in again" >&2

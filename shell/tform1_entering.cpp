@@ -60,6 +60,13 @@ void TForm1::Button1Click() {
     return;
   }
 
+  // The mode first: the server's variables are read as its mode lets them
+  // be (a secure server lets no client read its tables). A mode that was
+  // not read is a lost connection, never an open server.
+  if (!link.ReadServerMode()) {
+    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ServerUnreachableSlot));
+    return;
+  }
   const TReply<std::optional<std::string>> service = link.Protocol().Variable("Stav");
   if (!service.Answered() || service.Value.value_or(std::string()) != "Zapnuto") return;
   const TReply<std::optional<std::string>> version = link.Protocol().Variable("Verze");
@@ -68,11 +75,6 @@ void TForm1::Button1Click() {
     // Too old a client for the server: the program ends without a word.
     link.close();
     close();
-    return;
-  }
-  // A mode that was not read is a lost connection, never an open server.
-  if (!link.ReadServerMode()) {
-    UserDialogs().MessageBox(this, TMessageKind::Warning, QString(), UiText(ServerUnreachableSlot));
     return;
   }
   ReadRankingOrder();

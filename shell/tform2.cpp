@@ -101,9 +101,9 @@ void TForm2::ReadGateway(const QString& path) {
 const TConnectParams& TForm2::ConnectParams() const { return Link.Params; }
 
 bool TForm2::ReadServerMode() {
-  const TReply<std::optional<std::string>> mode = Online->Variable("Rezim");
-  if (!mode.Answered()) return false;
-  Online = MakeProtocol(*this, mode.Value.value_or(std::string()) == "secure");
+  const TReply<bool> secure = ReadSecureMode(*this);
+  if (!secure.Answered()) return false;
+  Online = MakeProtocol(*this, secure.Value);
   return true;
 }
 

@@ -106,8 +106,9 @@ class TForm2 : public QDialog, public TSqlChannel {
   bool Private() const override;
 
   // --- the server's mode and its protocol (tform2.cpp) ------------------------
-  // Reads the server's mode ("Rezim"; a missing row: open) and makes the
-  // protocol of that mode. False when the read got no answer: a lost
+  // Reads the server's mode ("Rezim"; a missing row: open; ReadSecureMode)
+  // and makes the protocol of that mode, which reads the server's variables
+  // as that mode lets it. False when the read got no answer: a lost
   // connection is never taken for an open server.
   bool ReadServerMode();
   bool Secure() const { return Online->Secure(); }

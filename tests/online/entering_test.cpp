@@ -147,24 +147,31 @@ TEST_F(EnteringTest, ANewNameWithHiddenCharactersOrAChatLinesColonIsToldAndKeptU
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
-// The read of the server's mode (the third statement of entering) without
-// an answer: the server is not taken for an open one, the player is told,
-// and entering again works in the server's own mode.
+// The read of the server's mode (the first two statements of entering:
+// whether the server offers the procedure of its variables, then the row)
+// without an answer: the server is not taken for an open one, the player is
+// told, and entering again works in the server's own mode.
 TEST_F(EnteringTest, AModeThatWasNotReadIsALostConnectionNeverAnOpenServer) {
-  ASSERT_TRUE(Link->OpenConnection());
-  Link->LinkForTests().ArmFault({3, TSqlFaultKind::LostBefore});
-  Form->Button1Click();
-  Link->LinkForTests().DisarmFault();
-  EXPECT_FALSE(LoginShown());
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(ServerUnreachableSlot));
-  Dialogs.Messages.clear();
-  Form->Button1Click();
-  EXPECT_TRUE(LoginShown());
-  EXPECT_EQ(Link->Secure(), SecureRun());
-  EnterAndLogin(QStringLiteral("ann"), QStringLiteral("pw"), true);
-  EXPECT_EQ(Form->Session().UserName(), QStringLiteral("ann"));
-  EXPECT_TRUE(Dialogs.Messages.empty());
+  int account = 0;
+  for (const int statement : {1, 2}) {
+    SCOPED_TRACE(statement);
+    ASSERT_TRUE(Link->OpenConnection());
+    Link->LinkForTests().ArmFault({statement, TSqlFaultKind::LostBefore});
+    Form->Button1Click();
+    Link->LinkForTests().DisarmFault();
+    EXPECT_FALSE(LoginShown());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, Form->UiText(ServerUnreachableSlot));
+    Dialogs.Messages.clear();
+    Form->Button1Click();
+    EXPECT_TRUE(LoginShown());
+    EXPECT_EQ(Link->Secure(), SecureRun());
+    const QString name = QStringLiteral("ann%1").arg(account++);
+    EnterAndLogin(name, QStringLiteral("pw"), true);
+    EXPECT_EQ(Form->Session().UserName(), name);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    Form->BOdhl->click();
+  }
 }
 
 // The name field takes as many characters as the server keeps of a name.

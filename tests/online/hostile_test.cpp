@@ -5,12 +5,15 @@
 // root. Alice (white, the creator) and Bob play a game in which Alice has
 // moved; every player calls through the connection of their own session's
 // account, as the program does.
+#include <sodium.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <iterator>
 #include <thread>
 
+#include "online/password_hash.h"
 #include "online/password_key.h"
 #include "online/secure_statements.h"
 #include "tests/online/secure_players.h"
@@ -78,6 +81,11 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
       {"a view of one's own", "CREATE VIEW v AS SELECT 1", {}},
       {"the event switched off", "ALTER EVENT q_housekeeping_event DISABLE", {}},
       {"the owner's rights", "SET ROLE quorvine_owner", {}},
+      {"read the server's variables directly", "SELECT * FROM Promenne", {}},
+      {"read the game's account's kept hash", "SELECT * FROM Brana", {}},
+      {"the game's account put back by hand", "CALL q_keep_gateway()", {}},
+      {"another account's password", "SET PASSWORD FOR '" + Params.User + "'@'localhost' = PASSWORD('x')", {}},
+      {"the game's account's rights", "ALTER USER CURRENT_USER() WITH MAX_USER_CONNECTIONS 1", {}},
       {"read the dropped accounts", "SELECT * FROM Odpojene", {}},
       {"end connections by hand", "CALL q_end_connections()", {}},
       {"end the seen connections by hand", "CALL q_end_seen_connections()", {}},
@@ -94,14 +102,14 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
   EXPECT_THROW(Gateway.Execute(sql::secure::BackOnline, {Alice.Key, Id()}), TSqlError);
   EXPECT_THROW(Gateway.Execute(sql::secure::Ladder), TSqlError);
   EXPECT_EQ(Snapshot(), before);
-  // information_schema shows the one table and the callable procedures, no text of them.
+  // information_schema shows no table and the callable procedures, no text of them.
   for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
-    EXPECT_EQ(link->Execute("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db})
-                  .Rows[0][0],
-              "Promenne");
+    EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?", {db}).Rows[0][0],
+              "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(ROUTINE_DEFINITION) FROM information_schema.ROUTINES").Rows[0][0], "0");
     EXPECT_EQ(link->Execute("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_NAME IN "
-                            "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account')")
+                            "('q_player','q_new_session','q_count_result','q_housekeeping','q_open_account',"
+                            "'q_keep_gateway')")
                   .Rows[0][0],
               "0");
   }
@@ -457,6 +465,97 @@ TEST_F(HostileTest, NoLockOutlivesACall) {
   }
 }
 
+// Locks that a holder of Gateway.dat or of a session could take and keep:
+// rows or the table of the server's variables, a read of them in a
+// serializable transaction of their own, an XA transaction held prepared
+// around calls, user-level locks by any name. None holds up anybody: the
+// game's account and the players' role read no table (the variables come
+// through q_variable, in a transaction of its own), the procedures take no
+// user-level lock, and the checks of the passwords of the open days queue
+// on a lock of the procedures' own. First logins of accounts of the open
+// days go through while each is held.
+TEST_F(HostileTest, NoLockOfAHolderHoldsUpAFirstLogin) {
+  struct THold {
+    const char* What;
+    std::vector<std::string> Take;
+    std::vector<std::string> Release;
+  };
+  const std::vector<THold> holds = {
+      {"the variables' rows locked", {"START TRANSACTION", "SELECT * FROM Promenne FOR UPDATE"}, {"ROLLBACK"}},
+      {"the variables' rows shared", {"START TRANSACTION", "SELECT * FROM Promenne LOCK IN SHARE MODE"}, {"ROLLBACK"}},
+      {"the variables' table locked", {"LOCK TABLES Promenne WRITE"}, {"UNLOCK TABLES"}},
+      {"a serializable read of the referee's row",
+       {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "START TRANSACTION", "CALL q_variable('Rozhodci')"},
+       {"ROLLBACK", "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"}},
+      {"a prepared XA transaction around calls",
+       {"XA START 'held'", "CALL q_variable('Rozhodci')", "CALL q_password_params('alice')", "XA END 'held'",
+        "XA PREPARE 'held'"},
+       {"XA ROLLBACK 'held'"}},
+      {"user-level locks",
+       {"SELECT GET_LOCK('Rozhodci', 0), GET_LOCK('" + Db->Name +
+        "', 0), GET_LOCK('quorvine', 0), "
+        "GET_LOCK('q_upgrade', 0), GET_LOCK('StaraHesla', 0), GET_LOCK('Zamky', 0)"},
+       {"SELECT RELEASE_ALL_LOCKS()"}},
+  };
+  // The procedures name no user-level lock (their text, as root reads it).
+  EXPECT_EQ(
+      Db->Count(
+          "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() "
+          "AND (LOCATE('GET_LOCK', UPPER(ROUTINE_DEFINITION)) OR LOCATE('LOCK TABLE', UPPER(ROUTINE_DEFINITION)))"),
+      0);
+  // An account of the open days for each hold and holder, checked by the referee.
+  std::vector<std::pair<std::string, std::string>> oldHashes;
+  for (std::size_t i = 0; i < 2 * holds.size(); ++i) {
+    const std::string name = "old" + std::to_string(i);
+    oldHashes.emplace_back(HashPassword(name + "-pw"), name + "-pw");
+    Db->Run("INSERT INTO Players VALUES (?,?,'offline','CZE-1',CURRENT_TIMESTAMP,0,0,0,0,1)",
+            {name, oldHashes.back().first});
+  }
+  GiveReferee(*Db, oldHashes);
+  // A first login as the program makes it, on a connection of its own; a
+  // lock it waits for fails it within 5 s.
+  const auto firstLogin = [&](const std::string& name) -> std::string {
+    TSqlLink honest;
+    honest.Params = Params;
+    try {
+      honest.Connect();
+      honest.Execute("SET SESSION innodb_lock_wait_timeout = 5");
+      if (honest.Execute(sql::secure::Variable, {std::string(sql::secure::RefereeVariable)}).Rows.at(0).at(0) !=
+          sql::secure::RefereeOnServer) {
+        return "no referee";
+      }
+      if (!honest.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0).empty()) return "not of the open days";
+      const std::string params = NewPasswordParams();
+      const TSqlResult answer =
+          honest.Execute(sql::secure::UpgradeLogin,
+                         {name, name + "-pw", params, DerivePasswordKey(params, name + "-pw"), "CZE-1", Id()});
+      return answer.Rows.at(0).at(0).empty() ? "refused" : "";
+    } catch (const TSqlError& error) {
+      return error.what();
+    }
+  };
+  int account = 0;
+  for (const THold& hold : holds) {
+    for (TSqlLink* holder : {&Gateway, Mallory.Link.get()}) {
+      SCOPED_TRACE(std::string(hold.What) + (holder == &Gateway ? " by the game's account" : " by a session"));
+      // Refused or harmless: whatever the server lets through stays held.
+      for (const std::string& statement : hold.Take) {
+        try {
+          holder->Execute(statement);
+        } catch (const TSqlError&) {
+        }
+      }
+      EXPECT_EQ(firstLogin("old" + std::to_string(account++)), "");
+      for (const std::string& statement : hold.Release) {
+        try {
+          holder->Execute(statement);
+        } catch (const TSqlError&) {
+        }
+      }
+    }
+  }
+}
+
 // Nobody holding Gateway.dat or a session of their own sees or ends another
 // player's connection, and a flood of connections of the game's account
 // leaves the players' own connections alone.
@@ -493,6 +592,37 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   // A session's account holds at most two connections.
   auto second = Mallory.Connect();
   EXPECT_THROW(Mallory.Connect(), TSqlError);
+}
+
+// MariaDB lets every account change its own password (SET PASSWORD), and
+// nothing forbids it: a holder of Gateway.dat who changes the game's
+// account's would refuse every copy of the program. The server's event,
+// under its own definer, puts the account's authentication as db-setup.sh
+// made it back within half a minute, and the honest logins go on. A
+// session's account that changes its own refuses only its own key.
+TEST_F(HostileTest, TheGameAccountsPasswordChangedByAHolderComesBack) {
+  ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One, Id()})), 1);
+  ASSERT_NO_THROW(Gateway.Execute("SET PASSWORD = PASSWORD('taken over')"));
+  ASSERT_NO_THROW(Mallory.Call("SET PASSWORD = PASSWORD('mine alone')"));
+  std::unique_ptr<TSqlLink> honest;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        auto link = std::make_unique<TSqlLink>();
+        link->Params = Params;
+        try {
+          link->Connect();
+        } catch (const TSqlError&) {
+          return false;
+        }
+        honest = std::move(link);
+        return true;
+      },
+      std::chrono::seconds(90), "a connection with the password of Gateway.dat", std::chrono::milliseconds(500)));
+  Alice = LogIn(*honest, "alice", "alice-pw");
+  ASSERT_FALSE(Alice.Key.empty());
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "back", Id()})), 1);
+  EXPECT_THROW(Mallory.Connect(), TSqlError);
+  EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "still here", Id()})), 1);
 }
 
 // Registrations are limited per client host and hour, chat lines and
@@ -769,6 +899,73 @@ TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
     if (leaving.BobLeaves) Bob = LogIn(Gateway, "bob", "bob-pw");
     ASSERT_FALSE(Alice.Key.empty() || Bob.Key.empty());
   }
+}
+
+// A hash of password with the limits given, as another client of the open
+// days could have made it.
+std::string HashWithLimits(const std::string& password, unsigned long long memoryKiB, unsigned long long passes) {
+  char hash[crypto_pwhash_STRBYTES] = {};
+  EXPECT_GE(sodium_init(), 0);
+  EXPECT_EQ(crypto_pwhash_str(hash, password.data(), password.size(), passes, memoryKiB * 1024), 0);
+  return hash;
+}
+
+// The referee's password check is a function that any account may call
+// directly (the server tells a user-defined function nothing of its
+// caller), and each check costs the stored hash's memory and time. So it
+// checks nothing above the program's own cost: a hash asking for the most
+// a new account's key may cost (256 MiB and 10 passes, 7.5 s and 256 MiB a
+// check) or just over the ceiling (real hashes of the password, which a
+// check would find right) is refused, unhashed, through the game's account
+// and a session's alike, while a cheap one is checked for either. Through
+// the procedures, the first login of an account of the open days is still
+// heard at the ceiling, and one whose old hash lies above it is refused,
+// counts nothing and keeps its old hash for the operator.
+TEST_F(HostileTest, ThePasswordCheckCostsACallerNothing) {
+  if (!RefereeOnServer(*Db) || !RulesOnServer()) GTEST_SKIP() << "the server has no referee plugin";
+  Referee(true);
+  const std::string cheap = HashPassword("x");  // at the tests' cost, the lowest
+  const std::string hostile[] = {
+      "$argon2id$v=19$m=262144,t=10,p=1$" + cheap.substr(cheap.find("p=1$") + 4),
+      HashWithLimits("x", 65537, 2),
+      HashWithLimits("x", 19456, 7),
+  };
+  for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
+    for (const std::string& stored : hostile) {
+      EXPECT_EQ(link->Execute("SELECT COALESCE(quorvine_password_ok(?, 'x'), 'NULL')", {stored}).Rows.at(0).at(0),
+                "NULL")
+          << stored;
+    }
+    EXPECT_EQ(PasswordCheck(*link, cheap, "x"), "1");
+  }
+
+  // Accounts of the open days, as the server converts them when it first
+  // sees them: Olga's hash at the ceiling, Oskar's just over it, Otto's far
+  // over it.
+  const std::vector<std::pair<std::string, std::string>> old = {
+      {"olga", HashWithLimits("olga-pw", 65536, 2)},
+      {"oskar", HashWithLimits("oskar-pw", 65537, 2)},
+      {"otto", "$argon2id$v=19$m=262144,t=10,p=1$" + HashPassword("otto-pw").substr(cheap.find("p=1$") + 4)},
+  };
+  for (const auto& [name, hash] : old) {
+    Db->Run("INSERT INTO Players VALUES (?,?,'offline','CZE-1',CURRENT_TIMESTAMP,0,0,0,0,0)", {name, hash});
+    ASSERT_EQ(Gateway.Execute(sql::secure::PasswordParams, {name}).Rows.at(0).at(0), "") << name;
+  }
+  const auto firstLogin = [&](const std::string& name) {
+    const std::string params = NewPasswordParams();
+    const std::string password = name + "-pw";
+    return Gateway
+        .Execute(sql::secure::UpgradeLogin,
+                 {name, password, params, DerivePasswordKey(params, password), "CZE-1", Id()})
+        .Rows.at(0)
+        .at(0);
+  };
+  EXPECT_FALSE(firstLogin("olga").empty());
+  for (const char* name : {"oskar", "otto"}) {
+    EXPECT_EQ(firstLogin(name), "") << name;
+    EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy WHERE Jmeno=?", {std::string(name)}), 0) << name;
+  }
+  EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(Jmeno ORDER BY Jmeno) FROM StaraHesla"), "oskar,otto");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/fen.h"
 #include "kit/paint_box.h"
@@ -39,6 +41,10 @@ std::string SystemUserName() {
 }
 
 }  // namespace
+
+TConnectParams ServerAdmin(const TServerInfo& server) {
+  return {"localhost", "", SystemUserName(), "", server.Socket.toStdString()};
+}
 
 int RunScript(const QString& script, const QStringList& arguments) {
   QProcess process;
@@ -79,6 +85,16 @@ bool RefereeOnServer(TTestDatabase& db) {
   return db.Count("SELECT COUNT(*) FROM mysql.func WHERE name='quorvine_password_ok'") > 0;
 }
 
+std::string PasswordCheck(TSqlLink& link, const std::string& stored, const std::string& password) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const std::string answer =
+        link.Execute("SELECT COALESCE(quorvine_password_ok(?, ?), 'NULL')", {stored, password}).Rows.at(0).at(0);
+    if (answer != "NULL" || std::chrono::steady_clock::now() > end) return answer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 void GiveReferee(TTestDatabase& db, const std::vector<std::pair<std::string, std::string>>& hashesAndPasswords) {
   db.Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'server')");
   if (RefereeOnServer(db)) return;
@@ -100,7 +116,8 @@ TTestDatabase::TTestDatabase(const TServerInfo& server, const QString& gatewayPa
   Name = "qv_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
   if (!SetUpPrepared(server, gatewayPath, mode, host)) SetUpByScript(server, gatewayPath, mode, host);
   // The private server's administrator is the system user who made it.
-  Admin.Params = {"localhost", Name, SystemUserName(), "", server.Socket.toStdString()};
+  Admin.Params = ServerAdmin(server);
+  Admin.Params.Database = Name;
   Admin.Connect();
 }
 

@@ -26,6 +26,9 @@ struct TServerInfo {
 // The port, socket and folder of a server started by scripts/db-server.sh
 // in dir.
 TServerInfo ReadServerInfo(const QString& dir);
+// The server's administrator (the system user who made it) through its
+// socket, without a database: to set up and inspect.
+TConnectParams ServerAdmin(const TServerInfo& server);
 // Runs a script of scripts/ and returns its exit code; its output goes to
 // the test's.
 int RunScript(const QString& script, const QStringList& arguments);
@@ -94,6 +97,11 @@ TServerInfo TestServer();
 
 // Whether the server has the referee plugin's function quorvine_password_ok.
 bool RefereeOnServer(TTestDatabase& db);
+// quorvine_password_ok(stored, password) called directly on link, as any
+// account may: "1", "0" or "NULL". The plugin answers NULL at once while
+// other calls (of other tests' databases too) hold every one of its slots,
+// so a NULL is asked again, 0.05 s apart, until 30 s have passed.
+std::string PasswordCheck(TSqlLink& link, const std::string& stored, const std::string& password);
 // Lets the secure database db check the passwords of its accounts of the
 // open days, as on a server with the referee plugin: the row db-setup.sh
 // writes there. On a server without the plugin, a stored function of the

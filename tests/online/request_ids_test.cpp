@@ -478,6 +478,8 @@ TEST_F(RepeatedCalls, EveryAnswerHasNamedColumns) {
       {true, "CALL q_register('alice','x'," + wrong + ",'CZE-1'," + id() + ")", entered},
       {true, "CALL q_upgrade_login('alice','pw','x'," + wrong + ",'CZE-1'," + id() + ")", entered},
       {true, "CALL q_notices(0)", chat},
+      {true, "CALL q_variable('Rezim')", {"Hodnota"}},
+      {false, "CALL q_variable('Rozhodci')", {"Hodnota"}},
       {false, "CALL q_logout(" + wrong + ",1," + id() + ")", counted},
       {false, "CALL q_last_seen(" + a + ")", {"Pocet", "Platna"}},
       {false, "CALL q_back_online(" + a + "," + id() + ")", counted},

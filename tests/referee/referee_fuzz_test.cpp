@@ -1,6 +1,7 @@
 // The referee's entry points fed random and mutated inputs: random bytes,
 // games cut short, grown past their bounds, with bytes changed or tokens
-// repeated, huge numbers, and stored hashes asking for huge costs. Every
+// repeated, huge numbers, and stored hashes asking for huge costs or for
+// costs about the ceiling of a check, from many threads at once. Every
 // answer must keep the functions' promises, and nothing may crash (the
 // sanitizer build runs this too). A fixed number of inputs here; set
 // QUORVINE_FUZZ_SECONDS to run for that long instead and print the rate.
@@ -9,11 +10,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "referee/password_work.h"
 #include "rules/online_game.h"
 #include "rules/online_move.h"
 #include "rules/password_limits.h"
@@ -166,35 +169,94 @@ TEST(RefereeFuzz, PlayAndOutcomeKeepTheirPromisesOnAnyBytes) {
   });
 }
 
+// Limits about the ceiling of a check: memory about the ceiling's, or about
+// its work for some number of passes.
+std::string LimitsNearTheCeiling(TInputMaker& maker) {
+  const int passes = maker.Number(static_cast<int>(LeastPasswordPasses), static_cast<int>(MostPasswordPasses));
+  const unsigned long long edge =
+      maker.Number(0, 1) ? MostCheckedPasswordMemoryKiB : MostCheckedPasswordWork / static_cast<unsigned>(passes);
+  const long long memory = static_cast<long long>(edge) + maker.Number(-8, 16);
+  return "$argon2id$v=19$m=" + std::to_string(memory) + ",t=" + std::to_string(passes) + ",p=1$";
+}
+
+struct THostileHash {
+  std::string Text;
+  bool Whole = false;  // limits of the form, salt and hash intact
+};
+
+// One stored hash of the fuzz: the real hash of "pw" at the lowest cost
+// changed in one of many ways.
+THostileHash HostileHash(TInputMaker& maker, const std::string& stored, const std::string& limits) {
+  const std::string rest = stored.substr(limits.size());
+  switch (maker.Number(0, 3)) {
+    case 0:  // limits far out of bounds, the rest intact
+      return {"$argon2id$v=19$m=" + std::to_string(maker.Number(0, 1 << 30)) + maker.Bytes(maker.Number(0, 12)) +
+              ",t=" + std::to_string(maker.Number(11, 1 << 30)) + stored.substr(limits.find(",p="))};
+    case 1:  // bytes changed before the salt, where the costs stand
+      return {maker.Mutated(limits) + rest};
+    case 2:  // limits within the bounds about the ceiling, the rest intact
+      return {LimitsNearTheCeiling(maker) + rest, true};
+    default:
+      return {maker.Bytes(maker.Number(0, 200))};
+  }
+}
+
+// The promises of one answer to a hostile hash: out of the bounds, above the
+// ceiling or no hash at all, NULL, without hashing; 0 or 1 otherwise, or
+// NULL for a malformed hash; a whole hash within the ceiling is checked,
+// but where threads check at once (not alone) it may find every slot taken.
+::testing::AssertionResult KeptPromises(const THostileHash& hash, const TUdfValue& answer, bool alone) {
+  const std::optional<TPasswordParams> params = ReadPasswordParams(hash.Text);
+  const bool checkable = params && WithinCheckCeiling(*params);
+  if (!checkable && answer) return ::testing::AssertionFailure() << "checked " << hash.Text;
+  if (answer && *answer != "0" && *answer != "1") return ::testing::AssertionFailure() << "answered " << *answer;
+  if (alone && checkable && hash.Whole && !answer)
+    return ::testing::AssertionFailure() << "a whole hash within the ceiling went unchecked: " << hash.Text;
+  return ::testing::AssertionSuccess();
+}
+
 TEST(RefereeFuzz, PasswordCheckRefusesHostileHashes) {
   ASSERT_GE(sodium_init(), 0);
   char stored[crypto_pwhash_STRBYTES] = {};
   ASSERT_EQ(crypto_pwhash_str(stored, "pw", 2, LeastPasswordPasses, LeastPasswordMemoryKiB * 1024), 0);
+  const std::string hash = stored;
+  const std::string limits = hash.substr(0, hash.find("p=1$") + 4);
   TUdfCall ok(TRefereeFunction::PasswordOk);
   TInputMaker maker(7);
-  const std::string limits = std::string(stored).substr(0, std::string(stored).find(",p="));
   RunBudget(TFuzzBudget::FromEnvironment(100), "quorvine_password_ok", [&] {
-    std::string hash = stored;
-    switch (maker.Number(0, 2)) {
-      case 0:  // limits far out of bounds, the rest intact
-        hash = "$argon2id$v=19$m=" + std::to_string(maker.Number(0, 1 << 30)) + maker.Bytes(maker.Number(0, 12)) +
-               ",t=" + std::to_string(maker.Number(11, 1 << 30)) + hash.substr(limits.size());
-        break;
-      case 1:  // bytes changed before the salt, where the costs stand
-        hash = maker.Mutated(limits) + hash.substr(limits.size());
-        break;
-      default:
-        hash = maker.Bytes(maker.Number(0, 200));
-        break;
-    }
-    const TUdfValue answer = ok.Call({hash, maker.Number(0, 1) ? "pw" : maker.Bytes(maker.Number(0, 40))});
-    // Out of bounds, or not a hash at all: no hashing, NULL. A cost within
-    // the bounds that a mutation left well-formed may be checked.
-    if (!ReadPasswordParams(hash)) {
-      ASSERT_FALSE(answer) << hash;
-    }
-    ASSERT_TRUE(!answer || *answer == "0" || *answer == "1");
+    const THostileHash hostile = HostileHash(maker, hash, limits);
+    const TUdfValue answer = ok.Call({hostile.Text, maker.Number(0, 1) ? "pw" : maker.Bytes(maker.Number(0, 40))});
+    ASSERT_TRUE(KeptPromises(hostile, answer, true));
   });
+}
+
+// The same from several threads at once, half of the calls with the honest
+// hash, so that the checks contend for the slots: every promise holds, but
+// that a checkable hash may find every slot taken; and every slot comes back.
+TEST(RefereeFuzz, PasswordChecksOnManyThreadsKeepTheirPromises) {
+  ASSERT_GE(sodium_init(), 0);
+  char stored[crypto_pwhash_STRBYTES] = {};
+  ASSERT_EQ(crypto_pwhash_str(stored, "pw", 2, LeastPasswordPasses, LeastPasswordMemoryKiB * 1024), 0);
+  const std::string hash = stored;
+  const std::string limits = hash.substr(0, hash.find("p=1$") + 4);
+  const TFuzzBudget budget = TFuzzBudget::FromEnvironment(40);
+  std::vector<std::function<void()>> threads;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    threads.emplace_back([&, seed] {
+      TUdfCall ok(TRefereeFunction::PasswordOk);
+      TInputMaker maker(seed);
+      RunBudget(budget, "quorvine_password_ok on one of 4 threads", [&] {
+        const THostileHash hostile = maker.Number(0, 1) ? THostileHash{hash, true} : HostileHash(maker, hash, limits);
+        const TUdfValue answer = ok.Call({hostile.Text, "pw"});
+        EXPECT_TRUE(KeptPromises(hostile, answer, false));
+        if (hostile.Text == hash) {
+          EXPECT_NE(answer, "0");
+        }
+      });
+    });
+  }
+  test::RunAtOnce(threads);
+  EXPECT_EQ(PasswordCheckSlots().Taken(), 0u);
 }
 
 }  // namespace

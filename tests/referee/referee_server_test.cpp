@@ -1,7 +1,8 @@
 // The referee on a real server: the run's server loads the build's plugin
 // and the set-up registers it, so the game's own account gets its answers,
-// also on many connections at once; a server without the plugin is set up
-// all the same and says that the players judge.
+// also on many connections at once (a password check perhaps only when
+// asked again); a server without the plugin is set up all the same and
+// says that the players judge.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -13,6 +14,9 @@
 #include "online/gateway_file.h"
 #include "online/password_cost.h"
 #include "online/password_hash.h"
+#include "online/password_key.h"
+#include "online/request_id.h"
+#include "online/secure_statements.h"
 #include "tests/online/private_server.h"
 #include "tests/referee/udf_call.h"
 
@@ -44,9 +48,9 @@ bool AskAll(TSqlLink& link, const std::string& stored, int rounds) {
         {before, last, game, game});
     right = right && r.Rows.size() == 1 && r.Rows[0] == std::vector<std::string>{game, "-", "", "-"};
   }
-  const TSqlResult ok =
-      link.Execute("SELECT quorvine_password_ok(?, 'secret'), quorvine_password_ok(?, 'other')", {stored, stored});
-  return right && ok.Rows.size() == 1 && ok.Rows[0] == std::vector<std::string>{"1", "0"};
+  // The plugin checks only a few passwords at once in the whole server and
+  // refuses (NULL) the calls beyond those: a refusal is asked again.
+  return right && PasswordCheck(link, stored, "secret") == "1" && PasswordCheck(link, stored, "other") == "0";
 }
 
 class RefereeOnServer : public ::testing::Test {
@@ -108,6 +112,29 @@ TEST_F(RefereeWithoutPlugin, SetUpSucceedsAndThePlayersJudge) {
       MakeDatabase(Folder.FilePath(QStringLiteral("Gateway.dat")), QStringLiteral("secure"));
   EXPECT_EQ(db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'"), "hraci");
   EXPECT_EQ(db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rezim'"), "secure");
+}
+
+// The row says "server" on a server without the function (a plugin folder
+// that lost it): a first login of an account of the open days, through the
+// game's account, is refused as "cannot tell", not failed, counts nothing
+// and keeps the old hash.
+TEST_F(RefereeWithoutPlugin, AFirstLoginWithoutTheFunctionIsRefused) {
+  const std::unique_ptr<TTestDatabase> db =
+      MakeDatabase(Folder.FilePath(QStringLiteral("Gateway.dat")), QStringLiteral("secure"));
+  db->Run("INSERT INTO Players VALUES ('olga',?,'offline','CZE-1',CURRENT_TIMESTAMP,0,0,0,0,0)",
+          {HashPassword("olga-pw")});
+  db->Run("REPLACE INTO Promenne VALUES ('Rozhodci', 'server')");
+  TSqlLink link;
+  link.Params = GameAccount(Folder, Server.Address().toStdString());
+  ASSERT_EQ(link.Execute(sql::secure::PasswordParams, {"olga"}).Rows.at(0).at(0), "");
+  const std::string params = NewPasswordParams();
+  TSqlResult answer;
+  ASSERT_NO_THROW(answer = link.Execute(
+                      sql::secure::UpgradeLogin,
+                      {"olga", "olga-pw", params, DerivePasswordKey(params, "olga-pw"), "CZE-1", NewRequestId()}));
+  EXPECT_EQ(answer.Rows.at(0).at(0), "");
+  EXPECT_EQ(db->Count("SELECT COUNT(*) FROM Pokusy"), 0);
+  EXPECT_EQ(db->Count("SELECT COUNT(*) FROM StaraHesla"), 1);
 }
 
 }  // namespace

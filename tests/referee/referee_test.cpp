@@ -12,6 +12,7 @@
 #include "engine/perft.h"
 #include "rules/online_game.h"
 #include "rules/online_move.h"
+#include "referee/password_work.h"
 #include "rules/password_limits.h"
 #include "tests/referee/udf_call.h"
 
@@ -223,13 +224,17 @@ TEST(RefereePreparation, WrongArgumentCountsAreRefused) {
   EXPECT_STRNE(outcome.Message(), "");
 }
 
-// A hash as the program makes one, at the lowest cost it accepts.
-std::string HashAtLowestCost(const std::string& password) {
+// A hash of password made with the limits given.
+std::string HashWithCost(const std::string& password, unsigned long long memoryKiB, unsigned long long passes) {
   char hash[crypto_pwhash_STRBYTES] = {};
   EXPECT_EQ(sodium_init() >= 0, true);
-  EXPECT_EQ(
-      crypto_pwhash_str(hash, password.data(), password.size(), LeastPasswordPasses, LeastPasswordMemoryKiB * 1024), 0);
+  EXPECT_EQ(crypto_pwhash_str(hash, password.data(), password.size(), passes, memoryKiB * 1024), 0);
   return hash;
+}
+
+// A hash as the program makes one, at the lowest cost it accepts.
+std::string HashAtLowestCost(const std::string& password) {
+  return HashWithCost(password, LeastPasswordMemoryKiB, LeastPasswordPasses);
 }
 
 // The stored hash with the first `from` replaced by `to`.
@@ -266,6 +271,53 @@ TEST(RefereePassword, ChecksTheHashWithinTheBounds) {
   };
   for (const TUdfValue& text : malformed) EXPECT_FALSE(ok.Call({text, "secret"})) << text.value_or("NULL");
   EXPECT_FALSE(ok.Call({stored, std::nullopt}));
+}
+
+// The ceiling of a check's cost, at it, just over it and far over it. A
+// hash under or at the ceiling is checked; one over it is refused (NULL)
+// without hashing: the hashes just over it are real ones of the password,
+// which a check would find right, and the one far over it would take
+// seconds and 256 MiB.
+TEST(RefereePassword, ChecksNoHashAboveTheCeiling) {
+  struct TCost {
+    const char* What;
+    unsigned long long MemoryKiB, Passes;
+    bool Checked;
+  };
+  const std::vector<TCost> costs = {
+      {"the lowest cost", LeastPasswordMemoryKiB, LeastPasswordPasses, true},
+      {"the open form's hashes (libsodium's interactive cost)", crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024,
+       crypto_pwhash_OPSLIMIT_INTERACTIVE, true},
+      {"at the ceiling", 65536, 2, true},
+      {"the ceiling's work in half the memory", 32768, 4, true},
+      {"the ceiling's work at the least memory", 19456, 6, true},
+      {"1 KiB over the memory", 65537, 2, false},
+      {"a pass over the work", 65536, 3, false},
+      {"1 KiB over the work", 32769, 4, false},
+      {"a pass over the work at the least memory", 19456, 7, false},
+      {"the most a new account's key may cost", MostPasswordMemoryKiB, MostPasswordPasses, false},
+  };
+  TUdfCall ok(TRefereeFunction::PasswordOk);
+  const std::string cheap = HashAtLowestCost("secret");
+  const std::string cheapLimits = cheap.substr(0, cheap.find("p=1$") + 4);
+  for (const TCost& cost : costs) {
+    const TPasswordParams params{cost.MemoryKiB, cost.Passes, 0};
+    EXPECT_EQ(WithinCheckCeiling(params), cost.Checked) << cost.What;
+    const std::string limits =
+        "$argon2id$v=19$m=" + std::to_string(cost.MemoryKiB) + ",t=" + std::to_string(cost.Passes) + ",p=1$";
+    // Far over the ceiling the hash is the cheap one's with these limits.
+    const std::string stored = cost.MemoryKiB * cost.Passes <= 2 * MostCheckedPasswordWork
+                                   ? HashWithCost("secret", cost.MemoryKiB, cost.Passes)
+                                   : limits + cheap.substr(cheapLimits.size());
+    ASSERT_TRUE(stored.starts_with(limits)) << stored;
+    if (cost.Checked) {
+      EXPECT_EQ(ok.Call({stored, "secret"}), "1") << cost.What;
+      EXPECT_EQ(ok.Call({stored, "secrets"}), "0") << cost.What;
+    } else {
+      EXPECT_EQ(ok.Call({stored, "secret"}), std::nullopt) << cost.What;
+      EXPECT_EQ(ok.Call({stored, "secrets"}), std::nullopt) << cost.What;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include "engine/fen.h"
 #include "referee/referee_functions.h"
 
@@ -96,6 +103,31 @@ TUdfValue TUdfCall::Call(const std::vector<TUdfValue>& arguments) {
   EXPECT_EQ(error, 0);
   if (isNull) return std::nullopt;
   return std::string(answer, length);
+}
+
+void RunAtOnce(const std::vector<std::function<void()>>& calls) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t running = calls.size();
+  std::atomic<bool> go = false;
+  std::vector<std::thread> threads;
+  for (const auto& call : calls) {
+    threads.emplace_back([&, call] {
+      while (!go) std::this_thread::yield();
+      call();
+      const std::lock_guard lock(mutex);
+      if (--running == 0) finished.notify_all();
+    });
+  }
+  go = true;
+  std::unique_lock lock(mutex);
+  if (!finished.wait_for(lock, RunDeadline, [&] { return running == 0; })) {
+    std::fprintf(stderr, "%zu of %zu threads still ran after %lld s: a call blocked\n", running, calls.size(),
+                 static_cast<long long>(RunDeadline.count()));
+    std::abort();
+  }
+  lock.unlock();
+  for (std::thread& thread : threads) thread.join();
 }
 
 std::string OnlineText(const std::string& coordinates) {

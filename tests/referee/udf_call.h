@@ -6,6 +6,8 @@
 
 #include <mysql.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,15 @@ class TUdfCall {
   char Result[256] = {};
   bool Ready = false;
 };
+
+// What RunAtOnce waits at most: far beyond what the tests' calls need (no
+// call waits for another), so reaching it means one blocked.
+inline constexpr std::chrono::seconds RunDeadline{60};
+
+// Runs each call on a thread of its own, all let go at once, and waits for
+// them until RunDeadline. A thread that has not returned by then cannot be
+// stopped, so the run ends the test program with the reason.
+void RunAtOnce(const std::vector<std::function<void()>>& calls);
 
 // The online move text of a coordinate move ("e2e4" -> "5236").
 std::string OnlineText(const std::string& coordinates);

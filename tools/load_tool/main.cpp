@@ -94,7 +94,8 @@ std::optional<double> CpuSeconds(const std::vector<int>& pids) {
 
 bool SecureServer(TSqlLink& link, const TLoadOptions& options) {
   if (!options.Mode.empty()) return options.Mode == sql::secure::SecureMode;
-  return FirstValue(link, sql::secure::ServerMode) == sql::secure::SecureMode;
+  // A secure server offers the procedure of its variables; an open one has none.
+  return FirstValue(link, sql::secure::VariableOffered) != "0";
 }
 
 // The server's root on the database of params, through the local socket.
