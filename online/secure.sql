@@ -15,7 +15,8 @@
 -- name, its password (the session key) and the role. The program then
 -- connects as that account. So no player sees, kills or starves another
 -- player's connection: MariaDB shows and lets one end only the threads of
--- one's own account. Logout and housekeeping drop the account.
+-- one's own account. Logout and housekeeping drop the account and end its
+-- connections.
 --
 -- Who a caller is: the session whose account the caller is connected as and
 -- whose key it passes (the server keeps only the key's SHA-256, Relace).
@@ -90,6 +91,29 @@ CREATE TABLE IF NOT EXISTS Konta (
   Hostitel VARCHAR(255) NOT NULL,             -- the host it may connect from
   Vznik TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (Konto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- Dropped session accounts whose connections may not all have ended (see
+-- q_close_accounts and q_end_connections): the server shows a thread as its
+-- account only between calls (within a procedure it shows as the owner), so
+-- an account stays here until a look finds no thread of it and none of the
+-- threads that may be its own.
+CREATE TABLE IF NOT EXISTS Odpojene (
+  Konto VARCHAR(32) NOT NULL,
+  Pohledy TINYINT NOT NULL DEFAULT 0,         -- looks for its threads: 0 none yet, 1 the first, 2 a later one
+  Videno TINYINT NOT NULL DEFAULT 0,          -- the latest look saw a thread of it (and ended it)
+  PRIMARY KEY (Konto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- The threads that may be a dropped account's: those within a procedure at
+-- the first look for the account's threads, for as long as every later look
+-- finds them within one still.
+CREATE TABLE IF NOT EXISTS OdpojeneVlakna (
+  Konto VARCHAR(32) NOT NULL,
+  Vlakno BIGINT UNSIGNED NOT NULL,            -- the thread's id (CONNECTION_ID())
+  Trva TINYINT NOT NULL DEFAULT 0,            -- within a procedure at the latest look
+  PRIMARY KEY (Konto, Vlakno),
+  KEY ThreadsById (Vlakno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- The password of an account, as the server can check it without knowing it.
@@ -386,9 +410,14 @@ BEGIN
   SET @q_statement = NULL, @q_account = NULL;
 END//
 
--- Drops the database accounts whose sessions have ended (at most 1000 a
--- call; each drop commits by itself). A dropped account's open connection
--- stays, but no procedure acts for it any more.
+-- Ends the database accounts whose sessions have ended (at most 1000 a
+-- call): each is dropped (which commits by itself), so that it lets no new
+-- connection in, and moves from Konta to Odpojene in one transaction, so
+-- that a crash between the steps leaves a row for the next call. Then every
+-- connection of a dropped account that the server shows as that account's
+-- is ended. The caller's own connection is within this call and shows as
+-- the owner's: it still gets its answer (a logout's), and the next look of
+-- the housekeeping (q_end_connections), or the next call of this, ends it.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_close_accounts()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -405,12 +434,106 @@ BEGIN
     PREPARE drop_account FROM @q_statement;
     EXECUTE drop_account;
     DEALLOCATE PREPARE drop_account;
+    START TRANSACTION;
+    INSERT IGNORE INTO Odpojene (Konto) VALUES (account);
     DELETE FROM Konta WHERE Konto = account;
     COMMIT;
     SET n = n + 1;
   END LOOP;
   COMMIT;
   SET @q_statement = NULL;
+  CALL q_end_seen_connections();
+END//
+
+-- Ends one connection by its id; one that has ended meanwhile is no error.
+-- (The owner may end any connection of the server: only the two procedures
+-- below call this, with threads the server showed as those of this
+-- database's dropped session accounts.)
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_connection(IN thread BIGINT UNSIGNED)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE CONTINUE HANDLER FOR 1094 BEGIN END;
+  EXECUTE IMMEDIATE CONCAT('KILL CONNECTION ', thread);
+END//
+
+-- Ends every connection that the server shows now as a dropped account's
+-- (those between two calls, or in a statement of their own).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_seen_connections()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE thread BIGINT UNSIGNED;
+  DECLARE threads CURSOR FOR
+    SELECT ID FROM information_schema.PROCESSLIST WHERE USER IN (SELECT Konto FROM Odpojene);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  IF EXISTS (SELECT 1 FROM Odpojene) THEN
+    OPEN threads;
+    ending: LOOP
+      FETCH threads INTO thread;
+      IF done THEN LEAVE ending; END IF;
+      CALL q_end_connection(thread);
+    END LOOP;
+    CLOSE threads;
+  END IF;
+END//
+
+-- One look for the threads of the dropped accounts (by the housekeeping):
+-- ends those it sees, and forgets an account once nothing of it can be
+-- left. A thread of a dropped account shows either as that account (between
+-- calls: it is ended) or, within a call, as the owner (for a moment at the
+-- call's start and end with the database it had before, so the database is
+-- not asked). Since a dropped account lets no connection in, every thread
+-- of it that can remain was within a procedure at the account's first look,
+-- and has been at every look since that did not see it as the account's:
+-- the account is forgotten when a look sees no thread of it and none of
+-- those threads within a procedure still (each has ended its call, and was
+-- then seen and ended, or is another account's, or gone). So a thread that
+-- calls on and on is ended at the first look that finds it between two
+-- calls. Only this database's accounts are looked for, and only their
+-- threads ended.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_connections()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE thread BIGINT UNSIGNED;
+  DECLARE account VARCHAR(255);
+  DECLARE owner VARCHAR(255) DEFAULT SUBSTRING_INDEX(CURRENT_USER(), '@', 1);
+  DECLARE accounts INT DEFAULT 0;
+  -- One snapshot of the server's threads (a cursor's rows are read at its
+  -- opening): each thread is seen once, as an account's or within a call.
+  DECLARE threads CURSOR FOR
+    SELECT ID, USER FROM information_schema.PROCESSLIST
+      WHERE ID <> CONNECTION_ID()
+        AND (USER IN (SELECT Konto FROM Odpojene WHERE Pohledy > 0) OR USER = owner);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  COMMIT;
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  START TRANSACTION;
+  -- The accounts of this look, locked: a second look at the same time waits.
+  -- Accounts dropped after this are left to the next look.
+  SELECT COUNT(*) INTO accounts FROM Odpojene FOR UPDATE;
+  IF accounts > 0 THEN
+    UPDATE Odpojene SET Pohledy = LEAST(Pohledy + 1, 2), Videno = 0;
+    UPDATE OdpojeneVlakna SET Trva = 0;
+    OPEN threads;
+    looking: LOOP
+      FETCH threads INTO thread, account;
+      IF done THEN LEAVE looking; END IF;
+      IF account = owner THEN
+        UPDATE OdpojeneVlakna SET Trva = 1 WHERE Vlakno = thread;
+        INSERT IGNORE INTO OdpojeneVlakna (Konto, Vlakno, Trva) SELECT Konto, thread, 1 FROM Odpojene WHERE Pohledy = 1;
+      ELSE
+        CALL q_end_connection(thread);
+        UPDATE Odpojene SET Videno = 1 WHERE Konto = account;
+      END IF;
+    END LOOP;
+    CLOSE threads;
+    DELETE FROM OdpojeneVlakna WHERE Trva = 0;
+    DELETE o FROM Odpojene o
+      WHERE o.Pohledy > 0 AND o.Videno = 0 AND NOT EXISTS (SELECT 1 FROM OdpojeneVlakna v WHERE v.Konto = o.Konto);
+  END IF;
+  COMMIT;
 END//
 
 -- An account of the open form (Heslo holds "$argon2id$...$salt$hash") keeps
@@ -1911,6 +2034,7 @@ BEGIN
   DELETE FROM Registrace WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 1 HOUR;
   CALL q_forget_names();
   CALL q_close_accounts();
+  CALL q_end_connections();
 END//
 
 CREATE OR REPLACE DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event

@@ -148,8 +148,9 @@ void TSecureProtocol::AdoptSession(const TSession& session) {
 
 TSqlStatus TSecureProtocol::LastSeen() {
   const TSqlResult result = Channel.Run(secure::LastSeen, {Key});
-  // The session's account refused, or the server answered that the key
-  // names no session any more (the connection outlived it).
+  // The server ended the connection with the session and refuses its
+  // account, or answered that the key names no session any more (on a
+  // connection it has not ended yet).
   if (result.ErrorCode == SqlSessionEnded) Ended = true;
   if (result.Ran() && result.Has(secure::SessionValidColumn) && result.Value(0, secure::SessionValidColumn) == "0")
     Ended = true;

@@ -177,15 +177,17 @@ SQL
 
 # The owner of the procedures, and the definer of the housekeeping events:
 # nobody logs in with either. The owner makes and drops the sessions'
-# accounts and hands them the players' role, and puts the game's account's
-# password back (it reads the accounts' authentication to tell when); the
-# keeper may only run this database's events and call its housekeeping.
+# accounts, hands them the players' role, ends the connections of the
+# accounts it drops (PROCESS to see other accounts' threads, CONNECTION
+# ADMIN to end them) and puts the game's account's password back (it reads
+# the accounts' authentication to tell when); the keeper may only run this
+# database's events and call its housekeeping.
 secure_accounts() {
   cat <<SQL
 CREATE USER IF NOT EXISTS 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 ALTER USER 'quorvine_owner'@'localhost' ACCOUNT LOCK;
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$database\`.* TO 'quorvine_owner'@'localhost';
-GRANT CREATE USER ON *.* TO 'quorvine_owner'@'localhost';
+GRANT CREATE USER, PROCESS, CONNECTION ADMIN ON *.* TO 'quorvine_owner'@'localhost';
 GRANT SELECT ON mysql.global_priv TO 'quorvine_owner'@'localhost';
 CREATE ROLE IF NOT EXISTS '$role';
 GRANT '$role' TO 'quorvine_owner'@'localhost' WITH ADMIN OPTION;

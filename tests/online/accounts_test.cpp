@@ -2,6 +2,7 @@
 #include <sodium.h>
 
 #include <QCheckBox>
+#include <chrono>
 
 #include "online/password_hash.h"
 #include "online/password_key.h"
@@ -13,6 +14,7 @@
 #include "kit/panel.h"
 #include "shell/ui_text_slots.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace quorvine::testing {
 namespace {
@@ -196,9 +198,10 @@ TEST_F(AccountsTest, HousekeepingRules) {
   EXPECT_EQ(Db->Value("SELECT GROUP_CONCAT(JmenoHry ORDER BY JmenoHry) FROM Hry"), "fresh,moved");
 }
 
-// A session the server's housekeeping ended (its connection may live on)
-// is found at the next refresh or at the next action the server refuses:
-// the player is told once and is back at the login, name filled in.
+// A session the server's housekeeping ended, with its connection, is found
+// at the next refresh or at the next action: the connection is gone and the
+// session's account refused, so the player is told once and is back at the
+// login, name filled in.
 TEST_F(AccountsTest, ASessionTheServerEndedIsToldAndTheLoginShownAgain) {
   if (!Link->Secure()) GTEST_SKIP() << "an open server keeps no sessions";
   const std::pair<const char*, std::function<void()>> triggers[] = {
@@ -211,8 +214,12 @@ TEST_F(AccountsTest, ASessionTheServerEndedIsToldAndTheLoginShownAgain) {
   };
   for (const auto& [name, trigger] : triggers) {
     ASSERT_TRUE(LoginWithoutTimers(*Form, QString::fromLatin1(name)));
+    const std::string account = Db->Value("SELECT Konto FROM Relace WHERE Jmeno=?", {std::string(name)});
     Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno=?", {std::string(name)});
     RunHousekeeping();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER=?", {account}) == 0; },
+        std::chrono::seconds(20), "the end of the session's connection"));
     Dialogs.Messages.clear();
     trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u) << name;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "online/password_hash.h"
 #include "online/password_key.h"
@@ -21,7 +22,20 @@
 namespace quorvine::testing {
 namespace {
 
-class HostileTest : public SecurePlayersTest {};
+class HostileTest : public SecurePlayersTest {
+ protected:
+  // The connections the server holds of these database accounts, as root
+  // sees them.
+  long long ConnectionsOf(const std::vector<std::string>& accounts) {
+    std::string names;
+    for (const std::string& account : accounts) names += (names.empty() ? "" : ",") + account;
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE FIND_IN_SET(USER, ?)", {names});
+  }
+  // Whether the key still names a session of the caller's, as the program asks.
+  static bool Valid(TPlayer& player) {
+    return player.Call(sql::secure::LastSeen, {player.Key}).Value(0, sql::secure::SessionValidColumn) == "1";
+  }
+};
 
 struct TAttempt {
   const char* What;
@@ -72,6 +86,10 @@ TEST_F(HostileTest, TheTablesAndTheInnerProceduresAreOutOfReach) {
       {"the game's account put back by hand", "CALL q_keep_gateway()", {}},
       {"another account's password", "SET PASSWORD FOR '" + Params.User + "'@'localhost' = PASSWORD('x')", {}},
       {"the game's account's rights", "ALTER USER CURRENT_USER() WITH MAX_USER_CONNECTIONS 1", {}},
+      {"read the dropped accounts", "SELECT * FROM Odpojene", {}},
+      {"end connections by hand", "CALL q_end_connections()", {}},
+      {"end the seen connections by hand", "CALL q_end_seen_connections()", {}},
+      {"end any connection by its id", "CALL q_end_connection(CONNECTION_ID())", {}},
   };
   const std::string before = Snapshot();
   for (TSqlLink* link : {&Gateway, Mallory.Link.get()}) {
@@ -670,6 +688,8 @@ TEST_F(HostileTest, WhereAnswersReachOnlyTheAsker) {
 TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(Db->Value("SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA=DATABASE()"),
             "quorvine_keeper@localhost");
+  // Both connections her session's account may hold are open.
+  const auto aliceSecond = Alice.Connect();
   // Alice's program was killed 11 minutes ago, and her game's last move was
   // before that (together: the event never finds her gone from a game that
   // is still young); the event runs every second here.
@@ -688,12 +708,133 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(exists(Alice), 0);
   EXPECT_EQ(exists(Bob), 1);
   EXPECT_EQ(exists(Mallory), 1);
+  // Her connections end with her session; the others' stay.
+  ASSERT_TRUE(KeepHouseUntil([&] { return ConnectionsOf({Alice.Account.User}) == 0; }));
+  EXPECT_THROW(Alice.Call(sql::secure::Ladder), TSqlError);
+  EXPECT_THROW(aliceSecond->Execute(sql::secure::Ladder), TSqlError);
+  EXPECT_EQ(ConnectionsOf({Bob.Account.User, Mallory.Account.User}), 2);
   // Bob's program finds his game gone and his opponent offline.
   EXPECT_TRUE(Bob.Call(sql::secure::GamePlayers, {"g1"}).Rows.empty());
   EXPECT_EQ(Bob.Call(sql::secure::PlayerState, {"alice"}).Rows.at(0).at(0), "offline");
   // The dead session is refused; the password works again.
   EXPECT_THROW(Alice.Connect(), TSqlError);
   EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+}
+
+// Whoever holds Gateway.dat logs in, opens both connections of the
+// session's account and logs out, again and again. Each session's
+// connections end with it (the one that logged out once it has its
+// answer), so they never pile up until the server has none left for
+// anybody: the next login works, and the other players' connections stay.
+TEST_F(HostileTest, ConnectionsEndWithTheirSessionsLogout) {
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  const std::string key = KeyOf(Gateway, "mallory", "mallory-pw");
+  std::vector<std::string> accounts;
+  std::vector<std::unique_ptr<TSqlLink>> held;  // this side never closes them
+  for (int cycle = 0; cycle < 30; ++cycle) {
+    TPlayer session = Connected(Gateway, Gateway.Execute(sql::secure::Login, {"mallory", key, "CZE-1", Id()}));
+    ASSERT_FALSE(session.Key.empty()) << cycle;
+    accounts.push_back(session.Account.User);
+    held.push_back(session.Connect());
+    // The logout's answer reaches the connection that asked for it.
+    ASSERT_EQ(Done(session.Call(sql::secure::Logout, {session.Key, One, Id()})), 1) << cycle;
+    held.push_back(std::move(session.Link));
+  }
+  // (Nothing of them is kept once they are gone.)
+  ASSERT_TRUE(
+      KeepHouseUntil([&] { return ConnectionsOf(accounts) == 0 && Db->Count("SELECT COUNT(*) FROM Odpojene") == 0; }));
+  for (const auto& link : held) EXPECT_THROW(link->Execute(sql::secure::Ladder), TSqlError);
+  TPlayer honest = LogIn(Gateway, "mallory", "mallory-pw");
+  ASSERT_FALSE(honest.Key.empty());
+  EXPECT_TRUE(Valid(honest));
+  EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here", Id()})), 1);
+  EXPECT_TRUE(Valid(Bob));
+}
+
+// A connection in the middle of a call when its session ends shows as the
+// procedures' owner, not as its account, until the call is over: it ends
+// then, however long the call took and however many looks of the
+// housekeeping found nothing of its account meanwhile.
+TEST_F(HostileTest, AConnectionWithinACallEndsWhenTheCallIsOver) {
+  const auto busy = Mallory.Connect();
+  const std::string busyId = busy->Execute("SELECT CONNECTION_ID()").Rows.at(0).at(0);
+  const std::string account = Mallory.Account.User;
+  // Root holds Promenne, which the ladder reads and neither a logout nor the
+  // housekeeping does: the ladder's call waits within its procedure.
+  TSqlLink holder;
+  holder.Params = Db->Admin.Params;
+  holder.Connect();
+  holder.Execute("LOCK TABLES Promenne WRITE");
+  TSqlResult ladder;
+  std::thread call([&] {
+    try {
+      ladder = busy->Execute(sql::secure::Ladder);
+    } catch (const TSqlError&) {
+    }
+  });
+  // However the test ends, the table is let go and the call waited for.
+  struct TRelease {
+    TSqlLink& Holder;
+    std::thread& Call;
+    ~TRelease() {
+      try {
+        Holder.Execute("UNLOCK TABLES");
+      } catch (const TSqlError&) {
+      }
+      if (Call.joinable()) Call.join();
+    }
+  } release{holder, call};
+  const auto thread = [&](const std::string& user) {
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=? AND USER=?", {busyId, user});
+  };
+  EXPECT_TRUE(WaitUntil([&] { return thread("quorvine_owner") == 1; }, std::chrono::seconds(20), "the ladder's wait"));
+  EXPECT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  // Looks have passed that saw no thread as the account's.
+  const std::string unseen = "SELECT COUNT(*) FROM Odpojene WHERE Konto=? AND Pohledy=2 AND Videno=0";
+  EXPECT_TRUE(KeepHouseUntil([&] { return Db->Count(unseen, {account}) == 1; }));
+  EXPECT_EQ(ConnectionsOf({account}), 0);
+  EXPECT_EQ(thread("quorvine_owner"), 1);
+  holder.Execute("UNLOCK TABLES");
+  call.join();
+  EXPECT_FALSE(ladder.Rows.empty());  // the call itself went on to its answer
+  EXPECT_TRUE(KeepHouseUntil([&] {
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=?", {busyId}) == 0 &&
+           Db->Count("SELECT COUNT(*) FROM Odpojene") == 0;
+  }));
+  EXPECT_THROW(busy->Execute(sql::secure::Ladder), TSqlError);
+}
+
+// A login or a registration sent again with its request id while the
+// session it made is there (its answer was lost, says whoever holds both)
+// ends that session: its connections end with it at once, and the new
+// session's stay.
+TEST_F(HostileTest, ASessionReplacedByItsLoginLosesItsConnections) {
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  const std::string params = NewPasswordParams();
+  const struct {
+    const char* What;
+    const char* Sql;
+    TSqlParams Params;
+  } entries[] = {
+      {"a login", sql::secure::Login, {"mallory", KeyOf(Gateway, "mallory", "mallory-pw"), "CZE-1", Id()}},
+      {"a registration", sql::secure::Register, {"eve", params, DerivePasswordKey(params, "eve-pw"), "CZE-1", Id()}},
+  };
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.What);
+    TPlayer first = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params));
+    ASSERT_FALSE(first.Key.empty());
+    const auto second = first.Connect();
+    TPlayer replacing = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params));
+    ASSERT_FALSE(replacing.Key.empty());
+    ASSERT_NE(replacing.Account.User, first.Account.User);
+    // (At once, by the call that replaced it: the housekeeping's event keeps its 30 s.)
+    ASSERT_TRUE(WaitUntil([&] { return ConnectionsOf({first.Account.User}) == 0; }, std::chrono::seconds(20),
+                          "the end of the first session's connections"));
+    EXPECT_THROW(first.Call(sql::secure::Ladder), TSqlError);
+    EXPECT_THROW(second->Execute(sql::secure::Ladder), TSqlError);
+    EXPECT_TRUE(Valid(replacing));
+    EXPECT_EQ(ConnectionsOf({replacing.Account.User}), 1);
+  }
 }
 
 // A player whose program died in the middle of a game (not seen for 10

@@ -36,6 +36,9 @@ TSqlParams With(TSqlParams params, const std::string& id) {
 // nothing visible, root changes the row between the two, so that a second
 // run would show by undoing that.
 TEST_F(RepeatedCalls, EachWritingCallTakesEffectOnceAndAnswersAlike) {
+  // A logout's own connection lasts until the housekeeping's next look ends
+  // it: the event holds still while the logout is sent twice over it.
+  ASSERT_TRUE(HoldHousekeeping());
   struct TRepeat {
     const char* What;
     TPlayer* Caller;
@@ -263,7 +266,8 @@ TEST_F(RepeatedCalls, ALoginRepeatedAfterItsAnswerWasLostGetsAFreshSession) {
   EXPECT_NE(AccountOf(again), AccountOf(lost));
   TPlayer fresh = Connected(*elsewhere, again);
   EXPECT_EQ(Done(fresh.Call(sql::secure::SetRoom, {fresh.Key, "ENG-1", Id()})), 1);
-  EXPECT_EQ(Done(unheld.Link->Execute(sql::secure::SetRoom, {unheld.Key, "CZE-2", Id()})), 0);
+  // The session nobody held ended with its connection.
+  EXPECT_THROW(unheld.Link->Execute(sql::secure::SetRoom, {unheld.Key, "CZE-2", Id()}), TSqlError);
   EXPECT_FALSE(AccountExists(AccountOf(lost)));
   EXPECT_TRUE(AccountExists(AccountOf(again)));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='mallory'"), 1);

@@ -122,8 +122,21 @@ std::unique_ptr<TSqlLink> SecurePlayersTest::FromAnotherHost() {
 }
 
 ::testing::AssertionResult SecurePlayersTest::KeepHouseUntil(const std::function<bool()>& done) {
-  Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND");
+  Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event ON SCHEDULE EVERY 1 SECOND ENABLE");
   return WaitUntil(done, std::chrono::seconds(30), "the housekeeping event's work", std::chrono::milliseconds(200));
+}
+
+::testing::AssertionResult SecurePlayersTest::HoldHousekeeping() {
+  Db->Run("ALTER DEFINER='quorvine_keeper'@'localhost' EVENT q_housekeeping_event DISABLE");
+  // A run shows as its definer, or as the procedures' owner within them;
+  // between two calls of the test nothing else of this database is at work.
+  return WaitUntil(
+      [&] {
+        return Db->Count(
+                   "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
+                   "USER IN ('quorvine_keeper', 'quorvine_owner')") == 0;
+      },
+      std::chrono::seconds(30), "the end of the housekeeping's run");
 }
 
 void SecurePlayersTest::Referee(bool server) {

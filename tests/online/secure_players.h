@@ -68,6 +68,10 @@ class SecurePlayersTest : public ::testing::Test {
   // Lets the server's housekeeping event run every second (as its definer)
   // until done() holds; a failure when 30 s have passed first.
   [[nodiscard]] ::testing::AssertionResult KeepHouseUntil(const std::function<bool()>& done);
+  // Stops the server's housekeeping event for the rest of the test (until
+  // KeepHouseUntil) and waits until no run of it is still at work; a
+  // failure when 30 s have passed first.
+  [[nodiscard]] ::testing::AssertionResult HoldHousekeeping();
 
   // The referee of the database (the row "Rozhodci", set as root): the
   // server's rules functions, or the players' word.
