@@ -126,6 +126,8 @@ struct TSession {
   std::string Key;
   std::string Account = {};
   std::string Role = {};
+  // The password of Account (AccountPassword of the player's key).
+  std::string AccountPassword = {};
 };
 
 // Names as the server compares them: trailing spaces count for nothing.

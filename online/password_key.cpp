@@ -2,9 +2,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "online/password_cost.h"
 #include "online/sodium_start.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::size_t KeyBytes = 32;
 constexpr const char* ParamsStart = "$argon2id$v=19$m=";
+constexpr std::string_view AccountSuffix = "konto";
 
 }  // namespace
 
@@ -55,6 +58,25 @@ std::string DerivePasswordKey(const std::string& params, const std::string& pass
   std::array<char, KeyBytes * 2 + 1> hex{};
   sodium_bin2hex(hex.data(), hex.size(), key.data(), key.size());
   sodium_memzero(key.data(), key.size());
+  return hex.data();
+}
+
+std::string AccountPassword(const std::string& key) {
+  StartSodium();
+  std::array<unsigned char, KeyBytes + AccountSuffix.size()> input{};
+  std::size_t length = 0;
+  if (key.size() != KeyBytes * 2 ||
+      sodium_hex2bin(input.data(), KeyBytes, key.data(), key.size(), nullptr, &length, nullptr) != 0 ||
+      length != KeyBytes) {
+    return {};
+  }
+  std::copy(AccountSuffix.begin(), AccountSuffix.end(), input.begin() + KeyBytes);
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), input.data(), input.size());
+  sodium_memzero(input.data(), input.size());
+  std::array<char, crypto_hash_sha256_BYTES * 2 + 1> hex{};
+  sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
+  sodium_memzero(digest.data(), digest.size());
   return hex.data();
 }
 

@@ -22,4 +22,10 @@ std::string NewPasswordParams();
 // LowestPasswordCost (19 MiB, 2 passes), above 256 MiB or 10 passes.
 std::string DerivePasswordKey(const std::string& params, const std::string& password);
 
+// The password of the player's own database account on a secure server,
+// as 64 lowercase hex digits: the SHA-256 of the key's bytes followed by
+// "konto", as the server computes it during a login; "" for a key that is
+// not 64 hex digits.
+std::string AccountPassword(const std::string& key);
+
 }  // namespace quorvine

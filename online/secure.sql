@@ -8,15 +8,18 @@
 --
 -- Two kinds of caller. The game's account of Gateway.dat, which every player
 -- holds, may only ask for an account's password parameters, log in,
--- register and read the notices. Logging in (or registering) makes a
--- database account of the session's own ("q" and 24 hex digits, from the
--- caller's host only, at most two connections, with the role
--- "<database>_player" that may call the player's procedures) and answers its
--- name, its password (the session key) and the role. The program then
--- connects as that account. So no player sees, kills or starves another
--- player's connection: MariaDB shows and lets one end only the threads of
--- one's own account. Logout and housekeeping drop the account and end its
--- connections.
+-- register and read the notices. Each player has a database account of
+-- their own ("q" and 24 hex digits, for each host they log in from, at most
+-- three connections, with the role "<database>_player" that may call the
+-- player's procedures), made at their first login from that host and kept:
+-- so logging in changes no account of the server. Its password is derived
+-- from the player's key (q_account_secret), which the program and the server
+-- both know after a login and nobody else; a login answers the account's
+-- name, a new session key and the role, and the program connects as that
+-- account. So no player sees, kills or starves another player's connection:
+-- MariaDB shows and lets one end only the threads of one's own account. The
+-- connections that acted for a session end with it (Spojeni): at logout, by
+-- the housekeeping, and when a new login of the player replaces it.
 --
 -- Who a caller is: the session whose account the caller is connected as and
 -- whose key it passes (the server keeps only the key's SHA-256, Relace).
@@ -84,14 +87,36 @@ CREATE TABLE IF NOT EXISTS Vyrizene (
   KEY RequestsByAge (Cas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
--- Every session account made and not yet dropped: a crash between ending a
--- session and dropping its account leaves a row here for housekeeping.
+-- Each player's own database account, one row for each host the player has
+-- logged in from (the account's name is the same for all of them).
+CREATE TABLE IF NOT EXISTS Ucty (
+  Jmeno VARCHAR(20) NOT NULL,
+  Hostitel VARCHAR(255) NOT NULL,             -- the host it may connect from
+  Konto VARCHAR(32) NOT NULL,                 -- its user name
+  PRIMARY KEY (Jmeno, Hostitel),
+  KEY AccountsByName (Konto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- The connections that have acted for a session (a call with its key), by
+-- thread id: they end with the session. Rows of connections that are gone
+-- go at the next housekeeping.
+CREATE TABLE IF NOT EXISTS Spojeni (
+  Vlakno BIGINT UNSIGNED NOT NULL,            -- CONNECTION_ID() of the connection
+  Jmeno VARCHAR(20) NOT NULL,                 -- the player whose session it acted for
+  PRIMARY KEY (Vlakno),
+  KEY ConnectionsOfPlayer (Jmeno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- Database accounts to be dropped: the players' own accounts of deleted
+-- players, and the sessions' own accounts of before the players' ones. A
+-- row goes once its account is dropped (q_close_accounts).
 CREATE TABLE IF NOT EXISTS Konta (
   Konto VARCHAR(32) NOT NULL,
   Hostitel VARCHAR(255) NOT NULL,             -- the host it may connect from
   Vznik TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (Konto)
+  PRIMARY KEY (Konto, Hostitel)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+ALTER TABLE Konta DROP PRIMARY KEY, ADD PRIMARY KEY (Konto, Hostitel);
 
 -- Dropped session accounts whose connections may not all have ended (see
 -- q_close_accounts and q_end_connections): the server shows a thread as its
@@ -272,14 +297,19 @@ BEGIN
 END//
 
 -- The player whose session this is: the key's and the caller's account's;
--- NULL for a wrong, old or missing key or another account.
+-- NULL for a wrong, old or missing key or another account. Notes the
+-- caller's connection as one of the session's (Spojeni).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_player(k LONGTEXT) RETURNS VARCHAR(20)
-  READS SQL DATA SQL SECURITY DEFINER
+  MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20) DEFAULT NULL;
   DECLARE digest BINARY(32) DEFAULT q_key_digest(k);
   IF digest IS NULL THEN RETURN NULL; END IF;
   SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = q_caller_account();
+  -- The connection now acts for the session, and ends with it.
+  IF who IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Spojeni WHERE Vlakno = CONNECTION_ID()) THEN
+    INSERT IGNORE INTO Spojeni (Vlakno, Jmeno) VALUES (CONNECTION_ID(), who);
+  END IF;
   RETURN who;
 END//
 
@@ -363,54 +393,144 @@ BEGIN
 END//
 
 -- A new session for the player (within the caller's transaction): its key,
--- kept by the server as a digest only, the name of its database account,
--- and the digest of the request id of the login that makes it. A session of
--- the player before it ends, and the answers it kept go.
+-- kept by the server as a digest only, the player's own database account
+-- for the caller's host (named now if the player has none yet; made, or put
+-- right, after the commit by q_keep_account), and the digest of the request
+-- id of the login that makes it. A session of the player before it ends,
+-- and the answers it kept go.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_new_session(IN who VARCHAR(20),
     IN host VARCHAR(255), IN request BINARY(16), OUT k CHAR(64), OUT account VARCHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   SET k = LOWER(HEX(RANDOM_BYTES(32)));
-  SET account = CONCAT('q', LOWER(HEX(RANDOM_BYTES(12))));
+  SET account = (SELECT MIN(Konto) FROM Ucty WHERE Jmeno = who);
+  IF account IS NULL THEN SET account = CONCAT('q', LOWER(HEX(RANDOM_BYTES(12)))); END IF;
+  INSERT IGNORE INTO Ucty (Jmeno, Hostitel, Konto) VALUES (who, host, account);
   DELETE v FROM Vyrizene v JOIN Relace r ON r.Konto = v.Konto WHERE r.Jmeno = who;
   REPLACE INTO Relace (Jmeno, Otisk, Konto, Pozadavek)
     VALUES (who, UNHEX(SHA2(UNHEX(k), 256)), account, UNHEX(SHA2(request, 256)));
-  INSERT INTO Konta (Konto, Hostitel) VALUES (account, host);
 END//
 
--- The database account of a new session (after its transaction committed:
--- these statements commit by themselves). Should they fail, the session ends
--- and the player is offline again, as before the login.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_open_account(IN who VARCHAR(20),
-    IN account VARCHAR(32), IN host VARCHAR(255), IN secret CHAR(64))
+-- The password of a player's own database account: derived from the key
+-- the player's program derives from the password, so that the program and
+-- the server (during a login, which carries the key) know it, and the
+-- server keeps nothing of it but MariaDB's own hash.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_account_secret(passkey CHAR(64)) RETURNS CHAR(64)
+  DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN LOWER(SHA2(CONCAT(UNHEX(passkey), 'konto'), 256));
+END//
+
+-- After a login's commit (these statements commit by themselves): the
+-- player's own account for the host as it must be, made when the server
+-- has none, and its password and encryption put right when they differ
+-- (the key changed with the password, or its holder changed them). A login
+-- of a player whose account is as it was changes no account. Should this
+-- fail, the session ends and the player is offline again, as before the
+-- login.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_keep_account(IN who VARCHAR(20),
+    IN account VARCHAR(32), IN host VARCHAR(255), IN passkey CHAR(64))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE wanted VARCHAR(64) DEFAULT PASSWORD(q_account_secret(passkey));
+  -- A login over an encrypted connection makes an account that must be too.
+  DECLARE encrypted TINYINT DEFAULT COALESCE((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS
+                                              WHERE VARIABLE_NAME = 'Ssl_cipher'), '') <> '';
+  DECLARE priv LONGTEXT DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     ROLLBACK;
     DELETE FROM Relace WHERE Jmeno = who AND Konto = account;
     UPDATE Players SET Stav = 'offline' WHERE Jmeno = who;
     COMMIT;
-    CALL q_close_accounts();
+    SET @q_statement = NULL, @q_account = NULL;
     RESIGNAL;
   END;
-  SET @q_account = CONCAT('''', account, '''@''', host, '''');
-  -- A login over an encrypted connection makes an account that must be too.
-  SET @q_statement = CONCAT('CREATE USER ', @q_account, ' IDENTIFIED BY ''', secret, '''',
-                            IF(COALESCE((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS
-                                         WHERE VARIABLE_NAME = 'Ssl_cipher'), '') <> '', ' REQUIRE SSL', ''),
-                            ' WITH MAX_USER_CONNECTIONS 2');
-  PREPARE make_account FROM @q_statement;
-  EXECUTE make_account;
-  DEALLOCATE PREPARE make_account;
-  SET @q_statement = CONCAT('GRANT `', DATABASE(), '_player` TO ', @q_account);
-  PREPARE make_account FROM @q_statement;
-  EXECUTE make_account;
-  DEALLOCATE PREPARE make_account;
+  -- (Qualified: a variable would take the place of a column of its name.)
+  SET priv = (SELECT g.Priv FROM mysql.global_priv g WHERE g.User = account AND g.Host = host);
+  SET @q_account = CONCAT(QUOTE(account), '@', QUOTE(host));
+  IF priv IS NULL THEN
+    SET @q_statement = CONCAT('CREATE USER IF NOT EXISTS ', @q_account, ' IDENTIFIED BY PASSWORD ', QUOTE(wanted),
+                              IF(encrypted, ' REQUIRE SSL', ''), ' WITH MAX_USER_CONNECTIONS 3');
+    EXECUTE IMMEDIATE @q_statement;
+    SET @q_statement = CONCAT('GRANT `', DATABASE(), '_player` TO ', @q_account);
+    EXECUTE IMMEDIATE @q_statement;
+  ELSEIF NOT (JSON_VALUE(priv, '$.plugin') <=> 'mysql_native_password'
+              AND JSON_VALUE(priv, '$.authentication_string') <=> wanted
+              AND (COALESCE(JSON_VALUE(priv, '$.ssl_type'), 0) <> 0) = encrypted) THEN
+    SET @q_statement = CONCAT('ALTER USER ', @q_account, ' IDENTIFIED BY PASSWORD ', QUOTE(wanted),
+                              IF(encrypted, ' REQUIRE SSL', ' REQUIRE NONE'));
+    EXECUTE IMMEDIATE @q_statement;
+  END IF;
   SET @q_statement = NULL, @q_account = NULL;
 END//
 
--- Ends the database accounts whose sessions have ended (at most 1000 a
+-- Ends the connections that acted for the player's sessions, but for the
+-- caller's own (a logout's: it gets its answer; the housekeeping ends it
+-- should it stay). Run after the commit of a login, which replaces any
+-- session before it (its connections acted for that one: the new session
+-- has none yet), and of a logout.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_session_connections(IN who VARCHAR(20))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE thread BIGINT UNSIGNED;
+  DECLARE threads CURSOR FOR SELECT Vlakno FROM Spojeni WHERE Jmeno = who AND Vlakno <> CONNECTION_ID();
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  COMMIT;
+  OPEN threads;
+  ending: LOOP
+    FETCH threads INTO thread;
+    IF done THEN LEAVE ending; END IF;
+    CALL q_end_connection(thread);
+    DELETE FROM Spojeni WHERE Vlakno = thread;
+    COMMIT;
+  END LOOP;
+  CLOSE threads;
+END//
+
+-- The housekeeping's look at the players' connections: ends each that
+-- acted for a session that has ended, and each that the server shows
+-- between calls as a player's own account without having acted for its
+-- live session: at once when the player has no session, after a minute idle
+-- otherwise (a program's connection acts for its session within seconds of
+-- connecting: its refresh). Forgets the rows of connections that are gone.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_player_connections()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done TINYINT DEFAULT 0;
+  DECLARE thread BIGINT UNSIGNED;
+  DECLARE ended CURSOR FOR
+    SELECT s.Vlakno FROM Spojeni s WHERE NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Jmeno = s.Jmeno);
+  DECLARE strays CURSOR FOR
+    SELECT p.ID FROM information_schema.PROCESSLIST p
+      WHERE p.COMMAND = 'Sleep' AND p.USER IN (SELECT Konto FROM Ucty)
+        AND NOT EXISTS (SELECT 1 FROM Spojeni s WHERE s.Vlakno = p.ID)
+        AND (p.TIME >= 60 OR NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Konto = p.USER));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  COMMIT;
+  OPEN ended;
+  ending: LOOP
+    FETCH ended INTO thread;
+    IF done THEN LEAVE ending; END IF;
+    CALL q_end_connection(thread);
+    DELETE FROM Spojeni WHERE Vlakno = thread;
+    COMMIT;
+  END LOOP;
+  CLOSE ended;
+  SET done = 0;
+  OPEN strays;
+  ending_strays: LOOP
+    FETCH strays INTO thread;
+    IF done THEN LEAVE ending_strays; END IF;
+    CALL q_end_connection(thread);
+  END LOOP;
+  CLOSE strays;
+  DELETE s FROM Spojeni s WHERE s.Vlakno NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
+  COMMIT;
+END//
+
+-- Drops the database accounts of Konta that nobody uses (at most 1000 a
 -- call): each is dropped (which commits by itself), so that it lets no new
 -- connection in, and moves from Konta to Odpojene in one transaction, so
 -- that a crash between the steps leaves a row for the next call. Then every
@@ -428,7 +548,8 @@ BEGIN
   closing: LOOP
     SET account = NULL;
     SELECT k.Konto, k.Hostitel INTO account, host FROM Konta k
-      WHERE NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Konto = k.Konto) LIMIT 1;
+      WHERE NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Konto = k.Konto)
+        AND NOT EXISTS (SELECT 1 FROM Ucty u WHERE u.Konto = k.Konto AND u.Hostitel = k.Hostitel) LIMIT 1;
     IF account IS NULL OR n >= 1000 THEN LEAVE closing; END IF;
     SET @q_statement = CONCAT('DROP USER IF EXISTS ''', account, '''@''', host, '''');
     PREPARE drop_account FROM @q_statement;
@@ -436,7 +557,7 @@ BEGIN
     DEALLOCATE PREPARE drop_account;
     START TRANSACTION;
     INSERT IGNORE INTO Odpojene (Konto) VALUES (account);
-    DELETE FROM Konta WHERE Konto = account;
+    DELETE FROM Konta WHERE Konto = account AND Hostitel = host;
     COMMIT;
     SET n = n + 1;
   END LOOP;
@@ -774,7 +895,7 @@ END//
 --
 -- A player who is online already gets in only with the request id of the
 -- login that made their session: that is its repeat, whose first answer was
--- lost, so nobody holds that session's key. It ends (its account is dropped
+-- lost, so nobody holds that session's key. It ends (its connections end
 -- after the commit) and a fresh session takes its place, remembering the
 -- same id in case this answer is lost too. Nothing is counted: the player's
 -- row, games and room stay as they are.
@@ -831,8 +952,10 @@ BEGIN
     CALL q_enter(who, passkey, room, request, host, answer, account, again);
   END IF;
   CALL q_end();
-  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
-  IF again THEN CALL q_close_accounts(); END IF;
+  IF answer <> '' THEN
+    CALL q_end_session_connections(who);
+    CALL q_keep_account(who, account, host, passkey);
+  END IF;
   SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
@@ -882,8 +1005,10 @@ BEGIN
     END IF;
   END work;
   CALL q_end();
-  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
-  IF again THEN CALL q_close_accounts(); END IF;
+  IF answer <> '' THEN
+    CALL q_end_session_connections(who);
+    CALL q_keep_account(who, account, host, passkey);
+  END IF;
   SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
@@ -1018,15 +1143,18 @@ BEGIN
     CALL q_upgrade(who, password, params, passkey, room, request, host, answer, account, again);
   END IF;
   CALL q_end();
-  IF answer <> '' THEN CALL q_open_account(who, account, host, answer); END IF;
-  IF again THEN CALL q_close_accounts(); END IF;
+  IF answer <> '' THEN
+    CALL q_end_session_connections(who);
+    CALL q_keep_account(who, account, host, passkey);
+  END IF;
   SELECT answer AS Klic, account AS Konto, IF(answer = '', '', CONCAT(DATABASE(), '_player')) AS Role;
 END//
 
 -- Logs out: the player's row goes offline, their games go, each running one
 -- not yet counted counts as a loss with the colour the player had in it
 -- (once: the games' facts are locked, and counted only while uncounted), the
--- session ends and its account is dropped.
+-- session ends and so do its connections (but for the caller's, which the
+-- program closes and the housekeeping ends should it stay).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_logout(IN k LONGTEXT, IN white BIGINT,
     IN id LONGTEXT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -1078,7 +1206,7 @@ BEGIN
   END work;
   IF claimed THEN CALL q_remember(request, answer); END IF;
   CALL q_end();
-  IF claimed AND answer = 1 THEN CALL q_close_accounts(); END IF;
+  IF claimed AND answer = 1 THEN CALL q_end_session_connections(who); END IF;
   SELECT answer AS Pocet;
 END//
 
@@ -2027,12 +2155,17 @@ BEGIN
   DELETE h FROM Hesla h LEFT JOIN Players p ON p.Jmeno = h.Jmeno WHERE p.Jmeno IS NULL;
   DELETE r, v FROM Relace r LEFT JOIN Players p ON p.Jmeno = r.Jmeno LEFT JOIN Vyrizene v ON v.Konto = r.Konto
     WHERE p.Jmeno IS NULL;
+  -- The accounts of deleted players are dropped (q_close_accounts).
+  INSERT IGNORE INTO Konta (Konto, Hostitel)
+    SELECT u.Konto, u.Hostitel FROM Ucty u LEFT JOIN Players p ON p.Jmeno = u.Jmeno WHERE p.Jmeno IS NULL;
+  DELETE u FROM Ucty u LEFT JOIN Players p ON p.Jmeno = u.Jmeno WHERE p.Jmeno IS NULL;
   -- A repeat comes within minutes of its first try, while the program
   -- reconnects; older answers are of no use.
   DELETE FROM Vyrizene WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 30 MINUTE;
   DELETE FROM Pokusy WHERE PosledniChyba < CURRENT_TIMESTAMP - INTERVAL 1 DAY;
   DELETE FROM Registrace WHERE Cas < CURRENT_TIMESTAMP - INTERVAL 1 HOUR;
   CALL q_forget_names();
+  CALL q_end_player_connections();
   CALL q_close_accounts();
   CALL q_end_connections();
 END//
@@ -2102,8 +2235,9 @@ BEGIN
   -- Games of the open form: the creator's colour is known while no move is made.
   INSERT IGNORE INTO Partie (JmenoHry, ABily)
     SELECT JmenoHry, IF(Tah = 'ZACATEK', ANaTahu, NULL) FROM Hry;
-  -- Sessions of before the sessions' own accounts end: those players log in again.
-  DELETE FROM Relace WHERE Konto = '';
+  -- Sessions of before the players' own accounts end (their accounts are
+  -- dropped by the housekeeping): those players log in again.
+  DELETE FROM Relace WHERE Konto NOT IN (SELECT Konto FROM Ucty);
   -- Nobody holds a session key yet: everybody logs in again.
   UPDATE Players SET Stav = 'offline' WHERE Stav <> 'offline' AND Jmeno NOT IN (SELECT Jmeno FROM Relace);
 END//

@@ -80,12 +80,17 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   if (!known && !newAccount) return TOutcome::Refused;
   if (known && found.Rows[0][0].empty()) return FirstSecureLogin(name, password, room);
   const std::string params = known ? found.Rows[0][0] : NewPasswordParams();
+  // No connection waits idle through the key's derivation, where another
+  // holder of the game's account could see and end it: the login's call
+  // goes on a connection made for it.
+  Channel.Release();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer =
       known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
+  const TOutcome outcome = Enter(name, answer, key);
   Forget(key);
-  return Enter(name, answer);
+  return outcome;
 }
 
 // The account dates from the server's open days: the server's referee
@@ -99,21 +104,26 @@ TOutcome TSecureProtocol::FirstSecureLogin(const std::string& name, const std::s
   if (!referee.Answered()) return StatusOutcome(referee.Status);
   if (referee.Value != secure::RefereeOnServer) return TOutcome::NoReferee;
   const std::string params = NewPasswordParams();
+  Channel.Release();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer = Write(secure::UpgradeLogin, {name, password, params, key, room});
+  const TOutcome outcome = Enter(name, answer, key);
   Forget(key);
-  return Enter(name, answer);
+  return outcome;
 }
 
-// The session of a login's answer: its key, account and role.
-TOutcome TSecureProtocol::Enter(const std::string& name, TSqlResult& answer) {
+// The session of a login's answer: its key, the player's own account and
+// its role; the account's password comes from the player's key.
+TOutcome TSecureProtocol::Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey) {
   if (!answer.Ran()) return StatusOutcome(answer.Status);
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return TOutcome::Refused;
   Forget(Key);
   Key = answer.Rows[0][0];
   Name = name;
-  Channel.UseSessionAccount(answer.Rows[0][1], Key, answer.Rows[0][2]);
+  std::string accountPassword = AccountPassword(playerKey);
+  Channel.UseSessionAccount(answer.Rows[0][1], accountPassword, answer.Rows[0][2]);
+  Forget(accountPassword);
   Forget(answer.Rows[0][0]);
   return TOutcome::Done;
 }
@@ -143,7 +153,7 @@ void TSecureProtocol::AdoptSession(const TSession& session) {
   Forget(Key);
   Key = session.Key;
   Name = session.Name;
-  Channel.UseSessionAccount(session.Account, Key, session.Role);
+  Channel.UseSessionAccount(session.Account, session.AccountPassword, session.Role);
 }
 
 TSqlStatus TSecureProtocol::LastSeen() {

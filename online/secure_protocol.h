@@ -59,7 +59,7 @@ class TSecureProtocol : public TOnlineProtocol {
   // The first login of an account of the server's open days.
   TOutcome FirstSecureLogin(const std::string& name, const std::string& password, const std::string& room);
   // Takes the session a login's or a registration's answer gives.
-  TOutcome Enter(const std::string& name, TSqlResult& answer);
+  TOutcome Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey);
   // What a writing call's count answer means.
   static TOutcome OutcomeOf(const TSqlResult& result);
   TReply<TChatPage> PageFrom(const TSqlResult& page);

@@ -33,11 +33,17 @@ class TSqlChannel {
   // Runs work as one transaction, with the same statuses: Lost means that
   // nobody knows whether it committed.
   virtual TSqlResult RunTogether(const TSqlWork& work) = 0;
-  // The account the next statements connect with: a session's own account
-  // (its password is the session key) with its role, and back to the
-  // game's account of Gateway.dat.
-  virtual void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) = 0;
+  // The account the next statements connect with: the player's own account
+  // (with the password derived from the player's key) with its role, and
+  // back to the game's account of Gateway.dat.
+  virtual void UseSessionAccount(const std::string& account, const std::string& password,
+                                 const std::string& role) = 0;
   virtual void UseGatewayAccount() = 0;
+  // Ends the connection now; the next statement makes it again (on the
+  // same account). For a long step between two statements, during which
+  // an idle connection of the game's account would be there for any other
+  // holder of it to see and end.
+  virtual void Release() = 0;
   // Whether a secret may go as it is: the connection is encrypted, or
   // reaches only this machine (online/private_connection.h).
   virtual bool Private() const = 0;

@@ -101,8 +101,9 @@ class TForm2 : public QDialog, public TSqlChannel {
   TSqlResult Run(const std::string& sql, const TSqlParams& params = {}) override;
   // The same for statements that run together as one transaction.
   TSqlResult RunTogether(const TSqlWork& work) override;
-  void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) override;
+  void UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) override;
   void UseGatewayAccount() override;
+  void Release() override;
   bool Private() const override;
 
   // --- the server's mode and its protocol (tform2.cpp) ------------------------

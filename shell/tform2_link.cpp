@@ -83,13 +83,15 @@ TSqlResult TForm2::RunWaiting(const std::function<TSqlResult()>& call) {
   return result;
 }
 
-void TForm2::UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) {
+void TForm2::UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) {
   if (!GatewayAccount) GatewayAccount = Link.Params;
   Link.Disconnect();
   Link.Params.User = account;
-  Link.Params.Password = key;
+  Link.Params.Password = password;
   Link.Params.Role = role;
 }
+
+void TForm2::Release() { Link.Disconnect(); }
 
 void TForm2::UseGatewayAccount() {
   if (!GatewayAccount) return;

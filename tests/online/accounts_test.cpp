@@ -268,7 +268,7 @@ TEST_F(AccountsTest, AnAdoptedSessionActsForItsPlayerUntilItsLogout) {
     const TSqlResult login = game.Execute(sql::secure::Login, {std::string("fay"), key, "CZE-1", NewRequestId()});
     ASSERT_EQ(login.Rows.size(), 1u);
     ASSERT_GE(login.Rows[0].size(), 3u);
-    session = {"fay", login.Rows[0][0], login.Rows[0][1], login.Rows[0][2]};
+    session = {"fay", login.Rows[0][0], login.Rows[0][1], login.Rows[0][2], AccountPassword(key)};
   } else {
     Db->Run(R"(UPDATE Players SET Stav="online" WHERE Jmeno="fay")");
   }

@@ -24,12 +24,17 @@ namespace {
 
 class HostileTest : public SecurePlayersTest {
  protected:
-  // The connections the server holds of these database accounts, as root
-  // sees them.
-  long long ConnectionsOf(const std::vector<std::string>& accounts) {
-    std::string names;
-    for (const std::string& account : accounts) names += (names.empty() ? "" : ",") + account;
-    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE FIND_IN_SET(USER, ?)", {names});
+  // The server's id of the link's connection.
+  static std::string ThreadOf(TSqlLink& link) { return link.Execute("SELECT CONNECTION_ID()").Rows.at(0).at(0); }
+  // How many of these connections the server still holds, as root sees it.
+  long long Held(const std::vector<std::string>& threads) {
+    std::string ids;
+    for (const std::string& thread : threads) ids += (ids.empty() ? "" : ",") + thread;
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE FIND_IN_SET(ID, ?)", {ids});
+  }
+  // The connection acts for the player's session, as the program's first refresh does.
+  static void Acts(TSqlLink& link, const TPlayer& player) {
+    ASSERT_EQ(link.Execute(sql::secure::LastSeen, {player.Key}).Value(0, sql::secure::SessionValidColumn), "1");
   }
   // Whether the key still names a session of the caller's, as the program asks.
   static bool Valid(TPlayer& player) {
@@ -174,8 +179,8 @@ TEST_F(HostileTest, EveryProcedureActsOnlyForTheHolderOfTheKey) {
   };
   for (const TAttempt& attempt : attempts) refused(*Mallory.Link, attempt);
   for (const TAttempt& attempt : atTheGateway) refused(Gateway, attempt);
-  // The old session's account is gone with its session.
-  EXPECT_THROW(old.Connect(), TSqlError);
+  // The old session's connection ended with it.
+  EXPECT_THROW(old.Call(sql::secure::LastSeen, {old.Key}), TSqlError);
   // Alice's failed login counts as one wrong password: that row alone may change.
   Db->Run("DELETE FROM Pokusy");
   EXPECT_EQ(Snapshot(), before);
@@ -589,8 +594,9 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   auto bobAgain = Bob.Connect();
   EXPECT_EQ(Done(bobAgain->Execute(sql::secure::SetRoom, {Bob.Key, "Elsewhere", Id()})), 1);
   EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "still here", Id()})), 1);
-  // A session's account holds at most two connections.
+  // A player's own account holds at most three connections.
   auto second = Mallory.Connect();
+  auto third = Mallory.Connect();
   EXPECT_THROW(Mallory.Connect(), TSqlError);
 }
 
@@ -599,7 +605,8 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
 // account's would refuse every copy of the program. The server's event,
 // under its own definer, puts the account's authentication as db-setup.sh
 // made it back within half a minute, and the honest logins go on. A
-// session's account that changes its own refuses only its own key.
+// player's own account whose holder changes its password refuses only that
+// player, until their next login puts it right.
 TEST_F(HostileTest, TheGameAccountsPasswordChangedByAHolderComesBack) {
   ASSERT_EQ(Done(Alice.Call(sql::secure::Logout, {Alice.Key, One, Id()})), 1);
   ASSERT_NO_THROW(Gateway.Execute("SET PASSWORD = PASSWORD('taken over')"));
@@ -623,6 +630,10 @@ TEST_F(HostileTest, TheGameAccountsPasswordChangedByAHolderComesBack) {
   EXPECT_EQ(Done(Alice.Call(sql::secure::PostChat, {Alice.Key, "CZE-1", "", "back", Id()})), 1);
   EXPECT_THROW(Mallory.Connect(), TSqlError);
   EXPECT_EQ(Done(Bob.Call(sql::secure::PostChat, {Bob.Key, "CZE-1", "", "still here", Id()})), 1);
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  Mallory = LogIn(*honest, "mallory", "mallory-pw");
+  ASSERT_FALSE(Mallory.Key.empty());
+  EXPECT_TRUE(Valid(Mallory));
 }
 
 // Registrations are limited per client host and hour, chat lines and
@@ -683,13 +694,16 @@ TEST_F(HostileTest, WhereAnswersReachOnlyTheAsker) {
 }
 
 // The server keeps house through its event, under the event's own definer:
-// a player whose program died is set offline, their session and its account
-// end, their game goes, and their password lets them in again.
+// a player whose program died is set offline, their session and its
+// connections end, their game goes, and their password lets them in again.
 TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
   EXPECT_EQ(Db->Value("SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA=DATABASE()"),
             "quorvine_keeper@localhost");
-  // Both connections her session's account may hold are open.
+  // A second connection of her account acts for her session too.
   const auto aliceSecond = Alice.Connect();
+  ASSERT_NO_FATAL_FAILURE(Acts(*aliceSecond, Alice));
+  const std::vector<std::string> hers = {ThreadOf(*Alice.Link), ThreadOf(*aliceSecond)};
+  const std::vector<std::string> others = {ThreadOf(*Bob.Link), ThreadOf(*Mallory.Link)};
   // Alice's program was killed 11 minutes ago, and her game's last move was
   // before that (together: the event never finds her gone from a game that
   // is still young); the event runs every second here.
@@ -697,52 +711,61 @@ TEST_F(HostileTest, HousekeepingRunsThroughTheEvent) {
     Db->Run("UPDATE Players SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 11 MINUTE WHERE Jmeno='alice'");
     Db->Run("UPDATE Hry SET PoslCas = CURRENT_TIMESTAMP - INTERVAL 12 MINUTE WHERE JmenoHry='g1'");
   });
-  ASSERT_TRUE(KeepHouseUntil([&] { return Db->Count("SELECT COUNT(*) FROM Konta") <= 2; }));
+  // Her connections end with her session; the others' stay.
+  ASSERT_TRUE(KeepHouseUntil([&] { return Held(hers) == 0; }));
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='alice'"), "offline");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='alice'"), 0);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Hry"), 0);
-  // (The event may have run before any reading here: each account is named.)
-  const auto exists = [&](const TPlayer& player) {
-    return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User=?", {player.Account.User});
-  };
-  EXPECT_EQ(exists(Alice), 0);
-  EXPECT_EQ(exists(Bob), 1);
-  EXPECT_EQ(exists(Mallory), 1);
-  // Her connections end with her session; the others' stay.
-  ASSERT_TRUE(KeepHouseUntil([&] { return ConnectionsOf({Alice.Account.User}) == 0; }));
   EXPECT_THROW(Alice.Call(sql::secure::Ladder), TSqlError);
   EXPECT_THROW(aliceSecond->Execute(sql::secure::Ladder), TSqlError);
-  EXPECT_EQ(ConnectionsOf({Bob.Account.User, Mallory.Account.User}), 2);
+  EXPECT_EQ(Held(others), 2);
   // Bob's program finds his game gone and his opponent offline.
   EXPECT_TRUE(Bob.Call(sql::secure::GamePlayers, {"g1"}).Rows.empty());
   EXPECT_EQ(Bob.Call(sql::secure::PlayerState, {"alice"}).Rows.at(0).at(0), "offline");
-  // The dead session is refused; the password works again.
-  EXPECT_THROW(Alice.Connect(), TSqlError);
-  EXPECT_FALSE(LogIn(Gateway, "alice", "alice-pw").Key.empty());
+  // Her account stays for her next session. A connection of it now acts for
+  // nothing: the dead key is refused, and the housekeeping ends it.
+  const auto late = Alice.Connect();
+  EXPECT_EQ(late->Execute(sql::secure::LastSeen, {Alice.Key}).Value(0, sql::secure::SessionValidColumn), "0");
+  const std::string lateThread = ThreadOf(*late);
+  EXPECT_TRUE(KeepHouseUntil([&] { return Held({lateThread}) == 0; }));
+  // The password works again, with the same account.
+  const std::string account = Alice.Account.User;
+  Alice = LogIn(Gateway, "alice", "alice-pw");
+  ASSERT_FALSE(Alice.Key.empty());
+  EXPECT_EQ(Alice.Account.User, account);
+  EXPECT_TRUE(Valid(Alice));
 }
 
-// Whoever holds Gateway.dat logs in, opens both connections of the
-// session's account and logs out, again and again. Each session's
-// connections end with it (the one that logged out once it has its
-// answer), so they never pile up until the server has none left for
-// anybody: the next login works, and the other players' connections stay.
-TEST_F(HostileTest, ConnectionsEndWithTheirSessionsLogout) {
+// Whoever holds Gateway.dat logs in, opens connections of the player's own
+// account and logs out, again and again, never closing one. The connections
+// that acted for a session end with it (at the next login at the latest,
+// and through the housekeeping when there is none), and an account holds
+// at most three at once, so they never pile up until the server has none
+// left for anybody: the next login works, and the other players'
+// connections stay.
+TEST_F(HostileTest, ConnectionsEndWithTheirSessions) {
   ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
   const std::string key = KeyOf(Gateway, "mallory", "mallory-pw");
-  std::vector<std::string> accounts;
+  std::vector<std::string> threads;
   std::vector<std::unique_ptr<TSqlLink>> held;  // this side never closes them
+  long long most = 0;
   for (int cycle = 0; cycle < 30; ++cycle) {
-    TPlayer session = Connected(Gateway, Gateway.Execute(sql::secure::Login, {"mallory", key, "CZE-1", Id()}));
+    TPlayer session = Connected(Gateway, Gateway.Execute(sql::secure::Login, {"mallory", key, "CZE-1", Id()}), key);
     ASSERT_FALSE(session.Key.empty()) << cycle;
-    accounts.push_back(session.Account.User);
     held.push_back(session.Connect());
+    ASSERT_NO_FATAL_FAILURE(Acts(*held.back(), session));
+    threads.push_back(ThreadOf(*held.back()));
+    threads.push_back(ThreadOf(*session.Link));
+    most = std::max(most, Held(threads));
     // The logout's answer reaches the connection that asked for it.
     ASSERT_EQ(Done(session.Call(sql::secure::Logout, {session.Key, One, Id()})), 1) << cycle;
     held.push_back(std::move(session.Link));
   }
-  // (Nothing of them is kept once they are gone.)
-  ASSERT_TRUE(
-      KeepHouseUntil([&] { return ConnectionsOf(accounts) == 0 && Db->Count("SELECT COUNT(*) FROM Odpojene") == 0; }));
+  EXPECT_LE(most, 3);
+  // One more that never acted for anything ends as well.
+  held.push_back(Mallory.Connect());
+  threads.push_back(ThreadOf(*held.back()));
+  ASSERT_TRUE(KeepHouseUntil([&] { return Held(threads) == 0; }));
   for (const auto& link : held) EXPECT_THROW(link->Execute(sql::secure::Ladder), TSqlError);
   TPlayer honest = LogIn(Gateway, "mallory", "mallory-pw");
   ASSERT_FALSE(honest.Key.empty());
@@ -751,89 +774,104 @@ TEST_F(HostileTest, ConnectionsEndWithTheirSessionsLogout) {
   EXPECT_TRUE(Valid(Bob));
 }
 
-// A connection in the middle of a call when its session ends shows as the
-// procedures' owner, not as its account, until the call is over: it ends
-// then, however long the call took and however many looks of the
-// housekeeping found nothing of its account meanwhile.
-TEST_F(HostileTest, AConnectionWithinACallEndsWhenTheCallIsOver) {
-  const auto busy = Mallory.Connect();
-  const std::string busyId = busy->Execute("SELECT CONNECTION_ID()").Rows.at(0).at(0);
-  const std::string account = Mallory.Account.User;
+// A connection in the middle of a call when its session ends: one that has
+// acted for the session ends at once, within its call; one that never did
+// shows as the procedures' owner until its call is over, and ends then,
+// however long the call took.
+TEST_F(HostileTest, AConnectionWithinACallEndsWithItsSession) {
+  const auto acted = Mallory.Connect();
+  ASSERT_NO_FATAL_FAILURE(Acts(*acted, Mallory));
+  const auto unknown = Mallory.Connect();
+  const std::string actedId = ThreadOf(*acted), unknownId = ThreadOf(*unknown);
   // Root holds Promenne, which the ladder reads and neither a logout nor the
-  // housekeeping does: the ladder's call waits within its procedure.
+  // housekeeping does: the ladder's calls wait within their procedure.
   TSqlLink holder;
   holder.Params = Db->Admin.Params;
   holder.Connect();
   holder.Execute("LOCK TABLES Promenne WRITE");
   TSqlResult ladder;
-  std::thread call([&] {
+  std::thread calls[2];
+  calls[0] = std::thread([&] {
     try {
-      ladder = busy->Execute(sql::secure::Ladder);
+      acted->Execute(sql::secure::Ladder);
     } catch (const TSqlError&) {
     }
   });
-  // However the test ends, the table is let go and the call waited for.
+  calls[1] = std::thread([&] {
+    try {
+      ladder = unknown->Execute(sql::secure::Ladder);
+    } catch (const TSqlError&) {
+    }
+  });
+  // However the test ends, the table is let go and the calls waited for.
   struct TRelease {
     TSqlLink& Holder;
-    std::thread& Call;
+    std::thread (&Calls)[2];
     ~TRelease() {
       try {
         Holder.Execute("UNLOCK TABLES");
       } catch (const TSqlError&) {
       }
-      if (Call.joinable()) Call.join();
+      for (std::thread& call : Calls) {
+        if (call.joinable()) call.join();
+      }
     }
-  } release{holder, call};
-  const auto thread = [&](const std::string& user) {
-    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=? AND USER=?", {busyId, user});
+  } release{holder, calls};
+  const auto within = [&](const std::string& thread) {
+    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=? AND USER='quorvine_owner'",
+                     {thread});
   };
-  EXPECT_TRUE(WaitUntil([&] { return thread("quorvine_owner") == 1; }, std::chrono::seconds(20), "the ladder's wait"));
+  EXPECT_TRUE(WaitUntil([&] { return within(actedId) + within(unknownId) == 2; }, std::chrono::seconds(20),
+                        "the ladders' wait"));
   EXPECT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
-  // Looks have passed that saw no thread as the account's.
-  const std::string unseen = "SELECT COUNT(*) FROM Odpojene WHERE Konto=? AND Pohledy=2 AND Videno=0";
-  EXPECT_TRUE(KeepHouseUntil([&] { return Db->Count(unseen, {account}) == 1; }));
-  EXPECT_EQ(ConnectionsOf({account}), 0);
-  EXPECT_EQ(thread("quorvine_owner"), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Held({actedId}) == 0; }, std::chrono::seconds(20), "the end of the one that acted"));
+  // A look for the players' connections passes while the other is within its call.
+  Db->Run("CALL q_end_player_connections()");
+  EXPECT_EQ(within(unknownId), 1);
   holder.Execute("UNLOCK TABLES");
-  call.join();
+  calls[1].join();
   EXPECT_FALSE(ladder.Rows.empty());  // the call itself went on to its answer
-  EXPECT_TRUE(KeepHouseUntil([&] {
-    return Db->Count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=?", {busyId}) == 0 &&
-           Db->Count("SELECT COUNT(*) FROM Odpojene") == 0;
-  }));
-  EXPECT_THROW(busy->Execute(sql::secure::Ladder), TSqlError);
+  EXPECT_TRUE(KeepHouseUntil([&] { return Held({unknownId}) == 0; }));
+  EXPECT_THROW(unknown->Execute(sql::secure::Ladder), TSqlError);
 }
 
 // A login or a registration sent again with its request id while the
 // session it made is there (its answer was lost, says whoever holds both)
-// ends that session: its connections end with it at once, and the new
-// session's stay.
+// ends that session: the connections that acted for it end at once, and the
+// new session's stay.
 TEST_F(HostileTest, ASessionReplacedByItsLoginLosesItsConnections) {
   ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
   const std::string params = NewPasswordParams();
+  const std::string malloryKey = KeyOf(Gateway, "mallory", "mallory-pw");
+  const std::string eveKey = DerivePasswordKey(params, "eve-pw");
   const struct {
     const char* What;
     const char* Sql;
     TSqlParams Params;
+    const std::string& Key;
   } entries[] = {
-      {"a login", sql::secure::Login, {"mallory", KeyOf(Gateway, "mallory", "mallory-pw"), "CZE-1", Id()}},
-      {"a registration", sql::secure::Register, {"eve", params, DerivePasswordKey(params, "eve-pw"), "CZE-1", Id()}},
+      {"a login", sql::secure::Login, {"mallory", malloryKey, "CZE-1", Id()}, malloryKey},
+      {"a registration", sql::secure::Register, {"eve", params, eveKey, "CZE-1", Id()}, eveKey},
   };
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.What);
-    TPlayer first = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params));
+    TPlayer first = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params), entry.Key);
     ASSERT_FALSE(first.Key.empty());
     const auto second = first.Connect();
-    TPlayer replacing = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params));
+    ASSERT_NO_FATAL_FAILURE(Acts(*first.Link, first));
+    ASSERT_NO_FATAL_FAILURE(Acts(*second, first));
+    const std::vector<std::string> firsts = {ThreadOf(*first.Link), ThreadOf(*second)};
+    TPlayer replacing = Connected(Gateway, Gateway.Execute(entry.Sql, entry.Params), entry.Key);
     ASSERT_FALSE(replacing.Key.empty());
-    ASSERT_NE(replacing.Account.User, first.Account.User);
+    ASSERT_NE(replacing.Key, first.Key);
+    EXPECT_EQ(replacing.Account.User, first.Account.User);
     // (At once, by the call that replaced it: the housekeeping's event keeps its 30 s.)
-    ASSERT_TRUE(WaitUntil([&] { return ConnectionsOf({first.Account.User}) == 0; }, std::chrono::seconds(20),
+    ASSERT_TRUE(WaitUntil([&] { return Held(firsts) == 0; }, std::chrono::seconds(20),
                           "the end of the first session's connections"));
     EXPECT_THROW(first.Call(sql::secure::Ladder), TSqlError);
     EXPECT_THROW(second->Execute(sql::secure::Ladder), TSqlError);
     EXPECT_TRUE(Valid(replacing));
-    EXPECT_EQ(ConnectionsOf({replacing.Account.User}), 1);
+    EXPECT_EQ(Held({ThreadOf(*replacing.Link)}), 1);
   }
 }
 
@@ -867,6 +905,7 @@ TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
     std::vector<std::string> gone;
     if (leaving.AliceLeaves) gone.push_back("alice");
     if (leaving.BobLeaves) gone.push_back("bob");
+    const std::string aliceThread = ThreadOf(*Alice.Link), bobThread = ThreadOf(*Bob.Link);
     // All who left go at once: the event, running every second, must never
     // find one of two leavers gone and the other still there.
     Db->Together([&] {
@@ -893,7 +932,8 @@ TEST_F(HostileTest, AGameLeftWithoutALogoutIsLostByThePlayerWhoLeft) {
       EXPECT_TRUE(stayed.Call(sql::secure::GamePlayers, {game}).Rows.empty());
       EXPECT_EQ(stayed.Call(sql::secure::PlayerState, {gone[0]}).Rows.at(0).at(0), "offline");
       EXPECT_EQ(Done(stayed.Call(sql::secure::BackOnline, {stayed.Key, Id()})), 1);
-      EXPECT_THROW(left.Connect(), TSqlError);
+      EXPECT_TRUE(KeepHouseUntil([&] { return Held({leaving.AliceLeaves ? aliceThread : bobThread}) == 0; }));
+      EXPECT_THROW(left.Link->Execute(sql::secure::Ladder), TSqlError);
     }
     if (leaving.AliceLeaves) Alice = LogIn(Gateway, "alice", "alice-pw");
     if (leaving.BobLeaves) Bob = LogIn(Gateway, "bob", "bob-pw");

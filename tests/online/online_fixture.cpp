@@ -165,10 +165,11 @@ bool TTestDatabase::SetUpPrepared(const TServerInfo& server, const QString& gate
 
 TTestDatabase::~TTestDatabase() {
   try {
-    // A secure database's sessions have database accounts of their own, and
-    // its players a role.
+    // A secure database's players have database accounts of their own, and
+    // a role.
     try {
-      for (const auto& row : Admin.Execute("SELECT Konto, Hostitel FROM Konta").Rows) {
+      for (const auto& row :
+           Admin.Execute("SELECT Konto, Hostitel FROM Konta UNION SELECT Konto, Hostitel FROM Ucty").Rows) {
         Admin.Execute("DROP USER IF EXISTS '" + row.at(0) + "'@'" + row.at(1) + "'");
       }
       Admin.Execute("DROP ROLE IF EXISTS `" + Name + "_player`");

@@ -21,8 +21,8 @@ class RepeatedCalls : public SecurePlayersTest {
   }
   static std::string SessionKeyOf(const TSqlResult& login) { return login.Rows.at(0).at(0); }
   static std::string AccountOf(const TSqlResult& login) { return login.Rows.at(0).at(1); }
-  bool AccountExists(const std::string& account) {
-    return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User=?", {account}) == 1;
+  bool AccountExists(const std::string& account, const std::string& host) {
+    return Db->Count("SELECT COUNT(*) FROM mysql.user WHERE User=? AND Host=?", {account, host}) == 1;
   }
 };
 
@@ -243,8 +243,8 @@ TEST_F(RepeatedCalls, AnotherSessionsIdsAreItsOwn) {
 
 // A login whose answer was lost is sent again with its id: the player, whom
 // the first try left online, gets in with a fresh session, and the session
-// nobody holds the key of ends with its account. Without that id, or with a
-// wrong key, the player online stays refused.
+// nobody holds the key of ends with its connections. Without that id, or
+// with a wrong key, the player online stays refused.
 TEST_F(RepeatedCalls, ALoginRepeatedAfterItsAnswerWasLostGetsAFreshSession) {
   ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
   const std::vector<std::string> counters = Counters("mallory");
@@ -252,7 +252,8 @@ TEST_F(RepeatedCalls, ALoginRepeatedAfterItsAnswerWasLostGetsAFreshSession) {
   const std::string id = Id();
   const TSqlResult lost = Gateway.Execute(sql::secure::Login, {"mallory", key, "CZE-1", id});
   ASSERT_FALSE(SessionKeyOf(lost).empty());
-  const TPlayer unheld = Connected(Gateway, lost);
+  TPlayer unheld = Connected(Gateway, lost, key);
+  ASSERT_EQ(unheld.Call(sql::secure::LastSeen, {unheld.Key}).Value(0, sql::secure::SessionValidColumn), "1");
 
   EXPECT_EQ(SessionKeyOf(Gateway.Execute(sql::secure::Login, {"mallory", key, "CZE-1", Id()})), "");
   EXPECT_EQ(SessionKeyOf(Gateway.Execute(sql::secure::Login, {"mallory", std::string(64, 'c'), "CZE-1", id})), "");
@@ -263,19 +264,20 @@ TEST_F(RepeatedCalls, ALoginRepeatedAfterItsAnswerWasLostGetsAFreshSession) {
   const TSqlResult again = elsewhere->Execute(sql::secure::Login, {"mallory", key, "CZE-1", id});
   ASSERT_FALSE(SessionKeyOf(again).empty());
   EXPECT_NE(SessionKeyOf(again), SessionKeyOf(lost));
-  EXPECT_NE(AccountOf(again), AccountOf(lost));
-  TPlayer fresh = Connected(*elsewhere, again);
+  // The player's own account for that host, the other account for this one.
+  EXPECT_EQ(AccountOf(again), AccountOf(lost));
+  EXPECT_TRUE(AccountExists(AccountOf(again), "127.0.0.1"));
+  EXPECT_TRUE(AccountExists(AccountOf(again), "localhost"));
+  TPlayer fresh = Connected(*elsewhere, again, key);
   EXPECT_EQ(Done(fresh.Call(sql::secure::SetRoom, {fresh.Key, "ENG-1", Id()})), 1);
   // The session nobody held ended with its connection.
   EXPECT_THROW(unheld.Link->Execute(sql::secure::SetRoom, {unheld.Key, "CZE-2", Id()}), TSqlError);
-  EXPECT_FALSE(AccountExists(AccountOf(lost)));
-  EXPECT_TRUE(AccountExists(AccountOf(again)));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Relace WHERE Jmeno='mallory'"), 1);
   EXPECT_EQ(Db->Value("SELECT CONCAT(Stav,' ',Kde) FROM Players WHERE Jmeno='mallory'"), "online ENG-1");
   EXPECT_EQ(Counters("mallory"), counters);
   // Should this answer be lost too, the same id works once more.
   EXPECT_FALSE(SessionKeyOf(elsewhere->Execute(sql::secure::Login, {"mallory", key, "CZE-1", id})).empty());
-  EXPECT_FALSE(AccountExists(AccountOf(again)));
+  EXPECT_THROW(fresh.Link->Execute(sql::secure::SetRoom, {fresh.Key, "CZE-2", Id()}), TSqlError);
 }
 
 // A registration whose answer was lost, sent again: the account exists once,
@@ -294,8 +296,8 @@ TEST_F(RepeatedCalls, ARegistrationRepeatedLogsIn) {
 
   const TSqlResult again = Gateway.Execute(sql::secure::Register, registration);
   ASSERT_FALSE(SessionKeyOf(again).empty());
-  EXPECT_NE(AccountOf(again), AccountOf(lost));
-  EXPECT_FALSE(AccountExists(AccountOf(lost)));
+  EXPECT_EQ(AccountOf(again), AccountOf(lost));
+  EXPECT_NE(SessionKeyOf(again), SessionKeyOf(lost));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Registrace"), registered);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Players WHERE Jmeno='eve'"), 1);
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Kostry WHERE Jmeno='eve'"), 1);
@@ -307,7 +309,7 @@ TEST_F(RepeatedCalls, ARegistrationRepeatedLogsIn) {
             "");
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);
 
-  TPlayer eve = Connected(Gateway, again);
+  TPlayer eve = Connected(Gateway, again, key);
   ASSERT_EQ(Done(eve.Call(sql::secure::Logout, {eve.Key, One, Id()})), 1);
   const std::string wrong(64, 'c');
   EXPECT_EQ(SessionKeyOf(Gateway.Execute(sql::secure::Register, {"eve", params, wrong, "CZE-1", id})), "");

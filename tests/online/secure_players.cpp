@@ -76,13 +76,13 @@ void SecurePlayersTest::StartGame(const std::string& game) {
   ASSERT_EQ(Done(Alice.Call(sql::secure::SendMove, {Alice.Key, game, "5236", Id()})), 1);
 }
 
-TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer) {
+TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer, const std::string& playerKey) {
   TPlayer player;
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return player;
   player.Key = answer.Rows[0][0];
   player.Account = via.Params;
   player.Account.User = answer.Rows[0][1];
-  player.Account.Password = player.Key;
+  player.Account.Password = AccountPassword(playerKey);
   player.Account.Role = answer.Rows[0][2];
   player.Link = player.Connect();
   return player;
@@ -90,14 +90,14 @@ TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer) {
 
 TPlayer RegisteredPlayer(TSqlLink& link, const std::string& name, const std::string& password) {
   const std::string params = NewPasswordParams();
-  TPlayer player = ConnectedPlayer(
-      link, link.Execute(sql::secure::Register, {name, params, DerivePasswordKey(params, password), "CZE-1", Id()}));
+  const std::string key = DerivePasswordKey(params, password);
+  TPlayer player = ConnectedPlayer(link, link.Execute(sql::secure::Register, {name, params, key, "CZE-1", Id()}), key);
   EXPECT_FALSE(player.Key.empty()) << name;
   return player;
 }
 
-TPlayer SecurePlayersTest::Connected(const TSqlLink& via, const TSqlResult& answer) const {
-  return ConnectedPlayer(via, answer);
+TPlayer SecurePlayersTest::Connected(const TSqlLink& via, const TSqlResult& answer, const std::string& key) const {
+  return ConnectedPlayer(via, answer, key);
 }
 
 TPlayer SecurePlayersTest::Enter(TSqlLink& link, const std::string& name, const std::string& password) {
@@ -109,7 +109,8 @@ std::string SecurePlayersTest::KeyOf(TSqlLink& link, const std::string& name, co
 }
 
 TPlayer SecurePlayersTest::LogIn(TSqlLink& link, const std::string& name, const std::string& password) {
-  return Connected(link, link.Execute(sql::secure::Login, {name, KeyOf(link, name, password), "CZE-1", Id()}));
+  const std::string key = KeyOf(link, name, password);
+  return Connected(link, link.Execute(sql::secure::Login, {name, key, "CZE-1", Id()}), key);
 }
 
 std::unique_ptr<TSqlLink> SecurePlayersTest::FromAnotherHost() {

@@ -1,6 +1,6 @@
 // Players of a secure server as a client that holds Gateway.dat sees them:
-// each logged in through the game's account and calling through the
-// connection of their own session's account, as the program does. Alice
+// each logged in through the game's account and calling through a
+// connection of their own database account, as the program does. Alice
 // (white, the creator) and Bob play the game "g1", in which Alice has moved;
 // Mallory is online in the lobby. Root only prepares and inspects rows. The
 // results are the players' word (no referee) unless a test calls Referee.
@@ -17,8 +17,8 @@ namespace quorvine::testing {
 
 inline constexpr std::int64_t One = 1, Zero = 0;
 
-// A logged-in player: the session key and the connection of the session's
-// own database account.
+// A logged-in player: the session key and a connection of the player's own
+// database account.
 struct TPlayer {
   std::string Key;
   TConnectParams Account;
@@ -39,9 +39,9 @@ std::string Id();
 // Runs the calls on threads of their own, all let go at once.
 void Race(const std::vector<std::function<void()>>& calls);
 // The player of a login's or a registration's answer on via, connected the
-// same way (the session's account is for the host it came from); no key
-// when it was refused.
-TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer);
+// same way (the player's own account is for the host it came from; its
+// password comes from the player's key); no key when it was refused.
+TPlayer ConnectedPlayer(const TSqlLink& via, const TSqlResult& answer, const std::string& playerKey);
 // Registers a player through the game's account on link.
 TPlayer RegisteredPlayer(TSqlLink& link, const std::string& name, const std::string& password);
 
@@ -52,9 +52,9 @@ class SecurePlayersTest : public ::testing::Test {
   // Alice creates the game as white, Bob joins and Alice moves.
   void StartGame(const std::string& game);
   // The player of a login's or a registration's answer on via, connected
-  // the same way (the session's account is for the host it came from); no
-  // key when it was refused.
-  TPlayer Connected(const TSqlLink& via, const TSqlResult& answer) const;
+  // the same way (the player's own account is for the host it came from;
+  // its password comes from the player's key); no key when it was refused.
+  TPlayer Connected(const TSqlLink& via, const TSqlResult& answer, const std::string& key) const;
   // Registers a player through the game's account on link.
   TPlayer Enter(const std::string& name, const std::string& password) { return Enter(Gateway, name, password); }
   TPlayer Enter(TSqlLink& link, const std::string& name, const std::string& password);

@@ -85,12 +85,13 @@ TSqlResult TLoadChannel::SessionAnswer(TSqlResult result) const {
   return result;
 }
 
-void TLoadChannel::UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) {
+void TLoadChannel::UseSessionAccount(const std::string& account, const std::string& password,
+                                     const std::string& role) {
   UseGatewayAccount();
   Session = std::make_unique<TSqlLink>();
   Session->Params = Gateway;
   Session->Params.User = account;
-  Session->Params.Password = key;
+  Session->Params.Password = password;
   Session->Params.Role = role;
 }
 
@@ -100,6 +101,13 @@ void TLoadChannel::UseGatewayAccount() {
   std::string& password = Session->Params.Password;
   if (!password.empty()) sodium_memzero(password.data(), password.size());
   Session.reset();
+}
+
+// The game's account's connections are the workers', shared by the clients
+// and never idle for long; a session's own one is made again on its next
+// statement.
+void TLoadChannel::Release() {
+  if (Session) Session->Disconnect();
 }
 
 bool TLoadChannel::Private() const { return PrivateConnection(Gateway); }

@@ -78,8 +78,9 @@ class TLoadChannel : public TSqlChannel {
 
   TSqlResult Run(const std::string& sql, const TSqlParams& params = {}) override;
   TSqlResult RunTogether(const TSqlWork& work) override;
-  void UseSessionAccount(const std::string& account, const std::string& key, const std::string& role) override;
+  void UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) override;
   void UseGatewayAccount() override;
+  void Release() override;
   bool Private() const override;
 
  private:

@@ -33,7 +33,7 @@ TSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key) 
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) {
     throw TUsageError("the server refused the login of " + plan.Name);
   }
-  return {plan.Name, answer.Rows[0][0], answer.Rows[0][1], answer.Rows[0][2]};
+  return {plan.Name, answer.Rows[0][0], answer.Rows[0][1], answer.Rows[0][2], AccountPassword(key)};
 }
 
 void MakeGames(TSqlLink& root, const std::vector<TClientPlan>& plans) {
