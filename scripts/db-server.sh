@@ -216,7 +216,7 @@ stop() {
 }
 
 start_command() {
-  local args=() tls= club=
+  local args=() tls='' club=''
   for a in "$@"; do
     case "$a" in
       --tls) tls=1 ;;
