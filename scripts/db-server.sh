@@ -18,6 +18,17 @@
 #                                  for 127.0.0.1 and localhost, signed by
 #                                  it); a server of DIR that has them always
 #                                  starts with them
+#   db-server.sh start DIR [PORT] --club
+#                                  the same, the server configured for
+#                                  thousands of players: the settings of
+#                                  club-server.cnf beside this script
+#                                  (connections, thread pool, open files,
+#                                  buffer pool) instead of the small
+#                                  server's; its open files limit raised as
+#                                  far as this process may (says on stderr
+#                                  when the server had to cut its
+#                                  connections to fit). With --tls as well
+#                                  when both are given
 #   db-server.sh stop DIR          stops the server of DIR by its process id
 #   db-server.sh running DIR       exit 0 when the server of DIR answers
 #
@@ -79,18 +90,58 @@ CNF
   mv "$tls.new" "$tls"
 }
 
+# The club's option file, read by the server instead of no file at all.
+club_settings=$(cd "$(dirname "$0")" && pwd)/club-server.cnf
+
+# The value of setting NAME in the club's option file.
+club_setting() { sed -n "s/^$1[[:space:]]*=[[:space:]]*//p" "$club_settings"; }
+
+# Raises this shell's open files limit, which the server inherits, as far as
+# it may: the hard limit to the club's open_files_limit (root with
+# CAP_SYS_RESOURCE), then the soft one to the hard one. The server raises
+# its soft limit itself only when it may reach all it wants at once.
+raise_file_limit() {
+  local wanted
+  wanted=$(club_setting open_files_limit)
+  if [[ "$(ulimit -Hn)" != unlimited && "$(ulimit -Hn)" -lt "$wanted" ]]; then
+    ulimit -Hn "$wanted" 2>/dev/null || true
+  fi
+  ulimit -Sn "$(ulimit -Hn)"
+}
+
+# Says on stderr when the club's server has fewer connections than its
+# settings ask: the open files limit was too low.
+check_club_limits() {
+  local got wanted
+  got=$(mariadb --no-defaults --socket="$1/mysqld.sock" -u root -N -e "SELECT @@max_connections, @@open_files_limit")
+  wanted=$(club_setting max_connections)
+  if [[ "${got%%[[:space:]]*}" -lt "$wanted" ]]; then
+    echo "db-server: the server may open only $(ulimit -Hn) files (ulimit -Hn): max_connections is" \
+      "${got%%[[:space:]]*} instead of $wanted; raise the hard limit to $(club_setting open_files_limit)" \
+      "(as root: ulimit -Hn, prlimit, systemd's LimitNOFILE)" >&2
+  fi
+}
+
 answers() { mariadb-admin --no-defaults --socket="$1/mysqld.sock" -u root ping >/dev/null 2>&1; }
 
 pid_of() { [[ -f "$1/mysqld.pid" ]] && cat "$1/mysqld.pid" || true; }
 
 start() {
-  local dir port tls=$3
+  local dir port tls=$3 club=$4
   mkdir -p "$1"
   dir=$(cd "$1" && pwd)
   port=${2:-0}
   if answers "$dir"; then return 0; fi
   [[ -n "$tls" ]] && make_certificates "$dir"
-  local tls_options=() plugin_options=()
+  # The club's server reads its option file (and no other); the small one
+  # none, and takes its few settings from the command line.
+  local tls_options=() plugin_options=() settings=(--no-defaults) memory=(--innodb-buffer-pool-size=32M)
+  if [[ -n "$club" ]]; then
+    [[ -f "$club_settings" ]] || die "no $club_settings"
+    settings=(--defaults-file="$club_settings")
+    memory=()
+    raise_file_limit
+  fi
   [[ -z "${QUORVINE_PLUGIN_DIR:-}" ]] || plugin_options=(--plugin-dir="$QUORVINE_PLUGIN_DIR")
   if [[ -f "$dir/tls/server-cert.pem" ]]; then
     tls_options=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem")
@@ -113,9 +164,9 @@ start() {
       reserve_port "$chosen" $$ || die "port $chosen is taken by another server or program"
     fi
     rm -f "$dir/mysqld.pid"
-    mariadbd --no-defaults --datadir="$dir" --tmpdir="$tmp" --socket="$dir/mysqld.sock" --port="$chosen" \
+    mariadbd "${settings[@]}" --datadir="$dir" --tmpdir="$tmp" --socket="$dir/mysqld.sock" --port="$chosen" \
       --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/mysqld.pid" \
-      --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=32M \
+      --log-error="$dir/error.log" --skip-name-resolve "${memory[@]}" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --event-scheduler=ON "${tls_options[@]}" "${plugin_options[@]}" \
       </dev/null >/dev/null 2>&1 &
     pid=$!
@@ -125,6 +176,7 @@ start() {
         # The port is the server's while it lives.
         set_port_owner "$chosen" "$pid"
         printf 'PORT=%s\nSOCKET=%s\nPID=%s\n' "$chosen" "$dir/mysqld.sock" "$pid" >"$dir/server.env"
+        [[ -z "$club" ]] || check_club_limits "$dir"
         return 0
       fi
       kill -0 "$pid" 2>/dev/null || break
@@ -164,18 +216,22 @@ stop() {
 }
 
 start_command() {
-  local args=() tls=
+  local args=() tls='' club=''
   for a in "$@"; do
-    if [[ "$a" == --tls ]]; then tls=1; else args+=("$a"); fi
+    case "$a" in
+      --tls) tls=1 ;;
+      --club) club=1 ;;
+      *) args+=("$a") ;;
+    esac
   done
-  [[ ${#args[@]} -ge 1 && ${#args[@]} -le 2 ]] || die "usage: db-server.sh start DIR [PORT] [--tls]"
+  [[ ${#args[@]} -ge 1 && ${#args[@]} -le 2 ]] || die "usage: db-server.sh start DIR [PORT] [--tls] [--club]"
   [[ "${args[1]:-0}" =~ ^[0-9]+$ ]] || die "the port is a number"
-  start "${args[0]}" "${args[1]:-0}" "$tls"
+  start "${args[0]}" "${args[1]:-0}" "$tls" "$club"
 }
 
 case "${1:-}" in
   start) shift; start_command "$@" ;;
   stop) [[ $# -eq 2 ]] || die "usage: db-server.sh stop DIR"; stop "$2" ;;
   running) [[ $# -eq 2 ]] || die "usage: db-server.sh running DIR"; answers "$2" ;;
-  *) die "usage: db-server.sh start|stop|running DIR [PORT] [--tls]" ;;
+  *) die "usage: db-server.sh start|stop|running DIR [PORT] [--tls] [--club]" ;;
 esac

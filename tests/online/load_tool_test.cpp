@@ -71,7 +71,7 @@ TEST_F(LoadToolTest, RefusesOtherServersBoundsAndARealDatabase) {
     const char* Message;
   };
   const TCase cases[] = {
-      {{"--clients", "5001"}, "--clients takes a number from 1 to 5000"},
+      {{"--clients", "20001"}, "--clients takes a number from 1 to 20000"},
       {{"--seconds", "601"}, "--seconds takes a number from 1 to 600"},
       {{"--rate", "0"}, "--rate takes a number from 1"},
       {{"--clients", "many"}, "--clients takes a number"},

@@ -5,13 +5,14 @@
 //   quorvine-load --gateway Gateway.dat --socket DIR/mysqld.sock --clients 2000 --seconds 120
 //
 // --seed fills an empty database (10 000 accounts, a day of chat). Every
-// run then logs the first N accounts in, puts 40 % of them into running
-// games and 5 % behind open games, and runs each client on the program's
-// schedule for the given time. Every client speaks through the program's
-// own protocol (online/online_protocol.h, the form of the server's mode),
-// calling it as the window does. The summary gives statements
-// per second, the time of one refresh cycle (p50/p95/p99) and of the other
-// events, and the CPU time of the server process.
+// run then logs the first N accounts in, all at once (the login storm, as
+// after a server's restart, measured as a line of its own), puts 40 % of
+// them into running games and 5 % behind open games, and runs each client
+// on the program's schedule for the given time. Every client speaks
+// through the program's own protocol (online/online_protocol.h, the form
+// of the server's mode), calling it as the window does. The summary gives
+// statements per second, the time of one refresh cycle (p50/p95/p99) and
+// of the other events, and the CPU time of the server process.
 //
 // A Gateway.dat that names the nodes of a cluster (lines 5 and on) spreads
 // the connections over the nodes, connection i beginning with node i; the
@@ -22,10 +23,12 @@
 // logged in through q_login (one key derivation for all), its protocol
 // adopts the session and, as the program does, holds a connection of its
 // session's own account, on which all its statements run (so the server's
-// max_connections must exceed the clients). The seed and the placing of
-// the clients then run as the server's root through --socket.
+// max_connections must exceed the clients, and this process must be
+// allowed a descriptor per client: it raises its limit of open files as
+// far as it may). The seed and the placing of the clients then run as the
+// server's root through --socket.
 //
-// Bounded: at most 5000 clients, 600 seconds, and --rate statements per
+// Bounded: at most 20 000 clients, 600 seconds, and --rate statements per
 // second; only a server on this machine (127.0.0.1, localhost or a socket).
 // Bad arguments: a line on standard error, exit code 2; a server that
 // cannot be reached: exit code 1.
@@ -41,6 +44,8 @@
 
 #include "online/secure_statements.h"
 #include "online/sql_link.h"
+#include "tools/load_tool/file_limit.h"
+#include "tools/load_tool/login_storm.h"
 #include "tools/load_tool/options.h"
 #include "tools/load_tool/process_cpu.h"
 #include "tools/load_tool/secure_seed.h"
@@ -105,6 +110,17 @@ void ConnectRoot(TSqlLink& root, const TConnectParams& params) {
   root.Connect();
 }
 
+// Throws TUsageError when the server allows fewer connections than the
+// clients hold (a secure server's clients hold one each, besides the
+// tool's own).
+void CheckServerConnections(TSqlLink& root, int needed) {
+  const long allowed = std::stol(FirstValue(root, "SELECT @@max_connections;"));
+  if (allowed >= needed) return;
+  throw TUsageError("the server allows " + std::to_string(allowed) +
+                    " connections (max_connections), the clients need " + std::to_string(needed) +
+                    ": start it with db-server.sh start DIR --club, or raise max_connections");
+}
+
 double ToolCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -116,32 +132,47 @@ int Main(const std::vector<std::string>& arguments) {
   if (!options.Threads) {
     options.Threads = std::clamp(2 * static_cast<int>(std::thread::hardware_concurrency()), 2, 16);
   }
+  // Before any connection: the limit holds for the descriptors made from
+  // then on.
+  const long fileLimit = RaiseFileLimit();
   const TConnectParams params = ConnectionOf(options);
   TSqlLink link;
   link.Params = params;
   link.Connect();
   const bool secure = SecureServer(link, options);
+  CheckFilesFit(FilesNeeded(options.Clients, options.Threads, secure), fileLimit);
   std::optional<TSqlLink> root;
-  if (secure) ConnectRoot(root.emplace(), params);
+  if (secure) {
+    ConnectRoot(root.emplace(), params);
+    CheckServerConnections(*root, FilesNeeded(options.Clients, options.Threads, secure));
+  }
   TSqlLink& seeding = secure ? *root : link;
   if (options.Seed) {
     std::cout << "seeding " << options.Accounts << " accounts and " << options.ChatLines << " chat lines\n";
     Seed(seeding, options);
   }
   const std::vector<TClientPlan> plans = PlanClients(options.Clients);
-  std::vector<TSession> sessions;
+  std::string key;
   if (secure) {
-    sessions = PlaceSecureClients(*root, link, plans);
+    key = ForgetSecureClients(*root, plans);
   } else {
-    PlaceClients(link, plans);
-    for (const TClientPlan& plan : plans) sessions.push_back({plan.Name, SeededHash});
+    ForgetOpenClients(link, plans);
   }
   std::cout << (secure ? "secure server: the clients call its procedures\n" : "open server\n");
   const std::int64_t position = std::stoll(FirstValue(link, "SELECT CURRENT_TIMESTAMP + 0;"));
   const std::vector<int> pids = ServerPids(params, options.ServerPid);
 
-  TSimulation simulation(options, params, plans, position, secure, sessions);
+  TSimulation simulation(options, params, plans, position, secure);
   if (simulation.LadderOrder().empty()) std::cout << "no usable \"Razeni\": the ladder is left out\n";
+  const std::optional<double> stormBefore = CpuSeconds(pids);
+  TStormFigures storm = simulation.EnterAll(
+      [&](int i, TSqlLink& gateway) { return secure ? LogIn(gateway, plans[i], key) : LogInOpen(gateway, plans[i]); });
+  const std::optional<double> stormAfter = CpuSeconds(pids);
+  if (stormBefore && stormAfter) storm.ServerCpuSeconds = *stormAfter - *stormBefore;
+  PrintStorm(std::cout, storm);
+  if (storm.Milliseconds.empty()) throw TUsageError("no client got in");
+  MakeGames(seeding, plans, secure);
+  simulation.FetchFirstChat();
   std::printf("entering           news box %.2f ms, first chat fetch %.2f ms\n", simulation.Entering().NewsMilliseconds,
               simulation.Entering().RoomMilliseconds);
   const std::optional<double> serverBefore = CpuSeconds(pids);

@@ -15,7 +15,7 @@ struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr int MaxClients = 5000;
+inline constexpr int MaxClients = 20000;
 inline constexpr int MaxSeconds = 600;
 inline constexpr int MaxRate = 100000;
 inline constexpr int MaxThreads = 64;
@@ -29,7 +29,8 @@ struct TLoadOptions {
   int Seconds = 60;
   // Statements per second, at most, over all connections.
   int Rate = 20000;
-  // Connections, each served by a thread of its own; 0: twice the cores.
+  // Connections, each served by a thread of its own (the run's and the
+  // login storm's); 0: twice the cores.
   int Threads = 0;
   bool Seed = false;
   int Accounts = 10000;
@@ -62,7 +63,7 @@ bool IsLoopbackHost(const std::string& host);
 TConnectParams BeginningWithHost(const TConnectParams& params, int index);
 
 inline constexpr const char* Usage =
-    "usage: quorvine-load --gateway FILE [--socket PATH] [--clients N<=5000] [--seconds S<=600]\n"
+    "usage: quorvine-load --gateway FILE [--socket PATH] [--clients N<=20000] [--seconds S<=600]\n"
     "                     [--rate STATEMENTS_PER_S] [--threads T] [--server-pid PID]\n"
     "                     [--chat-every S] [--ladder-every S] [--think S] [--mode secure|open]\n"
     "                     [--seed [--accounts A] [--chat-lines L]]";

@@ -13,14 +13,18 @@
 
 namespace quorvine::load {
 
-// As root: every account goes offline, the sessions and games go, and the
-// clients' accounts get one password (its key derived once). Then each
-// client logs in on link (the game's account); as root again the games are
-// made anew with their facts, and the players of running games go into
-// them. Answers the clients' sessions (the session key, the session's
-// database account and its role), in the order of plans, for their
-// protocols to adopt. Throws TUsageError as PlaceClients does, or when a
-// login is refused.
-std::vector<TSession> PlaceSecureClients(TSqlLink& root, TSqlLink& link, const std::vector<TClientPlan>& plans);
+// As root, before the clients log in: every account goes offline, the
+// sessions and games go, and the clients' accounts get one password, whose
+// key is derived once here and answered (the program derives it at each
+// login: 64 MiB of Argon2id, the client's work, left out). Throws
+// TUsageError as CheckPlaceable.
+std::string ForgetSecureClients(TSqlLink& root, const std::vector<TClientPlan>& plans);
+
+// One client's login through q_login on link (the game's account), with
+// the key of ForgetSecureClients: what the protocol's Login does after
+// deriving the key. Answers the session (its key, its database account and
+// role) for the client's protocol to adopt. Throws TUsageError when the
+// login is refused, TSqlError on the server's failure.
+TSession LogIn(TSqlLink& link, const TClientPlan& plan, const std::string& key);
 
 }  // namespace quorvine::load

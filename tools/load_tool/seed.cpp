@@ -3,6 +3,8 @@
 #include <functional>
 #include <random>
 
+#include "online/account_statements.h"
+
 namespace quorvine::load {
 namespace {
 
@@ -96,20 +98,41 @@ void CheckPlaceable(TSqlLink& link, const std::vector<TClientPlan>& plans) {
   }
 }
 
-void PlaceClients(TSqlLink& link, const std::vector<TClientPlan>& plans) {
+void ForgetOpenClients(TSqlLink& link, const std::vector<TClientPlan>& plans) {
   CheckPlaceable(link, plans);
   link.Execute(R"(UPDATE Players SET Stav="offline" WHERE Stav<>"offline";)");
   link.Execute("DELETE FROM Hry;");
-  for (const TClientPlan& plan : plans) {
-    const bool playing = plan.Role == TRole::Playing;
-    link.Execute("UPDATE Players SET Stav=?,Kde=?,PoslCas=CURRENT_TIMESTAMP WHERE Jmeno=?;",
-                 {std::string(playing ? "hraje" : "online"), plan.Room, plan.Name});
-    if (!plan.Creator) continue;
-    const bool creatorMoves = playing ? plan.MyTurn : true;
-    link.Execute(R"(INSERT INTO Hry VALUES (?,?,?,?,?,"ZACATEK",CURRENT_TIMESTAMP);)",
+}
+
+TSession LogInOpen(TSqlLink& link, const TClientPlan& plan) {
+  const TSqlResult found = link.Execute(sql::StoredHash, {plan.Name});
+  if (found.Rows.empty() || found.Rows[0].empty()) throw TUsageError("no account " + plan.Name);
+  const std::string hash = found.Rows[0][0];
+  if (link.Execute(sql::LoginUpdate, {plan.Room, plan.Name, hash}).RowsAffected != 1) {
+    throw TUsageError("the server did not let " + plan.Name + " in");
+  }
+  return {plan.Name, hash};
+}
+
+void MakeGames(TSqlLink& link, const std::vector<TClientPlan>& plans, bool secure) {
+  link.Transaction([&](TSqlLink& tx) {
+    for (const TClientPlan& plan : plans) {
+      const bool playing = plan.Role == TRole::Playing;
+      tx.Execute(R"(UPDATE Players SET Stav=IF(?,"hraje",Stav),Kde=?,PoslCas=CURRENT_TIMESTAMP WHERE Jmeno=?;)",
+                 {std::int64_t{playing ? 1 : 0}, plan.Room, plan.Name});
+      if (!plan.Creator) continue;
+      const bool creatorMoves = playing ? plan.MyTurn : true;
+      tx.Execute(R"(INSERT INTO Hry VALUES (?,?,?,?,?,"ZACATEK",CURRENT_TIMESTAMP);)",
                  {plan.Game, std::string(playing ? "hraje" : "hleda"), plan.Name, std::int64_t{creatorMoves ? 1 : 0},
                   playing ? plan.Other : std::string()});
-  }
+      // The first to move plays white, as the server's referee reads the moves.
+      if (secure) {
+        tx.Execute("INSERT INTO Partie (JmenoHry,ABily) VALUES (?,?);",
+                   {plan.Game, std::int64_t{creatorMoves ? 1 : 0}});
+      }
+    }
+    return TSqlResult{};
+  });
 }
 
 }  // namespace quorvine::load

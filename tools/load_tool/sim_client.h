@@ -25,6 +25,9 @@ struct TSimClient {
   TSimClient(const TClientPlan& plan, const TConnectParams& gateway, bool secure);
 
   TClientPlan Plan;
+  // The client got in at the login storm; one that did not sits the run
+  // out.
+  bool Entered = false;
   // Serialises the client's events, as the program's one thread does.
   std::mutex Lock;
   TLoadChannel Channel;

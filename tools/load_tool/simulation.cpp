@@ -1,5 +1,6 @@
 #include "tools/load_tool/simulation.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "online/ranking_order.h"
@@ -20,8 +21,7 @@ double Timed(F&& call) {
 }  // namespace
 
 TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& params,
-                         const std::vector<TClientPlan>& plans, std::int64_t position, bool secure,
-                         const std::vector<TSession>& sessions)
+                         const std::vector<TClientPlan>& plans, std::int64_t position, bool secure)
     : Options(options), Params(params), Secure(secure), Limit(options.Rate) {
   for (std::size_t i = 0; i < plans.size(); ++i) {
     // Client i's connections begin with node i of a cluster.
@@ -29,13 +29,12 @@ TSimulation::TSimulation(const TLoadOptions& options, const TConnectParams& para
     client.Position = position;
     client.GameStart = position;
   }
-  Enter(sessions);
+  ReadOrderAndNews();
 }
 
-// As entering online play does: the ladder's order and the news box before
-// the login, the first fetch of the room's chat after it. Not counted in
-// the run's figures.
-void TSimulation::Enter(const std::vector<TSession>& sessions) {
+// As entering online play does before the login: the ladder's order and
+// the news box. Not counted in the run's figures.
+void TSimulation::ReadOrderAndNews() {
   TStats uncounted;
   TStatementRunner runner(Params, Limit, uncounted);
   TSimClient& last = Clients.back();
@@ -45,14 +44,30 @@ void TSimulation::Enter(const std::vector<TSession>& sessions) {
   const TReply<std::optional<std::string>> order = last.Protocol->Variable("Razeni");
   if (order.Answered() && order.Value && IsArithmeticOrder(*order.Value)) Order = *order.Value;
   EnteringCost.NewsMilliseconds = Timed([&] { last.Protocol->Notices(0); });
-  for (std::size_t i = 0; i < Clients.size(); ++i) {
-    Clients[i].Protocol->AdoptSession(sessions.at(i));
+  last.Channel.RunOn(nullptr);
+}
+
+TStormFigures TSimulation::EnterAll(const std::function<TSession(int, TSqlLink&)>& logIn) {
+  return RunStorm(Params, static_cast<int>(Clients.size()), Options.Threads, [&](int i, TSqlLink& link) {
+    TSimClient& client = Clients[i];
+    client.Protocol->AdoptSession(logIn(i, link));
     // Every client holds its session's connection from the start, as the
     // program does.
-    Clients[i].Channel.Connect();
-  }
-  EnteringCost.RoomMilliseconds = Timed([&] { last.Protocol->ChatLines(last.Plan.Room, 0); });
-  last.Channel.RunOn(nullptr);
+    client.Channel.Connect();
+    client.Entered = true;
+  });
+}
+
+// After the login: the first fetch of the room's chat. Not counted in the
+// run's figures.
+void TSimulation::FetchFirstChat() {
+  const auto last = std::find_if(Clients.rbegin(), Clients.rend(), [](const TSimClient& c) { return c.Entered; });
+  if (last == Clients.rend()) return;
+  TStats uncounted;
+  TStatementRunner runner(Params, Limit, uncounted);
+  last->Channel.RunOn(&runner);
+  EnteringCost.RoomMilliseconds = Timed([&] { last->Protocol->ChatLines(last->Plan.Room, 0); });
+  last->Channel.RunOn(nullptr);
 }
 
 TClock::duration TSimulation::RandomWait(int meanSeconds, std::mt19937& random) const {
@@ -73,6 +88,7 @@ void TSimulation::ScheduleStart(TClock::time_point start) {
   const auto count = static_cast<int>(Clients.size());
   const TClock::duration refresh = RefreshPeriod, housekeeping = HousekeepingPeriod;
   for (int i = 0; i < count; ++i) {
+    if (!Clients[i].Entered) continue;
     // Evenly spread: client i's timers fire i/count of a period after the start.
     Queue.push({start + refresh * i / count, i, TEventKind::Refresh});
     // A secure server keeps house by itself.

@@ -9,10 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <queue>
 #include <vector>
 
+#include "tools/load_tool/login_storm.h"
 #include "tools/load_tool/options.h"
 #include "tools/load_tool/sim_client.h"
 
@@ -32,14 +34,21 @@ class TSimulation {
  public:
   // params: the game's account of Gateway.dat. position: the server's
   // time, when the clients' games began and their first chat position.
-  // secure: the server's mode. sessions: the clients' sessions, in the
-  // order of plans, which their protocols adopt; on a secure server each
-  // client then holds a connection of its session's own account, made
-  // here. Reads the ladder's order and measures the cost of entering, on
-  // connections of their own. Throws TSqlError when a connection cannot
-  // be made.
+  // secure: the server's mode. Reads the ladder's order and measures the
+  // news box of entering, before the clients log in, on a connection of its
+  // own. Throws TSqlError when a connection cannot be made.
   TSimulation(const TLoadOptions& options, const TConnectParams& params, const std::vector<TClientPlan>& plans,
-              std::int64_t position, bool secure, const std::vector<TSession>& sessions);
+              std::int64_t position, bool secure);
+  // The login storm: every client enters at once, on options.Threads
+  // connections of the game's account. A client's entering is logIn(client,
+  // link), which answers its session, then its protocol adopting it and,
+  // on a secure server, making the connection of the session's own
+  // account, which the client holds from then on, as the program does. A
+  // client that did not get in sits the run out.
+  TStormFigures EnterAll(const std::function<TSession(int, TSqlLink&)>& logIn);
+  // The first fetch of a room's chat after the login, timed (as entering
+  // online play does), by the last client that got in.
+  void FetchFirstChat();
   // The ladder's order ("Razeni") as the window reads it; "" when the
   // server has no usable one: the ladder is then left out.
   const std::string& LadderOrder() const { return Order; }
@@ -63,9 +72,9 @@ class TSimulation {
   void Handle(const TEvent& event, TStatementRunner& runner, TStats& stats, TGameMoves& board, std::mt19937& random);
   TClock::duration RandomWait(int meanSeconds, std::mt19937& random) const;
   void ScheduleStart(TClock::time_point start);
-  // The ladder's order and the cost of entering, through the clients'
-  // protocols on a connection of its own; then the clients' sessions.
-  void Enter(const std::vector<TSession>& sessions);
+  // The ladder's order and the news box, through the last client's
+  // protocol on a connection of its own.
+  void ReadOrderAndNews();
 
   const TLoadOptions Options;
   const TConnectParams Params;
