@@ -48,10 +48,10 @@ TSecureProtocol::TSecureProtocol(TSqlChannel& channel)
 
 TSecureProtocol::~TSecureProtocol() { Forget(Key); }
 
-TSqlResult TSecureProtocol::Write(const std::string& call, TSqlParams params) {
+TSqlResult TSecureProtocol::Write(const std::string& call, TSqlParams params, int tries) {
   params.emplace_back(NewRequestId());
   TSqlResult result;
-  for (int attempt = 0; attempt < WriteTries; ++attempt) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
     result = Channel.Run(call, params);
     if (result.Status != TSqlStatus::Lost) break;
     if (result.ErrorCode == SqlSessionEnded) {
@@ -74,7 +74,9 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   // Logging in always starts from the game's account of Gateway.dat.
   Channel.UseGatewayAccount();
   TSqlResult found = Channel.Run(secure::PasswordParams, {name});
-  if (found.Status == TSqlStatus::Lost) found = Channel.Run(secure::PasswordParams, {name});
+  for (int attempt = 1; attempt < LoginTries && found.Status == TSqlStatus::Lost; ++attempt) {
+    found = Channel.Run(secure::PasswordParams, {name});
+  }
   if (!found.Ran()) return StatusOutcome(found.Status);
   const bool known = !found.Rows.empty();
   if (!known && !newAccount) return TOutcome::Refused;
@@ -87,7 +89,8 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer =
-      known ? Write(secure::Login, {name, key, room}) : Write(secure::Register, {name, params, key, room});
+      known ? Write(secure::Login, {name, key, room}, LoginTries)
+            : Write(secure::Register, {name, params, key, room}, LoginTries);
   const TOutcome outcome = Enter(name, answer, key);
   Forget(key);
   return outcome;
@@ -107,7 +110,7 @@ TOutcome TSecureProtocol::FirstSecureLogin(const std::string& name, const std::s
   Channel.Release();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
-  TSqlResult answer = Write(secure::UpgradeLogin, {name, password, params, key, room});
+  TSqlResult answer = Write(secure::UpgradeLogin, {name, password, params, key, room}, LoginTries);
   const TOutcome outcome = Enter(name, answer, key);
   Forget(key);
   return outcome;
@@ -157,7 +160,12 @@ void TSecureProtocol::AdoptSession(const TSession& session) {
 }
 
 TSqlStatus TSecureProtocol::LastSeen() {
-  const TSqlResult result = Channel.Run(secure::LastSeen, {Key});
+  TSqlResult result = Channel.Run(secure::LastSeen, {Key});
+  // The server ends a session's connections with it: asked again on the
+  // connection made anew, it tells whether that was the reason.
+  if (result.Status == TSqlStatus::Lost && result.ErrorCode != SqlSessionEnded) {
+    result = Channel.Run(secure::LastSeen, {Key});
+  }
   // The server ended the connection with the session and refuses its
   // account, or answered that the key names no session any more (on a
   // connection it has not ended yet).

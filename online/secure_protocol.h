@@ -46,6 +46,9 @@ class TSecureProtocol : public TOnlineProtocol {
 
   // Tries of one writing call whose answer keeps getting lost.
   static constexpr int WriteTries = 3;
+  // Tries of a step of logging in, whose connection of the game's account
+  // any other holder of it may end before the step's call begins.
+  static constexpr int LoginTries = 8;
 
  protected:
   TReply<TChatPage> ChatPage(const std::string& room, std::int64_t since) override;
@@ -54,8 +57,8 @@ class TSecureProtocol : public TOnlineProtocol {
 
  private:
   // Calls a writing procedure with params and a new request id, again with
-  // the same id while the answer is lost (at most WriteTries times).
-  TSqlResult Write(const std::string& call, TSqlParams params);
+  // the same id while the answer is lost (at most tries times).
+  TSqlResult Write(const std::string& call, TSqlParams params, int tries = WriteTries);
   // The first login of an account of the server's open days.
   TOutcome FirstSecureLogin(const std::string& name, const std::string& password, const std::string& room);
   // Takes the session a login's or a registration's answer gives.

@@ -10,11 +10,14 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <thread>
 
 #include "online/password_hash.h"
 #include "online/password_key.h"
+#include "online/private_connection.h"
+#include "online/secure_protocol.h"
 #include "online/secure_statements.h"
 #include "tests/online/secure_players.h"
 #include "tests/support/wait_until.h"
@@ -598,6 +601,111 @@ TEST_F(HostileTest, NobodyReachesAnotherPlayersConnection) {
   auto second = Mallory.Connect();
   auto third = Mallory.Connect();
   EXPECT_THROW(Mallory.Connect(), TSqlError);
+}
+
+// The program's channel reduced to one link: a connection that failed is
+// made again for the next statement, as the window's link does behind its
+// dialog.
+class TLinkChannel : public TSqlChannel {
+ public:
+  explicit TLinkChannel(const TConnectParams& gateway) : Gateway(gateway) { Link.Params = gateway; }
+  TSqlResult Run(const std::string& sql, const TSqlParams& params) override {
+    return Lasting(Answer([&] {
+      if (!Link.Connected()) Link.Connect();
+      return Link.Execute(sql, params);
+    }));
+  }
+  TSqlResult RunTogether(const TSqlWork& work) override {
+    return Lasting(Answer([&] {
+      if (!Link.Connected()) Link.Connect();
+      return Link.Transaction(work);
+    }));
+  }
+  void UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) override {
+    Link.Disconnect();
+    Link.Params = Gateway;
+    Link.Params.User = account;
+    Link.Params.Password = password;
+    Link.Params.Role = role;
+  }
+  void UseGatewayAccount() override {
+    Link.Disconnect();
+    Link.Params = Gateway;
+  }
+  void Release() override { Link.Disconnect(); }
+  bool Private() const override { return PrivateConnection(Link.Params); }
+
+ private:
+  TSqlResult Lasting(TSqlResult result) {
+    if (result.Status == TSqlStatus::Lost) Link.Disconnect();
+    return result;
+  }
+  TConnectParams Gateway;
+  TSqlLink Link;
+};
+
+// Whoever holds Gateway.dat sees every connection of the game's account and
+// may end it (MariaDB lets an account end its own threads): a loop that ends
+// each one it sees as soon as it sees it. The program's logins hold such a
+// connection only between its making and the step's call (none waits idle
+// through the key's derivation, where such a loop used to stop every
+// login), and try a step again on a new one when one is ended; a logged-in
+// player's connections are their own account's, out of the loop's sight.
+// The loop still ends many of those short-lived connections (about two in
+// three here), so a login now and then runs out of tries and the player
+// tries again: what is checked is that logins keep getting through.
+TEST_F(HostileTest, ALoopEndingTheGameAccountsConnectionsStopsNoLogin) {
+  ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  std::atomic<bool> stop = false;
+  std::atomic<long> ended = 0;
+  std::thread killer([&] {
+    TSqlLink loop;
+    loop.Params = Params;
+    while (!stop) {
+      try {
+        if (!loop.Connected()) loop.Connect();
+        for (const auto& row :
+             loop.Execute("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID()").Rows) {
+          try {
+            loop.Execute("KILL " + row.at(0));
+            ++ended;
+          } catch (const TSqlError&) {
+          }
+        }
+      } catch (const TSqlError&) {
+        loop.Disconnect();
+      }
+    }
+  });
+  struct TStop {
+    std::atomic<bool>& Stop;
+    std::thread& Killer;
+    ~TStop() {
+      Stop = true;
+      if (Killer.joinable()) Killer.join();
+    }
+  } stopping{stop, killer};
+  // The loop is at work: it ends the fixture's own idle connection.
+  ASSERT_TRUE(WaitUntil([&] { return ended > 0; }, std::chrono::seconds(20), "the loop's first end"));
+  TLinkChannel channel(Params);
+  TSecureProtocol program(channel);
+  int in = 0;
+  double slowest = 0;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const TOutcome login = program.Login("mallory", "mallory-pw", "CZE-1", false);
+    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (login != TOutcome::Done) continue;
+    ++in;
+    EXPECT_EQ(program.PostChat("CZE-1", "", "in " + std::to_string(i)), TOutcome::Done);
+    EXPECT_EQ(program.Logout(true), TOutcome::Done);
+  }
+  EXPECT_GE(in, 10);
+  stop = true;
+  killer.join();
+  std::cout << "[ " << in << " of 20 logins got in; the loop ended " << ended
+            << " connections; the slowest login took " << slowest << " s ]\n";
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo='mallory'"), in);
 }
 
 // MariaDB lets every account change its own password (SET PASSWORD), and
