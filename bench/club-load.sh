@@ -4,7 +4,8 @@
 # database set up on it (secure, with the build's referee), seeded, and
 # quorvine-load's N clients entering at once (the login storm) and then
 # playing; the server's memory and most connections after the run. Each N
-# gets a server of its own, started just before, as after a restart; the
+# gets a server of its own; the storm measured comes right after a restart
+# of it, once the players' first logins have made their accounts; the
 # folder goes at the end, also when a run fails.
 #
 #   bench/club-load.sh [BUILD] N...        e.g. bench/club-load.sh build 2000 5000 10000
@@ -81,7 +82,18 @@ run_one() {
   "$here/scripts/db-setup.sh" --socket "$server/mysqld.sock" --database club --user club \
     --gateway "$server/Gateway.dat" --tool "$gateway_tool" --mode "$mode" >"$work/setup-$n.log" 2>&1 \
     || { cat "$work/setup-$n.log" >&2; die "the set-up of the database failed"; }
+  # On a secure server the players' first logins make their own database
+  # accounts (one CREATE USER each): a short run does that and shows what it
+  # cost; then the server starts again and the storm measured is that of
+  # players whose accounts are there, as after any restart.
   "$load" --gateway "$server/Gateway.dat" --socket "$server/mysqld.sock" --seed --accounts "$accounts" \
+    --clients "$n" --seconds 5 --threads "$threads" >"$work/first-$n.txt" 2>&1 \
+    || { cat "$work/first-$n.txt" >&2; die "the first logins of $n clients failed"; }
+  sed -n 's/^login storm/first logins (accounts made):/p' "$work/first-$n.txt"
+  stop_server
+  server=$work/db-$n
+  "$here/scripts/db-server.sh" start "$server" --club
+  "$load" --gateway "$server/Gateway.dat" --socket "$server/mysqld.sock" \
     --clients "$n" --seconds "$seconds" --threads "$threads" &
   local tool=$!
   watch_server "$tool" >"$work/memory-$n.txt" &

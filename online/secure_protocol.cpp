@@ -88,9 +88,8 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   Channel.Release();
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
-  TSqlResult answer =
-      known ? Write(secure::Login, {name, key, room}, LoginTries)
-            : Write(secure::Register, {name, params, key, room}, LoginTries);
+  TSqlResult answer = known ? Write(secure::Login, {name, key, room}, LoginTries)
+                            : Write(secure::Register, {name, params, key, room}, LoginTries);
   const TOutcome outcome = Enter(name, answer, key);
   Forget(key);
   return outcome;

@@ -36,8 +36,7 @@ class TSqlChannel {
   // The account the next statements connect with: the player's own account
   // (with the password derived from the player's key) with its role, and
   // back to the game's account of Gateway.dat.
-  virtual void UseSessionAccount(const std::string& account, const std::string& password,
-                                 const std::string& role) = 0;
+  virtual void UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) = 0;
   virtual void UseGatewayAccount() = 0;
   // Ends the connection now; the next statement makes it again (on the
   // same account). For a long step between two statements, during which

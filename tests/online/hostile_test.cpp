@@ -703,8 +703,8 @@ TEST_F(HostileTest, ALoopEndingTheGameAccountsConnectionsStopsNoLogin) {
   EXPECT_GE(in, 10);
   stop = true;
   killer.join();
-  std::cout << "[ " << in << " of 20 logins got in; the loop ended " << ended
-            << " connections; the slowest login took " << slowest << " s ]\n";
+  std::cout << "[ " << in << " of 20 logins got in; the loop ended " << ended << " connections; the slowest login took "
+            << slowest << " s ]\n";
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo='mallory'"), in);
 }
 
@@ -932,7 +932,8 @@ TEST_F(HostileTest, AConnectionWithinACallEndsWithItsSession) {
   EXPECT_TRUE(WaitUntil([&] { return within(actedId) + within(unknownId) == 2; }, std::chrono::seconds(20),
                         "the ladders' wait"));
   EXPECT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
-  EXPECT_TRUE(WaitUntil([&] { return Held({actedId}) == 0; }, std::chrono::seconds(20), "the end of the one that acted"));
+  EXPECT_TRUE(
+      WaitUntil([&] { return Held({actedId}) == 0; }, std::chrono::seconds(20), "the end of the one that acted"));
   // A look for the players' connections passes while the other is within its call.
   Db->Run("CALL q_end_player_connections()");
   EXPECT_EQ(within(unknownId), 1);

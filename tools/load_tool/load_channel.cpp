@@ -85,8 +85,7 @@ TSqlResult TLoadChannel::SessionAnswer(TSqlResult result) const {
   return result;
 }
 
-void TLoadChannel::UseSessionAccount(const std::string& account, const std::string& password,
-                                     const std::string& role) {
+void TLoadChannel::UseSessionAccount(const std::string& account, const std::string& password, const std::string& role) {
   UseGatewayAccount();
   Session = std::make_unique<TSqlLink>();
   Session->Params = Gateway;
