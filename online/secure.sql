@@ -98,12 +98,18 @@ CREATE TABLE IF NOT EXISTS Ucty (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- The connections that have acted for a session (a call with its key), by
--- thread id: they end with the session. Rows of connections that are gone
--- go at the next housekeeping.
+-- thread id: they end with the session. A thread id names a connection only
+-- on its server (a node of a cluster) and until that server restarts, after
+-- which the ids begin again: a row is acted on only by its own server in
+-- the run it was written in (q_this_run), and a row of an earlier run goes
+-- without ending anything. Rows of connections that are gone go at the next
+-- housekeeping.
 CREATE TABLE IF NOT EXISTS Spojeni (
-  Vlakno BIGINT UNSIGNED NOT NULL,            -- CONNECTION_ID() of the connection
+  Uzel VARCHAR(300) NOT NULL,                 -- the server: its host name and port (q_node)
+  Vlakno BIGINT UNSIGNED NOT NULL,            -- CONNECTION_ID() of the connection there
+  Start BIGINT NOT NULL,                      -- when that server started (q_started), in seconds
   Jmeno VARCHAR(20) NOT NULL,                 -- the player whose session it acted for
-  PRIMARY KEY (Vlakno),
+  PRIMARY KEY (Uzel, Vlakno),
   KEY ConnectionsOfPlayer (Jmeno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
@@ -296,6 +302,29 @@ BEGIN
   RETURN SUBSTRING_INDEX(USER(), '@', -1);
 END//
 
+-- This server (on a cluster, this node): its host name and port.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_node() RETURNS VARCHAR(300)
+  NOT DETERMINISTIC SQL SECURITY DEFINER
+BEGIN
+  RETURN CONCAT(@@hostname, ':', @@port);
+END//
+
+-- When this server started, in seconds (within a second, by its uptime).
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_started() RETURNS BIGINT
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS
+                             WHERE VARIABLE_NAME = 'UPTIME');
+END//
+
+-- Whether a row of Spojeni names a connection of this server in this run:
+-- its thread ids are good only then.
+CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_this_run(node VARCHAR(300), started BIGINT)
+  RETURNS TINYINT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN node = q_node() AND ABS(started - q_started()) <= 2;
+END//
+
 -- The player whose session this is: the key's and the caller's account's;
 -- NULL for a wrong, old or missing key or another account. Notes the
 -- caller's connection as one of the session's (Spojeni).
@@ -303,12 +332,17 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_player(k LONGT
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE who VARCHAR(20) DEFAULT NULL;
+  DECLARE noted VARCHAR(20) DEFAULT NULL;
   DECLARE digest BINARY(32) DEFAULT q_key_digest(k);
   IF digest IS NULL THEN RETURN NULL; END IF;
   SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = q_caller_account();
-  -- The connection now acts for the session, and ends with it.
-  IF who IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Spojeni WHERE Vlakno = CONNECTION_ID()) THEN
-    INSERT IGNORE INTO Spojeni (Vlakno, Jmeno) VALUES (CONNECTION_ID(), who);
+  -- The connection now acts for the session, and ends with it. (A row of
+  -- the same id for another player is one of an earlier run of the server.)
+  IF who IS NOT NULL THEN
+    SELECT Jmeno INTO noted FROM Spojeni WHERE Uzel = q_node() AND Vlakno = CONNECTION_ID();
+    IF noted IS NULL OR noted <> who THEN
+      REPLACE INTO Spojeni (Uzel, Vlakno, Start, Jmeno) VALUES (q_node(), CONNECTION_ID(), q_started(), who);
+    END IF;
   END IF;
   RETURN who;
 END//
@@ -475,7 +509,11 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_session_c
 BEGIN
   DECLARE done TINYINT DEFAULT 0;
   DECLARE thread BIGINT UNSIGNED;
-  DECLARE threads CURSOR FOR SELECT Vlakno FROM Spojeni WHERE Jmeno = who AND Vlakno <> CONNECTION_ID();
+  DECLARE node VARCHAR(300) DEFAULT q_node();
+  DECLARE started BIGINT DEFAULT q_started();
+  DECLARE threads CURSOR FOR
+    SELECT Vlakno FROM Spojeni WHERE Uzel = node AND Jmeno = who AND Vlakno <> CONNECTION_ID()
+      AND ABS(Start - started) <= 2;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
   COMMIT;
   OPEN threads;
@@ -483,7 +521,7 @@ BEGIN
     FETCH threads INTO thread;
     IF done THEN LEAVE ending; END IF;
     CALL q_end_connection(thread);
-    DELETE FROM Spojeni WHERE Vlakno = thread;
+    DELETE FROM Spojeni WHERE Uzel = node AND Vlakno = thread;
     COMMIT;
   END LOOP;
   CLOSE threads;
@@ -500,21 +538,28 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_player_co
 BEGIN
   DECLARE done TINYINT DEFAULT 0;
   DECLARE thread BIGINT UNSIGNED;
+  DECLARE node VARCHAR(300) DEFAULT q_node();
+  DECLARE started BIGINT DEFAULT q_started();
   DECLARE ended CURSOR FOR
-    SELECT s.Vlakno FROM Spojeni s WHERE NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Jmeno = s.Jmeno);
+    SELECT s.Vlakno FROM Spojeni s
+      WHERE s.Uzel = node AND ABS(s.Start - started) <= 2
+        AND NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Jmeno = s.Jmeno);
   DECLARE strays CURSOR FOR
     SELECT p.ID FROM information_schema.PROCESSLIST p
       WHERE p.COMMAND = 'Sleep' AND p.USER IN (SELECT Konto FROM Ucty)
-        AND NOT EXISTS (SELECT 1 FROM Spojeni s WHERE s.Vlakno = p.ID)
+        AND NOT EXISTS (SELECT 1 FROM Spojeni s WHERE s.Uzel = node AND s.Vlakno = p.ID)
         AND (p.TIME >= 60 OR NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Konto = p.USER));
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  COMMIT;
+  -- Rows of an earlier run of this server name nothing any more.
+  DELETE FROM Spojeni WHERE Uzel = node AND ABS(Start - started) > 2;
   COMMIT;
   OPEN ended;
   ending: LOOP
     FETCH ended INTO thread;
     IF done THEN LEAVE ending; END IF;
     CALL q_end_connection(thread);
-    DELETE FROM Spojeni WHERE Vlakno = thread;
+    DELETE FROM Spojeni WHERE Uzel = node AND Vlakno = thread;
     COMMIT;
   END LOOP;
   CLOSE ended;
@@ -526,7 +571,7 @@ BEGIN
     CALL q_end_connection(thread);
   END LOOP;
   CLOSE strays;
-  DELETE s FROM Spojeni s WHERE s.Vlakno NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
+  DELETE s FROM Spojeni s WHERE s.Uzel = node AND s.Vlakno NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
   COMMIT;
 END//
 

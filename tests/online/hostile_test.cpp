@@ -944,6 +944,33 @@ TEST_F(HostileTest, AConnectionWithinACallEndsWithItsSession) {
   EXPECT_THROW(unknown->Execute(sql::secure::Ladder), TSqlError);
 }
 
+// A thread id names a connection only on its own server and until that
+// server restarts, after which the ids begin again. Rows noted for Bob's
+// session in an earlier run of this server and on another node of a
+// cluster carry the id of Alice's connection: Bob's logout and the
+// housekeeping end Bob's own connections, never hers, and forget the row of
+// the earlier run.
+TEST_F(HostileTest, AThreadIdOfAnotherRunOrNodeEndsNothing) {
+  const std::string hers = ThreadOf(*Alice.Link);
+  const auto bobs = Bob.Connect();
+  ASSERT_NO_FATAL_FAILURE(Acts(*bobs, Bob));
+  const std::string bobsThread = ThreadOf(*bobs);
+  // (The row of the earlier run takes the place of hers, as before her connection's first call.)
+  Db->Run(
+      "REPLACE INTO Spojeni (Uzel, Vlakno, Start, Jmeno) VALUES (q_node(), ?, q_started() - 3600, 'bob'), "
+      "('another:3306', ?, q_started(), 'bob')",
+      {hers, hers});
+  ASSERT_EQ(Done(Bob.Call(sql::secure::Logout, {Bob.Key, One, Id()})), 1);
+  EXPECT_TRUE(
+      WaitUntil([&] { return Held({bobsThread}) == 0; }, std::chrono::seconds(20), "the end of Bob's other one"));
+  EXPECT_TRUE(KeepHouseUntil(
+      [&] { return Db->Count("SELECT COUNT(*) FROM Spojeni WHERE Uzel = q_node() AND Jmeno='bob'") == 0; }));
+  EXPECT_EQ(Held({hers}), 1);
+  EXPECT_TRUE(Valid(Alice));
+  EXPECT_EQ(Db->Value("SELECT Jmeno FROM Spojeni WHERE Uzel = q_node() AND Vlakno = ?", {hers}), "alice");
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Spojeni WHERE Uzel='another:3306'"), 1);
+}
+
 // A login or a registration sent again with its request id while the
 // session it made is there (its answer was lost, says whoever holds both)
 // ends that session: the connections that acted for it end at once, and the
