@@ -309,11 +309,13 @@ BEGIN
   RETURN CONCAT(@@hostname, ':', @@port);
 END//
 
--- When this server started, in seconds (within a second, by its uptime).
+-- When this server started, in seconds (within a second, by its uptime;
+-- read from the caller's own status, as the global one adds up every
+-- connection's first).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_started() RETURNS BIGINT
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  RETURN UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS
+  RETURN UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS
                              WHERE VARIABLE_NAME = 'UPTIME');
 END//
 
