@@ -77,6 +77,14 @@ TReply<std::int64_t> TOnlineProtocol::ServerTime() {
   });
 }
 
+std::int64_t LeadingNumber(const std::string& field) {
+  try {
+    return std::stoll(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 // --- the reads both forms share -------------------------------------------------------
 
 namespace {

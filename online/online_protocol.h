@@ -130,6 +130,9 @@ struct TSession {
   std::string AccountPassword = {};
 };
 
+// The number a field of an answer begins with ("12abc": 12), 0 when none.
+std::int64_t LeadingNumber(const std::string& field);
+
 // Names as the server compares them: trailing spaces count for nothing.
 bool SameServerName(const std::string& a, const std::string& b);
 
@@ -282,8 +285,11 @@ class TOnlineProtocol {
   bool Ended = false;
 };
 
-// The protocol of a server in its mode ("secure", or open for anything else).
-std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure);
+class TAccountNotes;
+// The protocol of a server in its mode ("secure", or open for anything
+// else); a secure one logs in through the players' own accounts that notes
+// name, when given.
+std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure, TAccountNotes* notes = nullptr);
 // Whether the server that channel reaches is secure, as a program that does
 // not know its mode yet reads it, with statements neither mode refuses: a
 // secure server offers its callers the procedure of its variables (they may

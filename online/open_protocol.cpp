@@ -44,14 +44,6 @@ TSqlResult GiveUp(TSqlLink& link) {
   return Changed(0);
 }
 
-std::int64_t Number(const std::string& field) {
-  try {
-    return std::stoll(field);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 TReply<bool> Happened(const TSqlResult& found, const std::function<bool(const TSqlResult&)>& test) {
   return ReplyFrom<bool>(found, test);
 }
@@ -217,9 +209,10 @@ TOutcome TOpenProtocol::PostLine(const std::string& sender, const std::string& r
   if (stored.Ran()) return stored.RowsAffected == 1 ? TOutcome::Done : TOutcome::Refused;
   if (stored.Status != TSqlStatus::Lost) return TOutcome::Refused;
   const TSqlResult after =
-      Channel.Run(readback::ChatLinesSince, {sender, room, addressee, text, Number(before.Value(0, "Od"))});
+      Channel.Run(readback::ChatLinesSince, {sender, room, addressee, text, LeadingNumber(before.Value(0, "Od"))});
   if (!after.Ran()) return TOutcome::Unknown;
-  return Number(after.Value(0, "Pocet")) > Number(before.Value(0, "Pocet")) ? TOutcome::Done : TOutcome::Unknown;
+  return LeadingNumber(after.Value(0, "Pocet")) > LeadingNumber(before.Value(0, "Pocet")) ? TOutcome::Done
+                                                                                          : TOutcome::Unknown;
 }
 
 TOutcome TOpenProtocol::PostChat(const std::string& room, const std::string& addressee, const std::string& text) {
@@ -255,7 +248,7 @@ TReply<TOnlineProtocol::TChatPage> TOpenProtocol::PageOf(const char* lines, cons
   });
   if (reply.Answered() && reply.Value.Lines.size() >= static_cast<std::size_t>(sql::ChatPageRows)) {
     const TSqlResult last = Channel.Run(timeOfLast, params);
-    if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = Number(last.Rows[0][0]);
+    if (last.Ran() && !last.Rows.empty()) reply.Value.TimeOfLast = LeadingNumber(last.Rows[0][0]);
   }
   return reply;
 }
@@ -448,7 +441,7 @@ TReply<std::optional<std::int64_t>> TOpenProtocol::Rank(const std::string& name,
                                                 [](const TSqlResult& found) -> std::optional<std::int64_t> {
                                                   if (found.Rows.empty() || found.Value(0, "poradi").empty())
                                                     return std::nullopt;
-                                                  return Number(found.Value(0, "poradi"));
+                                                  return LeadingNumber(found.Value(0, "poradi"));
                                                 });
 }
 

@@ -257,6 +257,10 @@ INSERT IGNORE INTO Promenne VALUES
 -- player: q_create_timed_game q_game_clock
 -- and the server's variables:
 -- player: q_variable
+-- and a login through the player's own account, of which the program keeps
+-- a note (no connection of the game's account, which every holder of
+-- Gateway.dat may end):
+-- player: q_login
 -- The procedures the housekeeping events' definer may call:
 -- keeper: q_housekeeping q_keep_gateway
 

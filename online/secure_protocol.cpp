@@ -24,27 +24,20 @@ void Forget(std::string& secret) {
   secret.clear();
 }
 
-std::int64_t Number(const std::string& field) {
-  try {
-    return std::stoll(field);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // The count a procedure answered in its first field; 0 when none.
 std::int64_t CountOf(const TSqlResult& result) {
   if (result.Rows.empty() || result.Rows[0].empty()) return 0;
-  return Number(result.Rows[0][0]);
+  return LeadingNumber(result.Rows[0][0]);
 }
 
 TOutcome StatusOutcome(TSqlStatus status) { return status == TSqlStatus::Lost ? TOutcome::Unknown : TOutcome::Refused; }
 
 }  // namespace
 
-TSecureProtocol::TSecureProtocol(TSqlChannel& channel)
+TSecureProtocol::TSecureProtocol(TSqlChannel& channel, TAccountNotes* notes)
     : TOnlineProtocol(channel, {secure::Variable, secure::GameTurnAndMove, secure::PlayerState, secure::PlayerRoom,
-                                secure::PlayersInRoom, secure::Counters}) {}
+                                secure::PlayersInRoom, secure::Counters}),
+      Notes(notes) {}
 
 TSecureProtocol::~TSecureProtocol() { Forget(Key); }
 
@@ -71,7 +64,10 @@ TOutcome TSecureProtocol::OutcomeOf(const TSqlResult& result) {
 
 TOutcome TSecureProtocol::Login(const std::string& name, const std::string& password, const std::string& room,
                                 bool newAccount) {
-  // Logging in always starts from the game's account of Gateway.dat.
+  if (const std::optional<TAccountNote> note = Notes ? Notes->Find(name) : std::nullopt) {
+    if (const std::optional<TOutcome> outcome = LoginAsOwnAccount(name, password, room, *note)) return *outcome;
+  }
+  // Otherwise through the game's account of Gateway.dat.
   Channel.UseGatewayAccount();
   TSqlResult found = Channel.Run(secure::PasswordParams, {name});
   for (int attempt = 1; attempt < LoginTries && found.Status == TSqlStatus::Lost; ++attempt) {
@@ -90,7 +86,7 @@ TOutcome TSecureProtocol::Login(const std::string& name, const std::string& pass
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer = known ? Write(secure::Login, {name, key, room}, LoginTries)
                             : Write(secure::Register, {name, params, key, room}, LoginTries);
-  const TOutcome outcome = Enter(name, answer, key);
+  const TOutcome outcome = Enter(name, answer, key, params);
   Forget(key);
   return outcome;
 }
@@ -110,19 +106,46 @@ TOutcome TSecureProtocol::FirstSecureLogin(const std::string& name, const std::s
   std::string key = DerivePasswordKey(params, password);
   if (key.empty()) return TOutcome::Refused;
   TSqlResult answer = Write(secure::UpgradeLogin, {name, password, params, key, room}, LoginTries);
-  const TOutcome outcome = Enter(name, answer, key);
+  const TOutcome outcome = Enter(name, answer, key, params);
+  Forget(key);
+  return outcome;
+}
+
+// A login through the player's own account, which lets only the right
+// password in; the server may still refuse it by its own judgement (a
+// player online already, a name locked out from this host), as it would
+// the game's account's way.
+std::optional<TOutcome> TSecureProtocol::LoginAsOwnAccount(const std::string& name, const std::string& password,
+                                                           const std::string& room, const TAccountNote& note) {
+  std::string key = DerivePasswordKey(note.Params, password);
+  std::string accountPassword = AccountPassword(key);
+  if (accountPassword.empty()) return std::nullopt;
+  Channel.UseSessionAccount(note.Account, accountPassword, note.Role);
+  Forget(accountPassword);
+  TSqlResult answer = Write(secure::Login, {name, key, room}, LoginTries);
+  std::optional<TOutcome> outcome;
+  if (answer.ErrorCode == SqlSessionEnded) {
+    // The account refused the connection: the note no longer fits.
+    Ended = false;
+  } else {
+    outcome = Enter(name, answer, key, note.Params);
+  }
+  if (outcome != TOutcome::Done) Channel.UseGatewayAccount();
   Forget(key);
   return outcome;
 }
 
 // The session of a login's answer: its key, the player's own account and
-// its role; the account's password comes from the player's key.
-TOutcome TSecureProtocol::Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey) {
+// its role; the account's password comes from the player's key. What the
+// program keeps of the account (Notes) lets the next login connect as it.
+TOutcome TSecureProtocol::Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey,
+                                const std::string& params) {
   if (!answer.Ran()) return StatusOutcome(answer.Status);
   if (answer.Rows.empty() || answer.Rows[0].size() < 3 || answer.Rows[0][0].empty()) return TOutcome::Refused;
   Forget(Key);
   Key = answer.Rows[0][0];
   Name = name;
+  if (Notes) Notes->Keep(name, {answer.Rows[0][1], answer.Rows[0][2], params});
   std::string accountPassword = AccountPassword(playerKey);
   Channel.UseSessionAccount(answer.Rows[0][1], accountPassword, answer.Rows[0][2]);
   Forget(accountPassword);
@@ -191,7 +214,7 @@ TOutcome TSecureProtocol::SetRoom(const std::string& room) { return OutcomeOf(Wr
 TReply<TOnlineProtocol::TChatPage> TSecureProtocol::PageFrom(const TSqlResult& page) {
   return ReplyFrom<TChatPage>(page, [](const TSqlResult& found) {
     TChatPage lines{ChatLineRows(found), 0};
-    if (!found.Rows.empty() && found.Rows.back().size() > 2) lines.TimeOfLast = Number(found.Rows.back()[2]);
+    if (!found.Rows.empty() && found.Rows.back().size() > 2) lines.TimeOfLast = LeadingNumber(found.Rows.back()[2]);
     return lines;
   });
 }
@@ -236,10 +259,10 @@ TReply<std::optional<TClockReading>> TSecureProtocol::GameClock(const std::strin
       Channel.Run(secure::GameClock, {game}), [](const TSqlResult& found) -> std::optional<TClockReading> {
         if (found.Rows.empty()) return std::nullopt;
         TClockReading clock;
-        clock.Control = {static_cast<int>(Number(found.Value(0, "Tempo"))),
-                         static_cast<int>(Number(found.Value(0, "Pridavek")))};
-        clock.WhiteLeftMs = Number(found.Value(0, "Bily"));
-        clock.BlackLeftMs = Number(found.Value(0, "Cerny"));
+        clock.Control = {static_cast<int>(LeadingNumber(found.Value(0, "Tempo"))),
+                         static_cast<int>(LeadingNumber(found.Value(0, "Pridavek")))};
+        clock.WhiteLeftMs = LeadingNumber(found.Value(0, "Bily"));
+        clock.BlackLeftMs = LeadingNumber(found.Value(0, "Cerny"));
         clock.WhiteToMove = found.Value(0, "BilyNaTahu") == "1";
         clock.Running = found.Value(0, "Bezi") == "1";
         const std::string& out = found.Value(0, "PadlBily");
@@ -295,12 +318,12 @@ TReply<std::optional<std::int64_t>> TSecureProtocol::Rank(const std::string& nam
   return ReplyFrom<std::optional<std::int64_t>>(
       Channel.Run(secure::Rank, {name}), [](const TSqlResult& found) -> std::optional<std::int64_t> {
         if (found.Rows.empty() || found.Rows[0].empty() || found.Rows[0][0].empty()) return std::nullopt;
-        return Number(found.Rows[0][0]);
+        return LeadingNumber(found.Rows[0][0]);
       });
 }
 
-std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure) {
-  if (secure) return std::make_unique<TSecureProtocol>(channel);
+std::unique_ptr<TOnlineProtocol> MakeProtocol(TSqlChannel& channel, bool secure, TAccountNotes* notes) {
+  if (secure) return std::make_unique<TSecureProtocol>(channel, notes);
   return std::make_unique<TOpenProtocol>(channel);
 }
 

@@ -1,18 +1,22 @@
 // The secure form of the protocol: the game's account may only call the
 // server's procedures, which act for the player whose session key they are
-// given, on the session's own database account. Every writing call carries
+// given, on the player's own database account. Every writing call carries
 // a request id made here; a call whose answer was lost is made again with
 // the same id once the link is back, and the server answers the first
 // outcome again instead of doing it twice.
 #pragma once
 
+#include "online/account_notes.h"
 #include "online/online_protocol.h"
 
 namespace quorvine {
 
 class TSecureProtocol : public TOnlineProtocol {
  public:
-  explicit TSecureProtocol(TSqlChannel& channel);
+  // notes, when given, are what the program keeps of the players' own
+  // accounts on this server: a login connects as the player's own account
+  // at once when they name it.
+  explicit TSecureProtocol(TSqlChannel& channel, TAccountNotes* notes = nullptr);
   ~TSecureProtocol() override;
 
   bool Secure() const override { return true; }
@@ -59,17 +63,23 @@ class TSecureProtocol : public TOnlineProtocol {
   // Calls a writing procedure with params and a new request id, again with
   // the same id while the answer is lost (at most tries times).
   TSqlResult Write(const std::string& call, TSqlParams params, int tries = WriteTries);
+  // A login straight through the player's own account, as notes name it:
+  // nothing goes through the game's account. None when the account does
+  // not let this password in (another password, host or server): the
+  // login then goes the game's account's way.
+  std::optional<TOutcome> LoginAsOwnAccount(const std::string& name, const std::string& password,
+                                            const std::string& room, const TAccountNote& note);
   // The first login of an account of the server's open days.
   TOutcome FirstSecureLogin(const std::string& name, const std::string& password, const std::string& room);
   // Takes the session a login's or a registration's answer gives.
-  TOutcome Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey);
+  TOutcome Enter(const std::string& name, TSqlResult& answer, const std::string& playerKey, const std::string& params);
   // What a writing call's count answer means.
   static TOutcome OutcomeOf(const TSqlResult& result);
   TReply<TChatPage> PageFrom(const TSqlResult& page);
 
   // The key the server gave at login; held only here, "" when logged out.
-  // It is also the password of the session's own database account.
   std::string Key;
+  TAccountNotes* Notes;
 };
 
 }  // namespace quorvine

@@ -80,6 +80,11 @@ void TForm2::ReadGateway(const QString& path) {
   }
   Link.Params.Host = lines[0];
   Link.Params.Database = lines[1];
+  // Beside Gateway.dat: what the program keeps of the players' own
+  // accounts on its server.
+  Notes = std::make_unique<TAccountNotes>(
+      QFileInfo(path).absoluteDir().absoluteFilePath(QStringLiteral("Accounts.dat")).toStdString(),
+      lines[0] + "/" + lines[1]);
   Link.Params.User = lines[2];
   Link.Params.Password = lines[3];
   // Lines 5 and on: further nodes of a cluster, tried in turn when the
@@ -103,7 +108,7 @@ const TConnectParams& TForm2::ConnectParams() const { return Link.Params; }
 bool TForm2::ReadServerMode() {
   const TReply<bool> secure = ReadSecureMode(*this);
   if (!secure.Answered()) return false;
-  Online = MakeProtocol(*this, secure.Value);
+  Online = MakeProtocol(*this, secure.Value, Notes.get());
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/account_notes.h"
 #include "online/online_protocol.h"
 #include "online/sql_channel.h"
 
@@ -141,6 +142,7 @@ class TForm2 : public QDialog, public TSqlChannel {
   void HideDialog();
   // The game's account of Gateway.dat while a session's account is in use.
   std::optional<TConnectParams> GatewayAccount;
+  std::unique_ptr<TAccountNotes> Notes;
   std::unique_ptr<TOnlineProtocol> Online;
 };
 

@@ -1,6 +1,7 @@
 // Logging in and out, presence and housekeeping on the server link.
 #include <sodium.h>
 
+#include <QFile>
 #include <QCheckBox>
 #include <chrono>
 
@@ -106,6 +107,9 @@ TEST_F(AccountsTest, LimitsBelowTheFloorFromAServerAreRefused) {
   ASSERT_TRUE(LogIn(*Link, QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), true));
   ASSERT_TRUE(LogOut(*Link, true));
   Db->Run("UPDATE Hesla SET Parametry = CONCAT('$argon2id$v=19$m=8,t=1,p=1$', SUBSTRING_INDEX(Parametry, '$', -1))");
+  // (A program that kept a note of the account logs in with the limits it
+  // noted; one without asks the server.)
+  ASSERT_TRUE(QFile::remove(Folder.FilePath(QStringLiteral("Accounts.dat"))));
   EXPECT_FALSE(LogIn(*Link, QStringLiteral("weak"), QStringLiteral("pw"), QStringLiteral("CZE-1"), false));
   EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Pokusy"), 0);  // no key was sent
   EXPECT_EQ(Db->Value("SELECT Stav FROM Players WHERE Jmeno='weak'"), "offline");

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "online/password_hash.h"
+#include "online/account_notes.h"
 #include "online/password_key.h"
 #include "online/private_connection.h"
 #include "online/secure_protocol.h"
@@ -646,16 +647,20 @@ class TLinkChannel : public TSqlChannel {
 
 // Whoever holds Gateway.dat sees every connection of the game's account and
 // may end it (MariaDB lets an account end its own threads): a loop that ends
-// each one it sees as soon as it sees it. The program's logins hold such a
-// connection only between its making and the step's call (none waits idle
-// through the key's derivation, where such a loop used to stop every
-// login), and try a step again on a new one when one is ended; a logged-in
-// player's connections are their own account's, out of the loop's sight.
-// The loop still ends many of those short-lived connections (about two in
-// three here), so a login now and then runs out of tries and the player
-// tries again: what is checked is that logins keep getting through.
+// each one it sees as soon as it sees it. Such a loop used to stop every
+// login, which waited on such a connection through the key's derivation.
+// Now a player who has logged in on this machine before logs in through
+// their own account, which the program keeps a note of (Accounts.dat), and
+// no connection of the game's account is made at all: every login gets in.
+// (A first login on a machine still goes through the game's account, on a
+// connection made just before its call and tried again when it is ended.)
 TEST_F(HostileTest, ALoopEndingTheGameAccountsConnectionsStopsNoLogin) {
   ASSERT_EQ(Done(Mallory.Call(sql::secure::Logout, {Mallory.Key, One, Id()})), 1);
+  TAccountNotes notes(Folder.FilePath(QStringLiteral("Accounts.dat")).toStdString(), "this server");
+  TLinkChannel channel(Params);
+  TSecureProtocol program(channel, &notes);
+  ASSERT_EQ(program.Login("mallory", "mallory-pw", "CZE-1", false), TOutcome::Done);
+  ASSERT_EQ(program.Logout(true), TOutcome::Done);
   std::atomic<bool> stop = false;
   std::atomic<long> ended = 0;
   std::thread killer([&] {
@@ -687,8 +692,6 @@ TEST_F(HostileTest, ALoopEndingTheGameAccountsConnectionsStopsNoLogin) {
   } stopping{stop, killer};
   // The loop is at work: it ends the fixture's own idle connection.
   ASSERT_TRUE(WaitUntil([&] { return ended > 0; }, std::chrono::seconds(20), "the loop's first end"));
-  TLinkChannel channel(Params);
-  TSecureProtocol program(channel);
   int in = 0;
   double slowest = 0;
   for (int i = 0; i < 20; ++i) {
@@ -700,12 +703,12 @@ TEST_F(HostileTest, ALoopEndingTheGameAccountsConnectionsStopsNoLogin) {
     EXPECT_EQ(program.PostChat("CZE-1", "", "in " + std::to_string(i)), TOutcome::Done);
     EXPECT_EQ(program.Logout(true), TOutcome::Done);
   }
-  EXPECT_GE(in, 10);
+  EXPECT_EQ(in, 20);
   stop = true;
   killer.join();
   std::cout << "[ " << in << " of 20 logins got in; the loop ended " << ended << " connections; the slowest login took "
             << slowest << " s ]\n";
-  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo='mallory'"), in);
+  EXPECT_EQ(Db->Count("SELECT COUNT(*) FROM Chat WHERE Kdo='mallory'"), 20);
 }
 
 // MariaDB lets every account change its own password (SET PASSWORD), and
