@@ -67,6 +67,12 @@ bool TCBoard::TryCastle(int from, int to) {
   return true;
 }
 
+void TCBoard::GrowUndoStack() {
+  constexpr std::size_t FirstSize = 64;
+  const std::size_t size = std::max(FirstSize, 2 * UndoStack.size());
+  UndoStack.resize(std::min(size, static_cast<std::size_t>(UndoCapacity)));
+}
+
 bool TCBoard::MakeMove(TChessMove m) {
   const int from = m.From, to = m.To;
   if (GamePly < 0 || GamePly >= UndoCapacity || from > 63 || to > 63) return false;
@@ -88,6 +94,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     if (RuleSet == 1 ? newPiece > King : mover != Pawn) return false;
   }
 
+  if (static_cast<std::size_t>(GamePly) >= UndoStack.size()) GrowUndoStack();
   if (IsCastling(mover, from, to) && !TryCastle(from, to)) return false;
 
   TUndoRecord& r = UndoStack[GamePly];

@@ -1,13 +1,15 @@
-// TCBoard: the chess position and its rules. One plain value in fixed-size
-// arrays (nothing is allocated after construction): the squares, the keys,
-// move generation, attack and check tests, making and taking back moves,
-// repetitions and move text. It holds no state of any player: whoever
-// searches it keeps its own.
+// TCBoard: the chess position and its rules: the squares, the keys, move
+// generation, attack and check tests, making and taking back moves,
+// repetitions and move text. The position is a few hundred bytes of fixed
+// arrays; the move list and the undo stack live apart from it and grow with
+// the plies that are reached, so a board is cheap to make and to copy. It
+// holds no state of any player: whoever searches it keeps its own.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -33,9 +35,13 @@ class TCBoard {
   std::uint8_t CapturedPool[2][6] = {};
 
   // --- move list, one segment per ply -----------------------------------------
-  TScoredMove MoveList[MoveListCapacity];
+  // Generation makes room for the segment of the ply it fills, so the list
+  // holds at least ListStart[p + 1] entries once ply p was generated.
+  std::vector<TScoredMove> MoveList;
   std::uint32_t ListStart[MaxPlies + 1] = {};
-  TUndoRecord UndoStack[UndoCapacity];
+  // Entries 0 .. GamePly - 1 are the moves played; it grows with GamePly,
+  // up to UndoCapacity.
+  std::vector<TUndoRecord> UndoStack;
 
   // --- position set-up (engine/position.cpp) ------------------------------------
   void NewGame();
@@ -48,7 +54,6 @@ class TCBoard {
 
   // --- rules (engine/movegen.cpp, attack.cpp, makemove.cpp) ---------------------
   void GenerateMoves(bool capturesOnly);
-  void PushMove(int from, int to);
   bool IsAttacked(int square, std::uint8_t byColour) const;
   bool IsInCheck(std::uint8_t colour) const;
   bool MakeMove(TChessMove move);
@@ -73,9 +78,16 @@ class TCBoard {
   std::uint64_t PieceBits[2][6] = {};
   std::uint64_t ColorBits[2] = {};
 
+  struct TMoveWriter;
+
   void RebuildBits();
-  void GeneratePawnMoves(int s, bool capturesOnly);
-  void GeneratePieceMoves(int s, bool capturesOnly);
+  // The start of the segment of SearchPly, with room for every move of the
+  // position behind it.
+  TScoredMove* SegmentRoom();
+  void GrowUndoStack();
+  void GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
+  void GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
+  void GenerateCastling(TMoveWriter& writer) const;
   bool TryCastle(int from, int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
   void ClearSquare(int s);
