@@ -63,6 +63,9 @@ class TCBoard {
   bool IsLegal(TChessMove move);
   // Whether any move of the ply-0 segment is legal (false: mate or stalemate).
   bool HasLegalMove();
+  // How many moves of the segment of SearchPly, as generated for the
+  // position, IsLegal would accept.
+  int CountLegalMoves();
   bool UndoLastMove();
   int RepetitionCount() const;
 
@@ -85,6 +88,7 @@ class TCBoard {
   // position behind it.
   TScoredMove* SegmentRoom();
   void GrowUndoStack();
+  std::uint64_t LinesToKingWithSliders(int king) const;
   void GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
   void GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
   void GenerateCastling(TMoveWriter& writer) const;

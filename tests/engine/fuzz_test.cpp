@@ -1,7 +1,8 @@
 // Random games under every rule set. After every move and take-back the
 // position, key, captured pool and counters must be exactly restored, the key
-// must equal a fresh computation, and the attack test must agree with a plain
-// walk from every piece of the attacking side.
+// must equal a fresh computation, the attack test must agree with a plain
+// walk from every piece of the attacking side, and the count of legal moves
+// with playing each one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,8 +87,10 @@ void CheckNode(TCBoard& b) {
   for (std::uint8_t c : {White, Black}) ASSERT_EQ(b.IsInCheck(c), ScannedCheck(b, c));
 
   const Snapshot before(b);
+  int legal = 0;
   for (std::uint32_t i = b.ListStart[0]; i < b.ListStart[1]; ++i) {
     if (b.MakeMove(b.MoveList[i].Move)) {
+      ++legal;
       const std::uint32_t played = b.PositionKey;
       b.ComputeKey();
       ASSERT_EQ(b.PositionKey, played) << MoveToText(b.MoveList[i].Move);
@@ -95,6 +98,8 @@ void CheckNode(TCBoard& b) {
     }
     ASSERT_TRUE(Snapshot(b) == before) << "not restored after " << MoveToText(b.MoveList[i].Move);
   }
+  ASSERT_EQ(b.CountLegalMoves(), legal) << "at ply " << b.GamePly;
+  ASSERT_TRUE(Snapshot(b) == before) << "not restored after counting";
 }
 
 // Returns the number of moves played.
