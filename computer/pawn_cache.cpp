@@ -1,0 +1,80 @@
+#include "computer/pawn_cache.h"
+
+#include <bit>
+
+#include "computer/eval_tables.h"
+#include "engine/geometry.h"
+
+namespace quorvine {
+namespace {
+
+constexpr int EntryBits = 10;
+// No structure has a pawn of each side on one square: the mark of an entry
+// not yet filled.
+constexpr std::uint64_t Unfilled = ~std::uint64_t{0};
+
+constexpr std::uint64_t FileMask(int column) { return 0x0101010101010101ull << column; }
+
+std::size_t EntryIndex(std::uint64_t white, std::uint64_t black) {
+  const std::uint64_t mixed = white * 0x9E3779B97F4A7C15ull ^ (black + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(mixed >> (64 - EntryBits));
+}
+
+int PawnScore(const TPawnFigures& f, std::uint8_t colour, int s) {
+  const int r = s / 8, file = s % 8 + 1;
+  const std::uint8_t* own = f.Row[colour];
+  if (colour == White) {
+    const std::uint8_t* enemy = f.Row[Black];
+    int v = eval::PawnTable[s];
+    if (own[file] > r) v -= 10;
+    if (own[file - 1] == 0 && own[file + 1] == 0)
+      v -= 20;
+    else if (own[file - 1] < r && own[file + 1] < r)
+      v -= 8;
+    if (enemy[file - 1] >= r && enemy[file] >= r && enemy[file + 1] >= r) v += (7 - r) * 20;
+    return v;
+  }
+  const std::uint8_t* enemy = f.Row[White];
+  int v = eval::PawnTable[Flip(s)];
+  if (own[file] < r) v -= 10;
+  if (own[file - 1] == 7 && own[file + 1] == 7)
+    v -= 20;
+  else if (own[file - 1] > r && own[file + 1] > r)
+    v -= 8;
+  if (enemy[file - 1] <= r && enemy[file] <= r && enemy[file + 1] <= r) v += r * 20;
+  return v;
+}
+
+}  // namespace
+
+TPawnFigures ComputePawnFigures(std::uint64_t whitePawns, std::uint64_t blackPawns) {
+  TPawnFigures f;
+  f.Row[White][0] = f.Row[White][9] = 0;
+  f.Row[Black][0] = f.Row[Black][9] = 7;
+  for (int column = 0; column < 8; ++column) {
+    const std::uint64_t white = whitePawns & FileMask(column);
+    const std::uint64_t black = blackPawns & FileMask(column);
+    f.Row[White][column + 1] = white ? static_cast<std::uint8_t>((63 - std::countl_zero(white)) / 8) : 0;
+    f.Row[Black][column + 1] = black ? static_cast<std::uint8_t>(std::countr_zero(black) / 8) : 7;
+  }
+  const std::uint64_t pawns[2] = {whitePawns, blackPawns};
+  for (std::uint8_t c : {White, Black}) {
+    f.Material[c] = 100 * std::popcount(pawns[c]);
+    for (std::uint64_t bits = pawns[c]; bits; bits &= bits - 1) f.Score[c] += PawnScore(f, c, std::countr_zero(bits));
+  }
+  return f;
+}
+
+TPawnCache::TPawnCache() : Entries(std::size_t{1} << EntryBits, TEntry{{Unfilled, Unfilled}, {}}) {}
+
+const TPawnFigures& TPawnCache::Figures(std::uint64_t whitePawns, std::uint64_t blackPawns) {
+  TEntry& entry = Entries[EntryIndex(whitePawns, blackPawns)];
+  if (entry.Pawns[White] != whitePawns || entry.Pawns[Black] != blackPawns) {
+    entry.Pawns[White] = whitePawns;
+    entry.Pawns[Black] = blackPawns;
+    entry.Figures = ComputePawnFigures(whitePawns, blackPawns);
+  }
+  return entry.Figures;
+}
+
+}  // namespace quorvine
