@@ -35,7 +35,7 @@ void TEvaluator::GatherMaterial(const TCBoard& board) {
   for (std::uint8_t c : {White, Black}) {
     PieceMaterial[c] = 0;
     for (std::uint8_t piece = Knight; piece <= King; ++piece)
-      PieceMaterial[c] += PieceValue[piece] * std::popcount(board.PieceSet(c, piece));
+      PieceMaterial[c] += PieceValue[piece] * CountSquares(board.PieceSet(c, piece));
   }
 }
 
@@ -59,30 +59,8 @@ int TEvaluator::PieceTerms(const TCBoard& board, std::uint8_t c) {
 }
 
 int TEvaluator::KingSafetyScore(std::uint8_t c, int s) const {
-  const auto& row = PawnsNow->Row;
-  const int k = s % 8;
-  int v = KingTable[c == White ? s : Flip(s)];
-  if (k < 3) {
-    v += ShieldScore(1, c) + ShieldScore(2, c) + ShieldScore(3, c) / 2;
-  } else if (k > 4) {
-    v += ShieldScore(8, c) + ShieldScore(7, c) + ShieldScore(6, c) / 2;
-  } else {
-    for (int i = k; i <= k + 2; ++i)
-      if (row[White][i] == 0 && row[Black][i] == 7) v -= 10;
-  }
+  const int v = KingTable[c == White ? s : Flip(s)] + PawnsNow->Shelter[c][s % 8];
   return v * PieceMaterial[c ^ 1] / FullPieceMaterial;
-}
-
-int TEvaluator::ShieldScore(int file, std::uint8_t colour) const {
-  int own = PawnsNow->Row[colour][file];
-  int opp = PawnsNow->Row[colour ^ 1][file];
-  if (colour == Black) {
-    own = 7 - own;
-    opp = 7 - opp;
-  }
-  int v = own == 6 ? 0 : own == 5 ? -10 : own == 0 ? -25 : -20;
-  v += opp == 7 ? -15 : opp == 5 ? -10 : opp == 4 ? -5 : 0;
-  return v;
 }
 
 }  // namespace quorvine

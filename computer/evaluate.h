@@ -26,7 +26,6 @@ class TEvaluator {
   void GatherMaterial(const TCBoard& board);
   int PieceTerms(const TCBoard& board, std::uint8_t colour);
   int KingSafetyScore(std::uint8_t colour, int square) const;
-  int ShieldScore(int file, std::uint8_t colour) const;
 };
 
 }  // namespace quorvine

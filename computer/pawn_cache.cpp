@@ -45,6 +45,27 @@ int PawnScore(const TPawnFigures& f, std::uint8_t colour, int s) {
   return v;
 }
 
+int ShieldScore(const TPawnFigures& f, int file, std::uint8_t colour) {
+  int own = f.Row[colour][file];
+  int opp = f.Row[colour ^ 1][file];
+  if (colour == Black) {
+    own = 7 - own;
+    opp = 7 - opp;
+  }
+  int v = own == 6 ? 0 : own == 5 ? -10 : own == 0 ? -25 : -20;
+  v += opp == 7 ? -15 : opp == 5 ? -10 : opp == 4 ? -5 : 0;
+  return v;
+}
+
+int ShelterScore(const TPawnFigures& f, std::uint8_t c, int k) {
+  if (k < 3) return ShieldScore(f, 1, c) + ShieldScore(f, 2, c) + ShieldScore(f, 3, c) / 2;
+  if (k > 4) return ShieldScore(f, 8, c) + ShieldScore(f, 7, c) + ShieldScore(f, 6, c) / 2;
+  int v = 0;
+  for (int i = k; i <= k + 2; ++i)
+    if (f.Row[White][i] == 0 && f.Row[Black][i] == 7) v -= 10;
+  return v;
+}
+
 }  // namespace
 
 TPawnFigures ComputePawnFigures(std::uint64_t whitePawns, std::uint64_t blackPawns) {
@@ -59,8 +80,9 @@ TPawnFigures ComputePawnFigures(std::uint64_t whitePawns, std::uint64_t blackPaw
   }
   const std::uint64_t pawns[2] = {whitePawns, blackPawns};
   for (std::uint8_t c : {White, Black}) {
-    f.Material[c] = 100 * std::popcount(pawns[c]);
+    f.Material[c] = 100 * CountSquares(pawns[c]);
     for (std::uint64_t bits = pawns[c]; bits; bits &= bits - 1) f.Score[c] += PawnScore(f, c, std::countr_zero(bits));
+    for (int k = 0; k < 8; ++k) f.Shelter[c][k] = ShelterScore(f, c, k);
   }
   return f;
 }

@@ -16,6 +16,10 @@ struct TPawnFigures {
   // The sum of the pawns' own terms: table, doubled, isolated, backward
   // and passed.
   std::int32_t Score[2] = {};
+  // What the pawns add to the safety of each side's king by the king's
+  // column: the shields of the wing a king stands on, or the open files
+  // about a king in the centre.
+  std::int32_t Shelter[2][8] = {};
 };
 
 // A table of the figures of the structures last met, by the two sides' pawn

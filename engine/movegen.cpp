@@ -49,7 +49,7 @@ struct TCBoard::TMoveWriter {
 TScoredMove* TCBoard::SegmentRoom() {
   const std::uint64_t pieces = SideToMove <= Black ? ColorBits[SideToMove] : 0;
   const std::size_t room =
-      ListStart[SearchPly] + std::max(std::popcount(pieces), MaxPiecesPerSide) * MaxMovesPerPiece + 2;
+      ListStart[SearchPly] + std::max(CountSquares(pieces), MaxPiecesPerSide) * MaxMovesPerPiece + 2;
   if (MoveList.size() < room) MoveList.resize(room);
   return MoveList.data() + ListStart[SearchPly];
 }
