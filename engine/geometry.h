@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/types.h"
@@ -124,6 +125,12 @@ inline constexpr auto Rays = [] {
       }
   return rays;
 }();
+
+// The nearest square of a set of squares on line direction i from a square:
+// directions 0..3 walk down the square numbers, 4..7 up.
+constexpr int NearestOnLine(std::uint64_t squares, int i) {
+  return i < 4 ? 63 - std::countl_zero(squares) : std::countr_zero(squares);
+}
 
 // Knight targets of each square, in generation order, and as a set.
 struct Targets {

@@ -37,6 +37,7 @@ void TCBoard::ClearSquare(int s) {
     PieceBits[SquareColor[s]][SquarePiece[s]] &= ~bit;
     ColorBits[SquareColor[s]] &= ~bit;
   }
+  Occupied &= ~bit;
   SquareColor[s] = NoColor;
   SquarePiece[s] = NoPiece;
 }
@@ -46,6 +47,7 @@ void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
   const std::uint64_t bit = std::uint64_t{1} << s;
   PieceBits[colour][piece] |= bit;
   ColorBits[colour] |= bit;
+  Occupied |= bit;
   SquareColor[s] = colour;
   SquarePiece[s] = piece;
 }

@@ -18,6 +18,23 @@ constexpr std::uint64_t SquaresFrom(int first) {
   return first <= 0 ? ~std::uint64_t{0} : first > 63 ? 0 : ~((std::uint64_t{1} << first) - 1);
 }
 
+// Knight and king moves are generated in rising square order, which is the
+// order of their directions.
+constexpr bool TargetsRise() {
+  for (int s = 0; s < 64; ++s) {
+    for (int i = 1; i < KnightTargets[s].Count; ++i)
+      if (KnightTargets[s].Squares[i - 1] >= KnightTargets[s].Squares[i]) return false;
+    int last = -1;
+    for (const Ray& ray : Rays[s]) {
+      if (!ray.Count) continue;
+      if (ray.Squares[0] <= last) return false;
+      last = ray.Squares[0];
+    }
+  }
+  return true;
+}
+static_assert(TargetsRise());
+
 }  // namespace
 
 // Appends scored moves to a segment. A move of a piece onto one of its
@@ -30,10 +47,25 @@ struct TCBoard::TMoveWriter {
   std::uint64_t Promotions[NoPiece];
 
   void Add(int from, int to, std::uint8_t piece) {
-    TScoredMove& entry = *Out++;
     const std::uint8_t victim = Pieces[to];
+    if (victim != NoPiece)
+      AddCapture(from, to, piece, victim);
+    else
+      AddQuiet(from, to, piece);
+  }
+  void AddQuiet(int from, int to, std::uint8_t piece) {
+    TScoredMove& entry = *Out++;
     entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
-    entry.Score = victim != NoPiece ? CaptureBase + 10 * victim - piece : QuietMoveScore;
+    entry.Score = QuietMoveScore;
+    Promote(entry, to, piece);
+  }
+  void AddCapture(int from, int to, std::uint8_t piece, std::uint8_t victim) {
+    TScoredMove& entry = *Out++;
+    entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
+    entry.Score = CaptureBase + 10 * victim - piece;
+    Promote(entry, to, piece);
+  }
+  void Promote(TScoredMove& entry, int to, std::uint8_t piece) const {
     if ((Promotions[piece] >> to) & 1) {
       entry.Move.Promote = static_cast<std::uint8_t>(Queen - piece);
       entry.Score = PromotionScore;
@@ -127,49 +159,52 @@ void TCBoard::GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) c
   if (RuleSet == 2 && row == lastButTwo && notPawn(one) && empty(two)) writer.Add(s, two, Pawn);
 }
 
+// Knight and king targets, listed in rising square order (their order of
+// directions), then the lines of the sliders, each nearest square first:
+// the squares before the first piece met, that piece when it is the
+// opponent's, and in rule set 4 the square beyond a piece on rows 2..5 when
+// it is empty or the opponent's.
 void TCBoard::GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) const {
   const std::uint8_t piece = SquarePiece[s];
-  const std::uint8_t opponent = Opponent;
-  auto single = [&](int t) {
-    if (SquarePiece[t] == NoPiece) {
-      if (!capturesOnly) writer.Add(s, t, piece);
-    } else if (SquareColor[t] == opponent) {
-      writer.Add(s, t, piece);
+  const std::uint64_t enemy = ColorBits[Opponent];
+  if (piece == Knight || piece == King) {
+    const std::uint64_t targets = piece == Knight ? KnightTargets[s].Mask : KingNeighbours[s];
+    for (std::uint64_t bits = targets & (capturesOnly ? enemy : ~Occupied | enemy); bits; bits &= bits - 1) {
+      const int t = std::countr_zero(bits);
+      if ((Occupied >> t) & 1)
+        writer.AddCapture(s, t, piece, SquarePiece[t]);
+      else
+        writer.AddQuiet(s, t, piece);
     }
-  };
-  if (piece == Knight) {
-    const Targets& targets = KnightTargets[s];
-    for (int i = 0; i < targets.Count; ++i) single(targets.Squares[i]);
     return;
   }
-  if (piece == King) {
-    for (const Ray& ray : Rays[s])
-      if (ray.Count) single(ray.Squares[0]);
-    return;
-  }
-
   const bool jumps = RuleSet == 4;
-  auto slide = [&](const Ray& ray) {
-    for (int k = 0; k < ray.Count; ++k) {
-      const int t = ray.Squares[k];
-      if (SquarePiece[t] == NoPiece) {
-        if (!capturesOnly) writer.Add(s, t, piece);
-        continue;
-      }
-      if (SquareColor[t] == opponent) writer.Add(s, t, piece);
-      if (jumps && IsJumpRow(t) && k + 1 < ray.Count) {
-        const int u = ray.Squares[k + 1];
-        if (SquarePiece[u] == NoPiece || SquareColor[u] == opponent) writer.Add(s, u, piece);
-      }
+  auto slide = [&](int i) {
+    const Ray& ray = Rays[s][i];
+    const std::uint64_t blockers = ray.Mask & Occupied;
+    if (!blockers) {
+      if (!capturesOnly)
+        for (int k = 0; k < ray.Count; ++k) writer.AddQuiet(s, ray.Squares[k], piece);
       return;
+    }
+    const int t = NearestOnLine(blockers, i);
+    if (!capturesOnly)
+      for (int k = 0; ray.Squares[k] != t; ++k) writer.AddQuiet(s, ray.Squares[k], piece);
+    if ((enemy >> t) & 1) writer.AddCapture(s, t, piece, SquarePiece[t]);
+    if (jumps && IsJumpRow(t) && Rays[t][i].Count) {
+      const int u = Rays[t][i].Squares[0];
+      if (!((Occupied >> u) & 1))
+        writer.AddQuiet(s, u, piece);
+      else if ((enemy >> u) & 1)
+        writer.AddCapture(s, u, piece, SquarePiece[u]);
     }
   };
   if (piece == Bishop) {
-    for (int i : DiagonalIndexes) slide(Rays[s][i]);
+    for (int i : DiagonalIndexes) slide(i);
   } else if (piece == Rook) {
-    for (int i : StraightIndexes) slide(Rays[s][i]);
+    for (int i : StraightIndexes) slide(i);
   } else {
-    for (const Ray& ray : Rays[s]) slide(ray);
+    for (int i = 0; i < 8; ++i) slide(i);
   }
 }
 

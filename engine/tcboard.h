@@ -80,6 +80,8 @@ class TCBoard {
   // by every change of a square so that scans can skip empty squares.
   std::uint64_t PieceBits[2][6] = {};
   std::uint64_t ColorBits[2] = {};
+  // The squares whose SquarePiece is not NoPiece.
+  std::uint64_t Occupied = 0;
 
   struct TMoveWriter;
 
