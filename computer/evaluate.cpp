@@ -35,7 +35,7 @@ void TEvaluator::GatherMaterial(const TCBoard& board) {
   for (std::uint8_t c : {White, Black}) {
     PieceMaterial[c] = 0;
     for (std::uint8_t piece = Knight; piece <= King; ++piece)
-      PieceMaterial[c] += PieceValue[piece] * CountSquares(board.PieceSet(c, piece));
+      PieceMaterial[c] += PieceValue[piece] * board.PieceCount(c, piece);
   }
 }
 

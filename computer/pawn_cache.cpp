@@ -57,13 +57,20 @@ int ShieldScore(const TPawnFigures& f, int file, std::uint8_t colour) {
   return v;
 }
 
-int ShelterScore(const TPawnFigures& f, std::uint8_t c, int k) {
-  if (k < 3) return ShieldScore(f, 1, c) + ShieldScore(f, 2, c) + ShieldScore(f, 3, c) / 2;
-  if (k > 4) return ShieldScore(f, 8, c) + ShieldScore(f, 7, c) + ShieldScore(f, 6, c) / 2;
-  int v = 0;
-  for (int i = k; i <= k + 2; ++i)
-    if (f.Row[White][i] == 0 && f.Row[Black][i] == 7) v -= 10;
-  return v;
+// A king on columns 0..2 is sheltered by the shields of files 1..3, on
+// columns 5..7 by those of files 8..6; in the centre it loses by each open
+// file of its own and the two beside it.
+void FillShelter(TPawnFigures& f, std::uint8_t c) {
+  const int left = ShieldScore(f, 1, c) + ShieldScore(f, 2, c) + ShieldScore(f, 3, c) / 2;
+  const int right = ShieldScore(f, 8, c) + ShieldScore(f, 7, c) + ShieldScore(f, 6, c) / 2;
+  for (int k = 0; k < 3; ++k) f.Shelter[c][k] = static_cast<std::int16_t>(left);
+  for (int k = 5; k < 8; ++k) f.Shelter[c][k] = static_cast<std::int16_t>(right);
+  for (int k = 3; k <= 4; ++k) {
+    int v = 0;
+    for (int i = k; i <= k + 2; ++i)
+      if (f.Row[White][i] == 0 && f.Row[Black][i] == 7) v -= 10;
+    f.Shelter[c][k] = static_cast<std::int16_t>(v);
+  }
 }
 
 }  // namespace
@@ -82,7 +89,7 @@ TPawnFigures ComputePawnFigures(std::uint64_t whitePawns, std::uint64_t blackPaw
   for (std::uint8_t c : {White, Black}) {
     f.Material[c] = 100 * CountSquares(pawns[c]);
     for (std::uint64_t bits = pawns[c]; bits; bits &= bits - 1) f.Score[c] += PawnScore(f, c, std::countr_zero(bits));
-    for (int k = 0; k < 8; ++k) f.Shelter[c][k] = ShelterScore(f, c, k);
+    FillShelter(f, c);
   }
   return f;
 }

@@ -19,7 +19,7 @@ struct TPawnFigures {
   // What the pawns add to the safety of each side's king by the king's
   // column: the shields of the wing a king stands on, or the open files
   // about a king in the centre.
-  std::int32_t Shelter[2][8] = {};
+  std::int16_t Shelter[2][8] = {};
 };
 
 // A table of the figures of the structures last met, by the two sides' pawn

@@ -61,11 +61,30 @@ void TSearch::CheckClock() {
 }
 
 // The generation scores with the history counters on the quiet moves.
-void TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
+// Returns the first entry of the highest score (first when there is none).
+std::uint32_t TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
+  TScoredMove* const list = Board->MoveList.data();
+  std::uint32_t best = first;
   for (std::uint32_t i = first; i < end; ++i) {
-    TScoredMove& entry = Board->MoveList[i];
+    TScoredMove& entry = list[i];
     if (entry.Score == QuietMoveScore) entry.Score = HistoryScore[entry.Move.From][entry.Move.To];
+    if (entry.Score > list[best].Score) best = i;
   }
+  return best;
+}
+
+// The entry of the highest score from k on, the first of equal ones.
+std::uint32_t TSearch::NextBest(std::uint32_t k, std::uint32_t end) const {
+  const TScoredMove* const list = Board->MoveList.data();
+  std::uint32_t best = k;
+  std::int32_t bestScore = list[k].Score;
+  for (std::uint32_t i = k + 1; i < end; ++i) {
+    if (list[i].Score > bestScore) {
+      bestScore = list[i].Score;
+      best = i;
+    }
+  }
+  return best;
 }
 
 int TSearch::AlphaBeta(int alpha, int beta, int depth) {
@@ -86,13 +105,16 @@ int TSearch::AlphaBeta(int alpha, int beta, int depth) {
 
   b.GenerateMoves(depth <= 0);
   const std::uint32_t first = b.ListStart[b.SearchPly], end = b.ListStart[b.SearchPly + 1];
-  OrderMoves(first, end);
+  // The moves are tried best first: each pick is the first entry of the
+  // highest score among those not yet tried, swapped into place.
+  std::uint32_t top = OrderMoves(first, end);
   if (FollowingPv) {
     FollowingPv = false;
     for (std::uint32_t i = first; i < end; ++i) {
       if (b.MoveList[i].Move == PvTable[0][b.SearchPly]) {
         FollowingPv = true;
-        b.MoveList[i].Score += PvBonus;
+        const std::int32_t score = b.MoveList[i].Score += PvBonus;
+        if (score > b.MoveList[top].Score || (score == b.MoveList[top].Score && i < top)) top = i;
         break;
       }
     }
@@ -100,9 +122,7 @@ int TSearch::AlphaBeta(int alpha, int beta, int depth) {
 
   bool legal = false;
   for (std::uint32_t k = first; k < end; ++k) {
-    std::uint32_t best = k;
-    for (std::uint32_t i = k + 1; i < end; ++i)
-      if (b.MoveList[i].Score > b.MoveList[best].Score) best = i;
+    const std::uint32_t best = k == first ? top : NextBest(k, end);
     if (best != k) std::swap(b.MoveList[k], b.MoveList[best]);
 
     const TChessMove move = b.MoveList[k].Move;

@@ -36,6 +36,7 @@ void TCBoard::ClearSquare(int s) {
   if (SquarePiece[s] < NoPiece) {
     PieceBits[SquareColor[s]][SquarePiece[s]] &= ~bit;
     ColorBits[SquareColor[s]] &= ~bit;
+    --PieceCounts[SquareColor[s]][SquarePiece[s]];
   }
   Occupied &= ~bit;
   SquareColor[s] = NoColor;
@@ -47,6 +48,7 @@ void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
   const std::uint64_t bit = std::uint64_t{1} << s;
   PieceBits[colour][piece] |= bit;
   ColorBits[colour] |= bit;
+  ++PieceCounts[colour][piece];
   Occupied |= bit;
   SquareColor[s] = colour;
   SquarePiece[s] = piece;

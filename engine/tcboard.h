@@ -74,6 +74,8 @@ class TCBoard {
 
   // The squares of colour's pieces of one piece code, one bit per square.
   std::uint64_t PieceSet(std::uint8_t colour, std::uint8_t piece) const { return PieceBits[colour][piece]; }
+  // The number of those squares.
+  int PieceCount(std::uint8_t colour, std::uint8_t piece) const { return PieceCounts[colour][piece]; }
 
  private:
   // Squares of each colour's pieces by piece code, one bit per square. Kept
@@ -82,6 +84,7 @@ class TCBoard {
   std::uint64_t ColorBits[2] = {};
   // The squares whose SquarePiece is not NoPiece.
   std::uint64_t Occupied = 0;
+  std::uint8_t PieceCounts[2][6] = {};
 
   struct TMoveWriter;
 

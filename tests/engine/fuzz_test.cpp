@@ -1,8 +1,8 @@
 // Random games under every rule set. After every move and take-back the
 // position, key, captured pool and counters must be exactly restored, the key
 // must equal a fresh computation, the attack test must agree with a plain
-// walk from every piece of the attacking side, and the count of legal moves
-// with playing each one.
+// walk from every piece of the attacking side, the count of legal moves
+// with playing each one, and the pieces counted with their squares.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,6 +85,9 @@ void CheckNode(TCBoard& b) {
   for (int sq = 0; sq < 64; ++sq)
     for (std::uint8_t c : {White, Black}) ASSERT_EQ(b.IsAttacked(sq, c), WalkedAttack(b, sq, c)) << sq << ' ' << int(c);
   for (std::uint8_t c : {White, Black}) ASSERT_EQ(b.IsInCheck(c), ScannedCheck(b, c));
+  for (std::uint8_t c : {White, Black})
+    for (std::uint8_t piece = Pawn; piece <= King; ++piece)
+      ASSERT_EQ(b.PieceCount(c, piece), CountSquares(b.PieceSet(c, piece))) << int(c) << ' ' << int(piece);
 
   const Snapshot before(b);
   int legal = 0;
