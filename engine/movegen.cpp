@@ -37,44 +37,41 @@ static_assert(TargetsRise());
 
 }  // namespace
 
-// Appends scored moves to a segment. A move of a piece onto one of its
-// promotion squares promotes: the piece code plus the promotion code makes a
-// queen, which is a pawn's queen in rule sets 2 and 4 and rule set 1's
-// piece-up promotion alike.
-struct TCBoard::TMoveWriter {
-  const std::uint8_t* Pieces;
-  TScoredMove* Out;
+// How moves are scored and promote: a move of a piece onto one of its
+// promotion squares promotes, the piece code plus the promotion code making
+// a queen, which is a pawn's queen in rule sets 2 and 4 and rule set 1's
+// piece-up promotion alike. Each entry is made whole and stored at once.
+struct TCBoard::TMoveRules {
   std::uint64_t Promotions[NoPiece];
 
-  void Add(int from, int to, std::uint8_t piece) {
-    const std::uint8_t victim = Pieces[to];
-    if (victim != NoPiece)
-      AddCapture(from, to, piece, victim);
-    else
-      AddQuiet(from, to, piece);
-  }
-  void AddQuiet(int from, int to, std::uint8_t piece) {
-    TScoredMove& entry = *Out++;
+  void Add(TScoredMove*& out, int from, int to, std::uint8_t piece, std::int32_t score) const {
+    TScoredMove entry;
     entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
-    entry.Score = QuietMoveScore;
-    Promote(entry, to, piece);
-  }
-  void AddCapture(int from, int to, std::uint8_t piece, std::uint8_t victim) {
-    TScoredMove& entry = *Out++;
-    entry.Move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0};
-    entry.Score = CaptureBase + 10 * victim - piece;
-    Promote(entry, to, piece);
-  }
-  void Promote(TScoredMove& entry, int to, std::uint8_t piece) const {
+    entry.Score = score;
     if ((Promotions[piece] >> to) & 1) {
       entry.Move.Promote = static_cast<std::uint8_t>(Queen - piece);
       entry.Score = PromotionScore;
     }
+    *out++ = entry;
   }
-  void AddDrop(int s, std::uint8_t piece) {
-    TScoredMove& entry = *Out++;
+  void AddQuiet(TScoredMove*& out, int from, int to, std::uint8_t piece) const {
+    Add(out, from, to, piece, QuietMoveScore);
+  }
+  void AddCapture(TScoredMove*& out, int from, int to, std::uint8_t piece, std::uint8_t victim) const {
+    Add(out, from, to, piece, CaptureBase + 10 * victim - piece);
+  }
+  // To may hold a piece of either side (castling, checked by MakeMove).
+  void AddAny(TScoredMove*& out, int from, int to, std::uint8_t piece, const std::uint8_t* pieces) const {
+    if (pieces[to] != NoPiece)
+      AddCapture(out, from, to, piece, pieces[to]);
+    else
+      AddQuiet(out, from, to, piece);
+  }
+  static void AddDrop(TScoredMove*& out, int s, std::uint8_t piece) {
+    TScoredMove entry;
     entry.Move = {static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s), piece};
     entry.Score = CaptureBase + 10 * piece;
+    *out++ = entry;
   }
 };
 
@@ -88,75 +85,82 @@ TScoredMove* TCBoard::SegmentRoom() {
 
 void TCBoard::GenerateMoves(bool capturesOnly) {
   if (SearchPly < 0 || SearchPly >= MaxPlies) return;
-  TMoveWriter writer{SquarePiece, SegmentRoom(), {}};
-  TScoredMove* const begin = writer.Out;
+  TMoveRules rules{};
   if (RuleSet == 1) {
     const std::uint64_t zone =
         SideToMove == White ? SquaresUpTo((9 - PromotionZoneRank) * 8 - 1) : SquaresFrom((PromotionZoneRank - 1) * 8);
-    for (std::uint8_t piece = Pawn; piece < King; ++piece) writer.Promotions[piece] = zone;
+    for (std::uint8_t piece = Pawn; piece < King; ++piece) rules.Promotions[piece] = zone;
   } else if (RuleSet == 2 || RuleSet == 4) {
-    writer.Promotions[Pawn] = SideToMove == White ? SquaresUpTo(7) : SquaresFrom(56);
+    rules.Promotions[Pawn] = SideToMove == White ? SquaresUpTo(7) : SquaresFrom(56);
   }
+  TScoredMove* const begin = SegmentRoom();
+  TScoredMove* out = begin;
   // The side's pieces in square order.
   for (std::uint64_t bits = SideToMove <= Black ? ColorBits[SideToMove] : 0; bits; bits &= bits - 1) {
     const int s = std::countr_zero(bits);
     if (SquarePiece[s] == Pawn)
-      GeneratePawnMoves(s, capturesOnly, writer);
+      out = GeneratePawnMoves(s, capturesOnly, rules, out);
     else
-      GeneratePieceMoves(s, capturesOnly, writer);
+      out = GeneratePieceMoves(s, capturesOnly, rules, out);
   }
-  if (!capturesOnly) GenerateCastling(writer);
-  ListStart[SearchPly + 1] = ListStart[SearchPly] + static_cast<std::uint32_t>(writer.Out - begin);
+  if (!capturesOnly) out = GenerateCastling(rules, out);
+  ListStart[SearchPly + 1] = ListStart[SearchPly] + static_cast<std::uint32_t>(out - begin);
 }
 
 // Castling candidates need the side's king on its square: flags that do not
 // fit the board (a loaded position) must not turn another piece's step of two
 // squares into a move, nor list a rook's move twice.
-void TCBoard::GenerateCastling(TMoveWriter& writer) const {
+TScoredMove* TCBoard::GenerateCastling(const TMoveRules& rules, TScoredMove* out) const {
   const auto kingOn = [this](int s) { return SquarePiece[s] == King && SquareColor[s] == SideToMove; };
   if (SideToMove == White && kingOn(60)) {
-    if (CastleRights & WhiteShort) writer.Add(60, 62, King);
-    if (CastleRights & WhiteLong) writer.Add(60, 58, King);
+    if (CastleRights & WhiteShort) rules.AddAny(out, 60, 62, King, SquarePiece);
+    if (CastleRights & WhiteLong) rules.AddAny(out, 60, 58, King, SquarePiece);
   } else if (SideToMove == Black && kingOn(4)) {
-    if (CastleRights & BlackShort) writer.Add(4, 6, King);
-    if (CastleRights & BlackLong) writer.Add(4, 2, King);
+    if (CastleRights & BlackShort) rules.AddAny(out, 4, 6, King, SquarePiece);
+    if (CastleRights & BlackLong) rules.AddAny(out, 4, 2, King, SquarePiece);
   }
+  return out;
 }
 
-void TCBoard::GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) const {
-  auto empty = [this](int t) { return t >= 0 && t < 64 && SquarePiece[t] == NoPiece; };
-  auto holds = [this](int t, std::uint8_t colour) { return t >= 0 && t < 64 && SquareColor[t] == colour; };
+// Exchanges (rule set 0), the captures to the left and to the right, then
+// the pushes; with captures only, the pushes that reach the last rank.
+TScoredMove* TCBoard::GeneratePawnMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const {
+  const std::uint8_t side = SideToMove, opponent = Opponent;
+  const std::uint64_t occupied = Occupied, enemy = ColorBits[opponent];
+  const auto empty = [occupied](int t) { return t >= 0 && t < 64 && !((occupied >> t) & 1); };
   // Rule set 2 lets a pawn step two squares over anything but a pawn.
-  auto notPawn = [this](int t) { return t >= 0 && t < 64 && SquarePiece[t] != Pawn; };
+  const auto notPawn = [this](int t) { return t >= 0 && t < 64 && SquarePiece[t] != Pawn; };
 
   if (RuleSet == 0 && !capturesOnly) {
     for (std::uint8_t j = Knight; j <= Queen; ++j)
-      if (CapturedPool[Opponent][j] != 0) writer.AddDrop(s, j);
+      if (CapturedPool[opponent][j] != 0) TMoveRules::AddDrop(out, s, j);
   }
 
   const int column = s % 8, row = s / 8;
-  const int dir = SideToMove == White ? -8 : 8;  // one step forward
-  const int leftCapture = SideToMove == White ? s - 9 : s + 7;
-  const int rightCapture = SideToMove == White ? s - 7 : s + 9;
-  if (column != 0 && holds(leftCapture, Opponent)) writer.Add(s, leftCapture, Pawn);
-  if (column != 7 && holds(rightCapture, Opponent)) writer.Add(s, rightCapture, Pawn);
+  const int dir = side == White ? -8 : 8;  // one step forward
+  const int leftCapture = side == White ? s - 9 : s + 7;
+  const int rightCapture = side == White ? s - 7 : s + 9;
+  if (column != 0 && leftCapture >= 0 && leftCapture < 64 && ((enemy >> leftCapture) & 1))
+    rules.AddCapture(out, s, leftCapture, Pawn, SquarePiece[leftCapture]);
+  if (column != 7 && rightCapture >= 0 && rightCapture < 64 && ((enemy >> rightCapture) & 1))
+    rules.AddCapture(out, s, rightCapture, Pawn, SquarePiece[rightCapture]);
 
   const int one = s + dir, two = s + 2 * dir;
-  const int startRow = SideToMove == White ? 6 : 1;
   if (!capturesOnly) {
-    if (empty(one)) writer.Add(s, one, Pawn);
+    const int startRow = side == White ? 6 : 1;
+    if (empty(one)) rules.AddQuiet(out, s, one, Pawn);
     if (RuleSet == 2) {
-      if (notPawn(one) && empty(two)) writer.Add(s, two, Pawn);
+      if (notPawn(one) && empty(two)) rules.AddQuiet(out, s, two, Pawn);
     } else if (row == startRow && empty(one) && empty(two)) {
-      writer.Add(s, two, Pawn);
+      rules.AddQuiet(out, s, two, Pawn);
     }
-    return;
+    return out;
   }
-  // Captures only: the pushes that reach the last rank.
-  const int lastButOne = SideToMove == White ? 1 : 6;
-  const int lastButTwo = SideToMove == White ? 2 : 5;
-  if (row == lastButOne && empty(one)) writer.Add(s, one, Pawn);
-  if (RuleSet == 2 && row == lastButTwo && notPawn(one) && empty(two)) writer.Add(s, two, Pawn);
+  const int lastButOne = side == White ? 1 : 6;
+  const int lastButTwo = side == White ? 2 : 5;
+  if (row == lastButOne && empty(one)) rules.AddQuiet(out, s, one, Pawn);
+  if (RuleSet == 2 && row == lastButTwo && notPawn(one) && empty(two)) rules.AddQuiet(out, s, two, Pawn);
+  return out;
 }
 
 // Knight and king targets, listed in rising square order (their order of
@@ -164,39 +168,39 @@ void TCBoard::GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) c
 // the squares before the first piece met, that piece when it is the
 // opponent's, and in rule set 4 the square beyond a piece on rows 2..5 when
 // it is empty or the opponent's.
-void TCBoard::GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) const {
+TScoredMove* TCBoard::GeneratePieceMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const {
   const std::uint8_t piece = SquarePiece[s];
-  const std::uint64_t enemy = ColorBits[Opponent];
+  const std::uint64_t occupied = Occupied, enemy = ColorBits[Opponent];
   if (piece == Knight || piece == King) {
     const std::uint64_t targets = piece == Knight ? KnightTargets[s].Mask : KingNeighbours[s];
-    for (std::uint64_t bits = targets & (capturesOnly ? enemy : ~Occupied | enemy); bits; bits &= bits - 1) {
+    for (std::uint64_t bits = targets & (capturesOnly ? enemy : ~occupied | enemy); bits; bits &= bits - 1) {
       const int t = std::countr_zero(bits);
-      if ((Occupied >> t) & 1)
-        writer.AddCapture(s, t, piece, SquarePiece[t]);
+      if ((occupied >> t) & 1)
+        rules.AddCapture(out, s, t, piece, SquarePiece[t]);
       else
-        writer.AddQuiet(s, t, piece);
+        rules.AddQuiet(out, s, t, piece);
     }
-    return;
+    return out;
   }
   const bool jumps = RuleSet == 4;
-  auto slide = [&](int i) {
+  const auto slide = [&](int i) {
     const Ray& ray = Rays[s][i];
-    const std::uint64_t blockers = ray.Mask & Occupied;
+    const std::uint64_t blockers = ray.Mask & occupied;
     if (!blockers) {
       if (!capturesOnly)
-        for (int k = 0; k < ray.Count; ++k) writer.AddQuiet(s, ray.Squares[k], piece);
+        for (int k = 0; k < ray.Count; ++k) rules.AddQuiet(out, s, ray.Squares[k], piece);
       return;
     }
     const int t = NearestOnLine(blockers, i);
     if (!capturesOnly)
-      for (int k = 0; ray.Squares[k] != t; ++k) writer.AddQuiet(s, ray.Squares[k], piece);
-    if ((enemy >> t) & 1) writer.AddCapture(s, t, piece, SquarePiece[t]);
+      for (int k = 0; ray.Squares[k] != t; ++k) rules.AddQuiet(out, s, ray.Squares[k], piece);
+    if ((enemy >> t) & 1) rules.AddCapture(out, s, t, piece, SquarePiece[t]);
     if (jumps && IsJumpRow(t) && Rays[t][i].Count) {
       const int u = Rays[t][i].Squares[0];
-      if (!((Occupied >> u) & 1))
-        writer.AddQuiet(s, u, piece);
+      if (!((occupied >> u) & 1))
+        rules.AddQuiet(out, s, u, piece);
       else if ((enemy >> u) & 1)
-        writer.AddCapture(s, u, piece, SquarePiece[u]);
+        rules.AddCapture(out, s, u, piece, SquarePiece[u]);
     }
   };
   if (piece == Bishop) {
@@ -206,6 +210,7 @@ void TCBoard::GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) 
   } else {
     for (int i = 0; i < 8; ++i) slide(i);
   }
+  return out;
 }
 
 }  // namespace quorvine

@@ -20,6 +20,8 @@ class TCBoard {
   TCBoard();
 
   // --- position -----------------------------------------------------------------
+  // Each square holds a piece code 0..5 with a colour 0 or 1, or NoPiece with
+  // NoColor.
   std::uint8_t RuleSet = 0;            // 0, 1, 2 or 4
   std::uint8_t PromotionZoneRank = 7;  // rule set 1: 8 last rank, 7 last two ranks
   std::uint8_t SquareColor[64] = {};
@@ -86,7 +88,7 @@ class TCBoard {
   std::uint64_t Occupied = 0;
   std::uint8_t PieceCounts[2][6] = {};
 
-  struct TMoveWriter;
+  struct TMoveRules;
 
   void RebuildBits();
   // The start of the segment of SearchPly, with room for every move of the
@@ -94,9 +96,10 @@ class TCBoard {
   TScoredMove* SegmentRoom();
   void GrowUndoStack();
   std::uint64_t LinesToKingWithSliders(int king) const;
-  void GeneratePawnMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
-  void GeneratePieceMoves(int s, bool capturesOnly, TMoveWriter& writer) const;
-  void GenerateCastling(TMoveWriter& writer) const;
+  // Each appends its moves at out and returns the end of them.
+  TScoredMove* GeneratePawnMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const;
+  TScoredMove* GeneratePieceMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const;
+  TScoredMove* GenerateCastling(const TMoveRules& rules, TScoredMove* out) const;
   bool TryCastle(int from, int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
   void ClearSquare(int s);
