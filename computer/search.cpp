@@ -64,11 +64,19 @@ void TSearch::CheckClock() {
 // Returns the first entry of the highest score (first when there is none).
 std::uint32_t TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
   TScoredMove* const list = Board->MoveList.data();
-  std::uint32_t best = first;
-  for (std::uint32_t i = first; i < end; ++i) {
-    TScoredMove& entry = list[i];
+  const auto order = [this](TScoredMove& entry) {
     if (entry.Score == QuietMoveScore) entry.Score = HistoryScore[entry.Move.From][entry.Move.To];
-    if (entry.Score > list[best].Score) best = i;
+    return entry.Score;
+  };
+  if (first == end) return first;
+  std::uint32_t best = first;
+  std::int32_t bestScore = order(list[first]);
+  for (std::uint32_t i = first + 1; i < end; ++i) {
+    const std::int32_t score = order(list[i]);
+    if (score > bestScore) {
+      bestScore = score;
+      best = i;
+    }
   }
   return best;
 }

@@ -54,6 +54,29 @@ void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
   SquarePiece[s] = piece;
 }
 
+// The piece on from goes to to, becoming piece; what stood on to (the other
+// side's piece, or nothing) is taken off. The sets change by masks, not by
+// clearing and placing square by square.
+void TCBoard::ShiftPiece(int from, int to, std::uint8_t piece) {
+  const std::uint8_t colour = SquareColor[from], old = SquarePiece[from];
+  const std::uint64_t fromBit = std::uint64_t{1} << from, toBit = std::uint64_t{1} << to;
+  if (SquarePiece[to] < NoPiece) {
+    PieceBits[SquareColor[to]][SquarePiece[to]] &= ~toBit;
+    ColorBits[SquareColor[to]] &= ~toBit;
+    --PieceCounts[SquareColor[to]][SquarePiece[to]];
+  }
+  PieceBits[colour][old] &= ~fromBit;
+  PieceBits[colour][piece] |= toBit;
+  --PieceCounts[colour][old];
+  ++PieceCounts[colour][piece];
+  ColorBits[colour] ^= fromBit | toBit;
+  Occupied = (Occupied & ~fromBit) | toBit;
+  SquareColor[to] = colour;
+  SquarePiece[to] = piece;
+  SquareColor[from] = NoColor;
+  SquarePiece[from] = NoPiece;
+}
+
 // Checks the squares of a castling route and moves its rook. The king must
 // stand on its own square and the rook's square must hold the mover's rook:
 // castling rights that do not match the board (a loaded position) never
@@ -125,8 +148,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     PlacePiece(to, side, newPiece);
     --CapturedPool[Opponent][newPiece];
   } else {
-    PlacePiece(to, side, newPiece);
-    ClearSquare(from);
+    ShiftPiece(from, to, newPiece);
   }
   SideToMove = Opponent;
   Opponent = side;
@@ -175,12 +197,10 @@ void TCBoard::UnmakeMove() {
   } else {
     std::uint8_t piece = SquarePiece[to];
     if (promote >= 1 && promote <= 5) piece = RuleSet == 1 ? static_cast<std::uint8_t>(piece - promote) : Pawn;
-    PlacePiece(from, SideToMove, piece);
+    ShiftPiece(to, from, piece);
     if (r.Captured < NoPiece) {
       PlacePiece(to, Opponent, r.Captured);
       --CapturedPool[Opponent][r.Captured];
-    } else {
-      ClearSquare(to);
     }
     if (const CastleRoute* route = IsCastling(piece, from, to) ? RouteTo(to) : nullptr) {
       PlacePiece(route->RookFrom, SideToMove, Rook);

@@ -102,6 +102,7 @@ class TCBoard {
   TScoredMove* GenerateCastling(const TMoveRules& rules, TScoredMove* out) const;
   bool TryCastle(int from, int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
+  void ShiftPiece(int from, int to, std::uint8_t piece);
   void ClearSquare(int s);
   std::uint32_t KeyDelta(const TUndoRecord& r, std::uint8_t movedPiece, std::uint8_t newPiece) const;
 };
