@@ -94,17 +94,22 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
     rules.Promotions[Pawn] = SideToMove == White ? SquaresUpTo(7) : SquaresFrom(56);
   }
   TScoredMove* const begin = SegmentRoom();
-  TScoredMove* out = begin;
-  // The side's pieces in square order.
+  TScoredMove* const end = capturesOnly ? GenerateSide<true>(rules, begin) : GenerateSide<false>(rules, begin);
+  ListStart[SearchPly + 1] = ListStart[SearchPly] + static_cast<std::uint32_t>(end - begin);
+}
+
+// The side's pieces in square order, then castling.
+template <bool CapturesOnly>
+TScoredMove* TCBoard::GenerateSide(const TMoveRules& rules, TScoredMove* out) const {
   for (std::uint64_t bits = SideToMove <= Black ? ColorBits[SideToMove] : 0; bits; bits &= bits - 1) {
     const int s = std::countr_zero(bits);
     if (SquarePiece[s] == Pawn)
-      out = GeneratePawnMoves(s, capturesOnly, rules, out);
+      out = GeneratePawnMoves<CapturesOnly>(s, rules, out);
     else
-      out = GeneratePieceMoves(s, capturesOnly, rules, out);
+      out = GeneratePieceMoves<CapturesOnly>(s, rules, out);
   }
-  if (!capturesOnly) out = GenerateCastling(rules, out);
-  ListStart[SearchPly + 1] = ListStart[SearchPly] + static_cast<std::uint32_t>(out - begin);
+  if (!CapturesOnly) out = GenerateCastling(rules, out);
+  return out;
 }
 
 // Castling candidates need the side's king on its square: flags that do not
@@ -124,14 +129,15 @@ TScoredMove* TCBoard::GenerateCastling(const TMoveRules& rules, TScoredMove* out
 
 // Exchanges (rule set 0), the captures to the left and to the right, then
 // the pushes; with captures only, the pushes that reach the last rank.
-TScoredMove* TCBoard::GeneratePawnMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const {
+template <bool CapturesOnly>
+TScoredMove* TCBoard::GeneratePawnMoves(int s, const TMoveRules& rules, TScoredMove* out) const {
   const std::uint8_t side = SideToMove, opponent = Opponent;
   const std::uint64_t occupied = Occupied, enemy = ColorBits[opponent];
   const auto empty = [occupied](int t) { return t >= 0 && t < 64 && !((occupied >> t) & 1); };
   // Rule set 2 lets a pawn step two squares over anything but a pawn.
   const auto notPawn = [this](int t) { return t >= 0 && t < 64 && SquarePiece[t] != Pawn; };
 
-  if (RuleSet == 0 && !capturesOnly) {
+  if (RuleSet == 0 && !CapturesOnly) {
     for (std::uint8_t j = Knight; j <= Queen; ++j)
       if (CapturedPool[opponent][j] != 0) TMoveRules::AddDrop(out, s, j);
   }
@@ -146,7 +152,7 @@ TScoredMove* TCBoard::GeneratePawnMoves(int s, bool capturesOnly, const TMoveRul
     rules.AddCapture(out, s, rightCapture, Pawn, SquarePiece[rightCapture]);
 
   const int one = s + dir, two = s + 2 * dir;
-  if (!capturesOnly) {
+  if (!CapturesOnly) {
     const int startRow = side == White ? 6 : 1;
     if (empty(one)) rules.AddQuiet(out, s, one, Pawn);
     if (RuleSet == 2) {
@@ -168,12 +174,13 @@ TScoredMove* TCBoard::GeneratePawnMoves(int s, bool capturesOnly, const TMoveRul
 // the squares before the first piece met, that piece when it is the
 // opponent's, and in rule set 4 the square beyond a piece on rows 2..5 when
 // it is empty or the opponent's.
-TScoredMove* TCBoard::GeneratePieceMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const {
+template <bool CapturesOnly>
+TScoredMove* TCBoard::GeneratePieceMoves(int s, const TMoveRules& rules, TScoredMove* out) const {
   const std::uint8_t piece = SquarePiece[s];
   const std::uint64_t occupied = Occupied, enemy = ColorBits[Opponent];
   if (piece == Knight || piece == King) {
     const std::uint64_t targets = piece == Knight ? KnightTargets[s].Mask : KingNeighbours[s];
-    for (std::uint64_t bits = targets & (capturesOnly ? enemy : ~occupied | enemy); bits; bits &= bits - 1) {
+    for (std::uint64_t bits = targets & (CapturesOnly ? enemy : ~occupied | enemy); bits; bits &= bits - 1) {
       const int t = std::countr_zero(bits);
       if ((occupied >> t) & 1)
         rules.AddCapture(out, s, t, piece, SquarePiece[t]);
@@ -187,12 +194,12 @@ TScoredMove* TCBoard::GeneratePieceMoves(int s, bool capturesOnly, const TMoveRu
     const Ray& ray = Rays[s][i];
     const std::uint64_t blockers = ray.Mask & occupied;
     if (!blockers) {
-      if (!capturesOnly)
+      if (!CapturesOnly)
         for (int k = 0; k < ray.Count; ++k) rules.AddQuiet(out, s, ray.Squares[k], piece);
       return;
     }
     const int t = NearestOnLine(blockers, i);
-    if (!capturesOnly)
+    if (!CapturesOnly)
       for (int k = 0; ray.Squares[k] != t; ++k) rules.AddQuiet(out, s, ray.Squares[k], piece);
     if ((enemy >> t) & 1) rules.AddCapture(out, s, t, piece, SquarePiece[t]);
     if (jumps && IsJumpRow(t) && Rays[t][i].Count) {

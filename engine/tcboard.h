@@ -97,8 +97,12 @@ class TCBoard {
   void GrowUndoStack();
   std::uint64_t LinesToKingWithSliders(int king) const;
   // Each appends its moves at out and returns the end of them.
-  TScoredMove* GeneratePawnMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const;
-  TScoredMove* GeneratePieceMoves(int s, bool capturesOnly, const TMoveRules& rules, TScoredMove* out) const;
+  template <bool CapturesOnly>
+  TScoredMove* GenerateSide(const TMoveRules& rules, TScoredMove* out) const;
+  template <bool CapturesOnly>
+  TScoredMove* GeneratePawnMoves(int s, const TMoveRules& rules, TScoredMove* out) const;
+  template <bool CapturesOnly>
+  TScoredMove* GeneratePieceMoves(int s, const TMoveRules& rules, TScoredMove* out) const;
   TScoredMove* GenerateCastling(const TMoveRules& rules, TScoredMove* out) const;
   bool TryCastle(int from, int to);
   void PlacePiece(int s, std::uint8_t colour, std::uint8_t piece);
