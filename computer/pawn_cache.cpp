@@ -20,29 +20,24 @@ std::size_t EntryIndex(std::uint64_t white, std::uint64_t black) {
   return static_cast<std::size_t>(mixed >> (64 - EntryBits));
 }
 
+// Doubled, isolated (no pawn of the side on either next file), backward
+// (the next files' rearmost pawns both ahead of it) and passed (no enemy
+// pawn ahead on its own or the next files), from white's side and mirrored
+// for black; computed without branches, as the terms depend on the data.
 int PawnScore(const TPawnFigures& f, std::uint8_t colour, int s) {
   const int r = s / 8, file = s % 8 + 1;
   const std::uint8_t* own = f.Row[colour];
+  const std::uint8_t* enemy = f.Row[colour ^ 1];
   if (colour == White) {
-    const std::uint8_t* enemy = f.Row[Black];
-    int v = eval::PawnTable[s];
-    if (own[file] > r) v -= 10;
-    if (own[file - 1] == 0 && own[file + 1] == 0)
-      v -= 20;
-    else if (own[file - 1] < r && own[file + 1] < r)
-      v -= 8;
-    if (enemy[file - 1] >= r && enemy[file] >= r && enemy[file + 1] >= r) v += (7 - r) * 20;
-    return v;
+    const int isolated = (own[file - 1] == 0) & (own[file + 1] == 0);
+    const int backward = !isolated & (own[file - 1] < r) & (own[file + 1] < r);
+    const int passed = (enemy[file - 1] >= r) & (enemy[file] >= r) & (enemy[file + 1] >= r);
+    return eval::PawnTable[s] - 10 * (own[file] > r) - 20 * isolated - 8 * backward + passed * (7 - r) * 20;
   }
-  const std::uint8_t* enemy = f.Row[White];
-  int v = eval::PawnTable[Flip(s)];
-  if (own[file] < r) v -= 10;
-  if (own[file - 1] == 7 && own[file + 1] == 7)
-    v -= 20;
-  else if (own[file - 1] > r && own[file + 1] > r)
-    v -= 8;
-  if (enemy[file - 1] <= r && enemy[file] <= r && enemy[file + 1] <= r) v += r * 20;
-  return v;
+  const int isolated = (own[file - 1] == 7) & (own[file + 1] == 7);
+  const int backward = !isolated & (own[file - 1] > r) & (own[file + 1] > r);
+  const int passed = (enemy[file - 1] <= r) & (enemy[file] <= r) & (enemy[file + 1] <= r);
+  return eval::PawnTable[Flip(s)] - 10 * (own[file] < r) - 20 * isolated - 8 * backward + passed * r * 20;
 }
 
 int ShieldScore(const TPawnFigures& f, int file, std::uint8_t colour) {
