@@ -46,11 +46,13 @@ int TEvaluator::PieceTerms(const TCBoard& board, std::uint8_t c) {
   const auto& row = PawnsNow->Row;
   ForEachSquare(board.PieceSet(c, Knight), [&](int s) { v += KnightTable[table(s)]; });
   ForEachSquare(board.PieceSet(c, Bishop), [&](int s) { v += BishopTable[table(s)]; });
+  // A rook on a file without pawns of its side: 10, 15 when the enemy has
+  // none there either; on the seventh rank: 20.
   ForEachSquare(board.PieceSet(c, Rook), [&](int s) {
     const int f = s % 8 + 1;
-    const bool whiteHasNone = row[White][f] == 0, blackHasNone = row[Black][f] == 7;
-    if (c == White ? whiteHasNone : blackHasNone) v += (c == White ? blackHasNone : whiteHasNone) ? 15 : 10;
-    if (s / 8 == 5 * c + 1) v += 20;
+    const int whiteHasNone = row[White][f] == 0, blackHasNone = row[Black][f] == 7;
+    const int ownNone = c == White ? whiteHasNone : blackHasNone, enemyNone = c == White ? blackHasNone : whiteHasNone;
+    v += ownNone * (10 + 5 * enemyNone) + 20 * (s / 8 == 5 * c + 1);
   });
   ForEachSquare(board.PieceSet(c, King), [&](int s) {
     v += PieceMaterial[c ^ 1] <= EndgameMaterial ? KingEndgameTable[table(s)] : KingSafetyScore(c, s);

@@ -1,5 +1,6 @@
 #include "computer/search.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "computer/clock.h"
@@ -86,11 +87,12 @@ std::uint32_t TSearch::NextBest(std::uint32_t k, std::uint32_t end) const {
   const TScoredMove* const list = Board->MoveList.data();
   std::uint32_t best = k;
   std::int32_t bestScore = list[k].Score;
+  // Without branches: a higher score is met at no foreseeable place.
   for (std::uint32_t i = k + 1; i < end; ++i) {
-    if (list[i].Score > bestScore) {
-      bestScore = list[i].Score;
-      best = i;
-    }
+    const std::int32_t score = list[i].Score;
+    const std::uint32_t higher = 0u - static_cast<std::uint32_t>(score > bestScore);
+    best = (i & higher) | (best & ~higher);
+    bestScore = std::max(score, bestScore);
   }
   return best;
 }
