@@ -54,7 +54,7 @@ class TCBoard {
   // The move operations and PieceSet rely on that bookkeeping.
   void PositionChanged();
 
-  // --- rules (engine/movegen.cpp, attack.cpp, makemove.cpp) ---------------------
+  // --- rules (engine/movegen.cpp, attack.cpp, makemove.cpp, legal_count.cpp) ----
   void GenerateMoves(bool capturesOnly);
   bool IsAttacked(int square, std::uint8_t byColour) const;
   bool IsInCheck(std::uint8_t colour) const;

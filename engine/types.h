@@ -72,7 +72,7 @@ inline constexpr int MaxPlies = 32;
 inline constexpr int MaxPiecesPerSide = 16;
 inline constexpr int MaxMovesPerPiece = 27;
 inline constexpr int MaxMovesPerPosition = MaxPiecesPerSide * MaxMovesPerPiece + 2;
-// The most entries a move list grows to.
+// The most entries a move list grows to (at most 16 pieces a side).
 inline constexpr int MoveListCapacity = MaxPlies * MaxMovesPerPosition;
 
 // Longest game the window can reach: a game ends in a draw once 100 plies
