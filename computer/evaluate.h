@@ -5,28 +5,27 @@
 
 #include <cstdint>
 
+#include "computer/pawn_cache.h"
 #include "engine/tcboard.h"
 
 namespace quorvine {
 
 // One evaluator per search: it keeps the figures of the position it last
-// looked at as scratch, so one object must not serve two threads at once.
+// looked at, and those of the pawn structures it met, as scratch, so one
+// object must not serve two threads at once.
 class TEvaluator {
  public:
   int Evaluate(const TCBoard& board);
 
  private:
-  // Each side's rearmost pawn per file (files 1..8; 0 and 9 are borders):
-  // the row, or 0 (white) and 7 (black) when the file has none.
-  std::uint8_t PawnRow[2][10] = {};
+  TPawnCache Pawns;
+  // The pawn figures of the position being evaluated.
+  const TPawnFigures* PawnsNow = nullptr;
   std::int32_t PieceMaterial[2] = {};
-  std::int32_t PawnMaterial[2] = {};
 
   void GatherMaterial(const TCBoard& board);
   int PieceTerms(const TCBoard& board, std::uint8_t colour);
-  int PawnScore(std::uint8_t colour, int square) const;
   int KingSafetyScore(std::uint8_t colour, int square) const;
-  int ShieldScore(int file, std::uint8_t colour) const;
 };
 
 }  // namespace quorvine

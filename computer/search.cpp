@@ -1,5 +1,6 @@
 #include "computer/search.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "computer/clock.h"
@@ -61,11 +62,39 @@ void TSearch::CheckClock() {
 }
 
 // The generation scores with the history counters on the quiet moves.
-void TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
-  for (std::uint32_t i = first; i < end; ++i) {
-    TScoredMove& entry = Board->MoveList[i];
+// Returns the first entry of the highest score (first when there is none).
+std::uint32_t TSearch::OrderMoves(std::uint32_t first, std::uint32_t end) {
+  TScoredMove* const list = Board->MoveList.data();
+  const auto order = [this](TScoredMove& entry) {
     if (entry.Score == QuietMoveScore) entry.Score = HistoryScore[entry.Move.From][entry.Move.To];
+    return entry.Score;
+  };
+  if (first == end) return first;
+  std::uint32_t best = first;
+  std::int32_t bestScore = order(list[first]);
+  for (std::uint32_t i = first + 1; i < end; ++i) {
+    const std::int32_t score = order(list[i]);
+    if (score > bestScore) {
+      bestScore = score;
+      best = i;
+    }
   }
+  return best;
+}
+
+// The entry of the highest score from k on, the first of equal ones.
+std::uint32_t TSearch::NextBest(std::uint32_t k, std::uint32_t end) const {
+  const TScoredMove* const list = Board->MoveList.data();
+  std::uint32_t best = k;
+  std::int32_t bestScore = list[k].Score;
+  // Without branches: a higher score is met at no foreseeable place.
+  for (std::uint32_t i = k + 1; i < end; ++i) {
+    const std::int32_t score = list[i].Score;
+    const std::uint32_t higher = 0u - static_cast<std::uint32_t>(score > bestScore);
+    best = (i & higher) | (best & ~higher);
+    bestScore = std::max(score, bestScore);
+  }
+  return best;
 }
 
 int TSearch::AlphaBeta(int alpha, int beta, int depth) {
@@ -86,13 +115,16 @@ int TSearch::AlphaBeta(int alpha, int beta, int depth) {
 
   b.GenerateMoves(depth <= 0);
   const std::uint32_t first = b.ListStart[b.SearchPly], end = b.ListStart[b.SearchPly + 1];
-  OrderMoves(first, end);
+  // The moves are tried best first: each pick is the first entry of the
+  // highest score among those not yet tried, swapped into place.
+  std::uint32_t top = OrderMoves(first, end);
   if (FollowingPv) {
     FollowingPv = false;
     for (std::uint32_t i = first; i < end; ++i) {
       if (b.MoveList[i].Move == PvTable[0][b.SearchPly]) {
         FollowingPv = true;
-        b.MoveList[i].Score += PvBonus;
+        const std::int32_t score = b.MoveList[i].Score += PvBonus;
+        if (score > b.MoveList[top].Score || (score == b.MoveList[top].Score && i < top)) top = i;
         break;
       }
     }
@@ -100,9 +132,7 @@ int TSearch::AlphaBeta(int alpha, int beta, int depth) {
 
   bool legal = false;
   for (std::uint32_t k = first; k < end; ++k) {
-    std::uint32_t best = k;
-    for (std::uint32_t i = k + 1; i < end; ++i)
-      if (b.MoveList[i].Score > b.MoveList[best].Score) best = i;
+    const std::uint32_t best = k == first ? top : NextBest(k, end);
     if (best != k) std::swap(b.MoveList[k], b.MoveList[best]);
 
     const TChessMove move = b.MoveList[k].Move;

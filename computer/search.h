@@ -71,7 +71,8 @@ class TSearch {
   void Run();
   void DeepenIteratively();
   int AlphaBeta(int alpha, int beta, int depth);
-  void OrderMoves(std::uint32_t first, std::uint32_t end);
+  std::uint32_t OrderMoves(std::uint32_t first, std::uint32_t end);
+  std::uint32_t NextBest(std::uint32_t k, std::uint32_t end) const;
   void CheckClock();
   void SettleResult();
   void WriteThinkingLines(int depth, int score);

@@ -23,22 +23,21 @@ bool TCBoard::IsAttacked(int square, std::uint8_t byColour) const {
   // Sliders on the lines through the square: the first piece met, and in
   // rule set 4 also the first piece beyond a piece next to the square that
   // stands on rows 2..5.
-  auto lineAttack = [&](const Ray& ray, std::uint64_t sliders) {
+  auto lineAttack = [&](int i, std::uint64_t sliders) {
+    const Ray& ray = Rays[square][i];
     if (!(ray.Mask & sliders)) return false;
-    int k = 0;
-    while (k < ray.Count && SquarePiece[ray.Squares[k]] == NoPiece) ++k;
-    if (k == ray.Count) return false;
-    if ((sliders >> ray.Squares[k]) & 1) return true;
-    if (RuleSet != 4 || k != 0 || !IsJumpRow(ray.Squares[0])) return false;
-    for (++k; k < ray.Count; ++k)
-      if (SquarePiece[ray.Squares[k]] != NoPiece) return ((sliders >> ray.Squares[k]) & 1) != 0;
-    return false;
+    const std::uint64_t blockers = ray.Mask & Occupied;
+    const int first = NearestOnLine(blockers, i);
+    if ((sliders >> first) & 1) return true;
+    if (RuleSet != 4 || first != ray.Squares[0] || !IsJumpRow(first)) return false;
+    const std::uint64_t beyond = blockers & ~(std::uint64_t{1} << first);
+    return beyond && ((sliders >> NearestOnLine(beyond, i)) & 1);
   };
   const std::uint64_t diagonal = by[Bishop] | by[Queen], straight = by[Rook] | by[Queen];
   for (int i : DiagonalIndexes)
-    if (lineAttack(Rays[square][i], diagonal)) return true;
+    if (lineAttack(i, diagonal)) return true;
   for (int i : StraightIndexes)
-    if (lineAttack(Rays[square][i], straight)) return true;
+    if (lineAttack(i, straight)) return true;
   return false;
 }
 

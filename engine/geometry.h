@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/types.h"
@@ -97,6 +98,15 @@ inline constexpr std::array<int, 8> LineDirections = {-11, -10, -9, -1, 1, 9, 10
 inline constexpr std::array<std::uint8_t, 4> DiagonalIndexes = {0, 2, 5, 7};  // -11 -9 9 11
 inline constexpr std::array<std::uint8_t, 4> StraightIndexes = {1, 3, 4, 6};  // -10 -1 1 10
 
+// The number of squares of a set, by halves summed in place (the build
+// targets processors that may lack a counting instruction).
+constexpr int CountSquares(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+}
+
 // The squares met walking from a square in one line direction, nearest first.
 struct Ray {
   std::uint8_t Count = 0;
@@ -115,6 +125,12 @@ inline constexpr auto Rays = [] {
       }
   return rays;
 }();
+
+// The nearest square of a set of squares on line direction i from a square:
+// directions 0..3 walk down the square numbers, 4..7 up.
+constexpr int NearestOnLine(std::uint64_t squares, int i) {
+  return i < 4 ? 63 - std::countl_zero(squares) : std::countr_zero(squares);
+}
 
 // Knight targets of each square, in generation order, and as a set.
 struct Targets {

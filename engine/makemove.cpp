@@ -36,7 +36,9 @@ void TCBoard::ClearSquare(int s) {
   if (SquarePiece[s] < NoPiece) {
     PieceBits[SquareColor[s]][SquarePiece[s]] &= ~bit;
     ColorBits[SquareColor[s]] &= ~bit;
+    --PieceCounts[SquareColor[s]][SquarePiece[s]];
   }
+  Occupied &= ~bit;
   SquareColor[s] = NoColor;
   SquarePiece[s] = NoPiece;
 }
@@ -46,8 +48,33 @@ void TCBoard::PlacePiece(int s, std::uint8_t colour, std::uint8_t piece) {
   const std::uint64_t bit = std::uint64_t{1} << s;
   PieceBits[colour][piece] |= bit;
   ColorBits[colour] |= bit;
+  ++PieceCounts[colour][piece];
+  Occupied |= bit;
   SquareColor[s] = colour;
   SquarePiece[s] = piece;
+}
+
+// The piece on from goes to to, becoming piece; what stood on to (the other
+// side's piece, or nothing) is taken off. The sets change by masks, not by
+// clearing and placing square by square.
+void TCBoard::ShiftPiece(int from, int to, std::uint8_t piece) {
+  const std::uint8_t colour = SquareColor[from], old = SquarePiece[from];
+  const std::uint64_t fromBit = std::uint64_t{1} << from, toBit = std::uint64_t{1} << to;
+  if (SquarePiece[to] < NoPiece) {
+    PieceBits[SquareColor[to]][SquarePiece[to]] &= ~toBit;
+    ColorBits[SquareColor[to]] &= ~toBit;
+    --PieceCounts[SquareColor[to]][SquarePiece[to]];
+  }
+  PieceBits[colour][old] &= ~fromBit;
+  PieceBits[colour][piece] |= toBit;
+  --PieceCounts[colour][old];
+  ++PieceCounts[colour][piece];
+  ColorBits[colour] ^= fromBit | toBit;
+  Occupied = (Occupied & ~fromBit) | toBit;
+  SquareColor[to] = colour;
+  SquarePiece[to] = piece;
+  SquareColor[from] = NoColor;
+  SquarePiece[from] = NoPiece;
 }
 
 // Checks the squares of a castling route and moves its rook. The king must
@@ -65,6 +92,12 @@ bool TCBoard::TryCastle(int from, int to) {
   PlacePiece(route->RookTo, SideToMove, Rook);
   ClearSquare(route->RookFrom);
   return true;
+}
+
+void TCBoard::GrowUndoStack() {
+  constexpr std::size_t FirstSize = 64;
+  const std::size_t size = std::max(FirstSize, 2 * UndoStack.size());
+  UndoStack.resize(std::min(size, static_cast<std::size_t>(UndoCapacity)));
 }
 
 bool TCBoard::MakeMove(TChessMove m) {
@@ -88,6 +121,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     if (RuleSet == 1 ? newPiece > King : mover != Pawn) return false;
   }
 
+  if (static_cast<std::size_t>(GamePly) >= UndoStack.size()) GrowUndoStack();
   if (IsCastling(mover, from, to) && !TryCastle(from, to)) return false;
 
   TUndoRecord& r = UndoStack[GamePly];
@@ -114,8 +148,7 @@ bool TCBoard::MakeMove(TChessMove m) {
     PlacePiece(to, side, newPiece);
     --CapturedPool[Opponent][newPiece];
   } else {
-    PlacePiece(to, side, newPiece);
-    ClearSquare(from);
+    ShiftPiece(from, to, newPiece);
   }
   SideToMove = Opponent;
   Opponent = side;
@@ -164,12 +197,10 @@ void TCBoard::UnmakeMove() {
   } else {
     std::uint8_t piece = SquarePiece[to];
     if (promote >= 1 && promote <= 5) piece = RuleSet == 1 ? static_cast<std::uint8_t>(piece - promote) : Pawn;
-    PlacePiece(from, SideToMove, piece);
+    ShiftPiece(to, from, piece);
     if (r.Captured < NoPiece) {
       PlacePiece(to, Opponent, r.Captured);
       --CapturedPool[Opponent][r.Captured];
-    } else {
-      ClearSquare(to);
     }
     if (const CastleRoute* route = IsCastling(piece, from, to) ? RouteTo(to) : nullptr) {
       PlacePiece(route->RookFrom, SideToMove, Rook);

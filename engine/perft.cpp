@@ -23,8 +23,11 @@ std::uint64_t CountLeaves(TCBoard& board, int depth, Report report) {
 
 }  // namespace
 
+// The last ply is counted, not played.
 std::uint64_t Perft(TCBoard& board, int depth) {
-  return CountLeaves(board, depth, [](TChessMove, std::uint64_t) {});
+  if (depth > 1) return CountLeaves(board, depth, [](TChessMove, std::uint64_t) {});
+  board.GenerateMoves(false);
+  return static_cast<std::uint64_t>(board.CountLegalMoves());
 }
 
 std::uint64_t PerftDivide(TCBoard& board, int depth, const std::function<void(TChessMove, std::uint64_t)>& report) {

@@ -48,10 +48,15 @@ void TCBoard::RebuildBits() {
   for (auto& colour : PieceBits)
     for (auto& bits : colour) bits = 0;
   ColorBits[White] = ColorBits[Black] = 0;
+  Occupied = 0;
+  for (auto& colour : PieceCounts)
+    for (auto& count : colour) count = 0;
   for (int s = 0; s < 64; ++s) {
+    if (SquarePiece[s] != NoPiece) Occupied |= std::uint64_t{1} << s;
     if (SquarePiece[s] >= NoPiece || SquareColor[s] > Black) continue;
     PieceBits[SquareColor[s]][SquarePiece[s]] |= std::uint64_t{1} << s;
     ColorBits[SquareColor[s]] |= std::uint64_t{1} << s;
+    ++PieceCounts[SquareColor[s]][SquarePiece[s]];
   }
 }
 

@@ -67,8 +67,12 @@ inline constexpr int MaxPlies = 32;
 // squares of its rays (a jump lands on a ray square beyond the blocker), and
 // no piece has more ray squares than a central queen (27); a pawn has at most
 // 8 moves (four exchanges, two captures, two pushes). Castling adds two.
+// Generation makes room for a segment by this bound (by the side's real
+// count of pieces should a position written square by square hold more).
 inline constexpr int MaxPiecesPerSide = 16;
-inline constexpr int MaxMovesPerPosition = MaxPiecesPerSide * 27 + 2;
+inline constexpr int MaxMovesPerPiece = 27;
+inline constexpr int MaxMovesPerPosition = MaxPiecesPerSide * MaxMovesPerPiece + 2;
+// The most entries a move list grows to (at most 16 pieces a side).
 inline constexpr int MoveListCapacity = MaxPlies * MaxMovesPerPosition;
 
 // Longest game the window can reach: a game ends in a draw once 100 plies

@@ -1,7 +1,6 @@
 #include "records/pgn_writer.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/tcboard.h"
 #include "records/san_move.h"
@@ -129,11 +128,10 @@ std::optional<std::string> WritePgn(const TPgnGame& game) {
 
   TLineFiller moves;
   moves.AddWords(RulesComment);
-  // The board is large: it lives on the heap.
-  auto board = std::make_unique<TCBoard>();
-  StartOnlineGame(*board);
+  TCBoard board;
+  StartOnlineGame(board);
   for (std::size_t i = 0; i < game.Moves.size(); ++i) {
-    const std::optional<std::string> text = PlaySanMove(*board, game.Moves[i]);
+    const std::optional<std::string> text = PlaySanMove(board, game.Moves[i]);
     if (!text) return std::nullopt;
     // White's move stays on the line of its number.
     moves.Add(i % 2 == 0 ? std::to_string(i / 2 + 1) + ". " + *text : *text);

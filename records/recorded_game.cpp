@@ -1,7 +1,5 @@
 #include "records/recorded_game.h"
 
-#include <memory>
-
 #include "records/replay.h"
 #include "rules/online_game.h"
 
@@ -28,14 +26,13 @@ TRecordedGame ReadRecordedGame(const std::vector<std::uint8_t>& bytes) {
   TGameRecord record;
   record.Assign(bytes);
   record.Seek(record.FirstEntry());
-  // The board is large: it lives on the heap.
-  auto board = std::make_unique<TCBoard>();
-  StartOnlineGame(*board);
+  TCBoard board;
+  StartOnlineGame(board);
   for (;;) {
     const ReplayEvent event = NextReplayEvent(record, false);
     switch (event.Action) {
       case ReplayAction::Resign:
-        game.Result = LossOf(board->SideToMove);
+        game.Result = LossOf(board.SideToMove);
         return game;
       case ReplayAction::Draw:
         game.Result = TPgnResult::Draw;
@@ -47,12 +44,12 @@ TRecordedGame ReadRecordedGame(const std::vector<std::uint8_t>& bytes) {
         break;
     }
     const RecordedMove& m = event.Move;
-    if (!board->PlayUserMove(m.From, m.To, m.Promote)) return game;
-    const TUndoRecord& played = board->UndoStack[board->GamePly - 1];
+    if (!board.PlayUserMove(m.From, m.To, m.Promote)) return game;
+    const TUndoRecord& played = board.UndoStack[board.GamePly - 1];
     game.Moves.push_back(played.Move);
-    const TGameEnding ending = JudgeEnding(*board);
+    const TGameEnding ending = JudgeEnding(board);
     if (ending != TGameEnding::None) {
-      game.Result = ResultOfEnding(ending, board->SideToMove);
+      game.Result = ResultOfEnding(ending, board.SideToMove);
       return game;
     }
   }

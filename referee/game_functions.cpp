@@ -1,7 +1,6 @@
 // quorvine_play and quorvine_outcome: a game's moves text replayed by the
 // program's rules (rules/online_game.h) on a board of the statement's own.
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -15,11 +14,12 @@ namespace {
 
 // What a function of a statement keeps between its calls: its last answer,
 // which outlives the call until the next, and is no longer than the
-// arguments it was made from. The board (about 260 KB, too large for the
-// server's thread stacks) is the call's own, made and freed within it: a
-// statement may name the functions any number of times, and a board kept
-// by each of them would let a short statement claim gigabytes. So the
-// boards in use are at most one for each server thread inside a call.
+// arguments it was made from. The board is the call's own, made and freed
+// within it (a few hundred bytes on the stack, its move list and undo stack
+// a few kilobytes on the heap): a statement may name the functions any
+// number of times, and a board kept by each of them would let a short
+// statement claim much. So the boards in use are at most one for each
+// server thread inside a call.
 struct TRefereeCall {
   std::string Answer;
 };
@@ -81,17 +81,17 @@ std::optional<std::string> Play(UDF_ARGS* args) {
   const std::optional<std::string_view> moves = StringArgument(args, 0, MaxMovesTextLength);
   const std::optional<std::string_view> move = StringArgument(args, 1, MaxOnlineMoveTextLength);
   if (!moves || !move) return std::nullopt;
-  const auto board = std::make_unique<TCBoard>();
-  return AddOnlineMove(*board, *moves, *move);
+  TCBoard board;
+  return AddOnlineMove(board, *moves, *move);
 }
 
 std::optional<std::string> Outcome(UDF_ARGS* args) {
   const std::optional<std::string_view> moves = StringArgument(args, 0, MaxMovesTextLength);
   if (!moves) return std::nullopt;
-  const auto board = std::make_unique<TCBoard>();
-  const std::optional<TGameEnding> ending = PlayOnlineMoves(*board, *moves);
+  TCBoard board;
+  const std::optional<TGameEnding> ending = PlayOnlineMoves(board, *moves);
   if (!ending) return std::nullopt;
-  return std::string(EndingText(*ending, *board));
+  return std::string(EndingText(*ending, board));
 }
 
 }  // namespace

@@ -9,6 +9,20 @@ bool SameMove(TChessMove a, TChessMove b) { return a.From == b.From && a.To == b
 
 std::string TextOf(const TCBoard& board, TChessMove move) { return OnlineMoveText(move, board.SquarePiece[move.From]); }
 
+// Whether a generated move's text is `text`, compared without making a
+// string: both of its numbers (squares, a piece code) are below 100.
+bool HasText(const TCBoard& board, TChessMove move, std::string_view text) {
+  char digits[4];
+  std::size_t length = 0;
+  const auto put = [&](int n) {
+    if (n >= 10) digits[length++] = static_cast<char>('0' + n / 10);
+    digits[length++] = static_cast<char>('0' + n % 10);
+  };
+  put(move.From);
+  put(move.From == move.To ? board.SquarePiece[move.From] : move.To);
+  return std::string_view(digits, length) == text;
+}
+
 }  // namespace
 
 std::string OnlineMoveText(TChessMove move, int pieceOnSquare) {
@@ -22,7 +36,7 @@ std::vector<TChessMove> MovesWithOnlineText(TCBoard& board, std::string_view tex
   std::vector<TChessMove> found;
   for (std::uint32_t i = board.ListStart[0]; i < board.ListStart[1]; ++i) {
     const TChessMove move = board.MoveList[i].Move;
-    if (TextOf(board, move) != text) continue;
+    if (!HasText(board, move, text)) continue;
     if (std::any_of(found.begin(), found.end(), [&](TChessMove m) { return SameMove(m, move); })) continue;
     if (board.IsLegal(move)) found.push_back(move);
   }

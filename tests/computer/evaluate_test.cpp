@@ -1,6 +1,7 @@
 // The static evaluation judged by what it must prefer: material, pawns
 // that can run, pieces on good squares, a sheltered king, the colour
-// symmetry, and scores that stay below the search's mate scores.
+// symmetry, scores that stay below the search's mate scores, and an
+// evaluator kept over many positions answering as a fresh one.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,8 +19,8 @@ int Eval(const TCBoard& board) { return TEvaluator().Evaluate(board); }
 int Eval(const std::string& fen) { return Eval(*BoardAt(fen)); }
 
 // Sets m to the board b mirrored between the colours: square s to s ^ 56,
-// colours swapped, and the side to move swapped when swapSide. (A board is
-// large: the tests mirror into one they keep.)
+// colours swapped, and the side to move swapped when swapSide (the tests
+// mirror into one board they keep).
 const TCBoard& Mirror(const TCBoard& b, bool swapSide, TCBoard& m) {
   m.RuleSet = b.RuleSet;
   for (int s = 0; s < 64; ++s) {
@@ -81,6 +82,9 @@ TEST(Evaluate, TheKingLeavesItsShelterOnlyWhenTheEnemyHasLittleLeft) {
 TEST(Evaluate, SymmetricAndBoundedOverRandomGames) {
   std::mt19937 rng(7);
   const auto mirrored = std::make_unique<TCBoard>();
+  // One evaluator kept over every game answers as a fresh one: its pawn
+  // figures, kept per structure, are those of the position it is given.
+  TEvaluator kept;
   int positions = 0;
   for (int game = 0; game < 40; ++game) {
     auto board = BoardAt("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -91,6 +95,8 @@ TEST(Evaluate, SymmetricAndBoundedOverRandomGames) {
       EXPECT_EQ(Eval(Mirror(*board, true, *mirrored)), score) << "ply " << ply;
       EXPECT_EQ(Eval(Mirror(*board, false, *mirrored)), -score) << "ply " << ply;
       EXPECT_LT(std::abs(score), 9000) << "ply " << ply;
+      EXPECT_EQ(kept.Evaluate(*board), score) << "ply " << ply;
+      EXPECT_EQ(kept.Evaluate(Mirror(*board, false, *mirrored)), -score) << "ply " << ply;
       ++positions;
       auto it = legal.begin();
       std::advance(it, rng() % legal.size());

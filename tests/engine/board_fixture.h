@@ -11,7 +11,7 @@
 
 namespace quorvine::test {
 
-// A board on the heap (it is large), in the given position and rule set.
+// A board in the given position and rule set.
 std::unique_ptr<TCBoard> BoardAt(const std::string& fen, int rules = 4, int zone = 7);
 
 // Texts of the ply-0 segment in generation order.

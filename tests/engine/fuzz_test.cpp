@@ -1,7 +1,8 @@
 // Random games under every rule set. After every move and take-back the
 // position, key, captured pool and counters must be exactly restored, the key
-// must equal a fresh computation, and the attack test must agree with a plain
-// walk from every piece of the attacking side.
+// must equal a fresh computation, the attack test must agree with a plain
+// walk from every piece of the attacking side, the count of legal moves
+// with playing each one, and the pieces counted with their squares.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -84,10 +85,15 @@ void CheckNode(TCBoard& b) {
   for (int sq = 0; sq < 64; ++sq)
     for (std::uint8_t c : {White, Black}) ASSERT_EQ(b.IsAttacked(sq, c), WalkedAttack(b, sq, c)) << sq << ' ' << int(c);
   for (std::uint8_t c : {White, Black}) ASSERT_EQ(b.IsInCheck(c), ScannedCheck(b, c));
+  for (std::uint8_t c : {White, Black})
+    for (std::uint8_t piece = Pawn; piece <= King; ++piece)
+      ASSERT_EQ(b.PieceCount(c, piece), CountSquares(b.PieceSet(c, piece))) << int(c) << ' ' << int(piece);
 
   const Snapshot before(b);
+  int legal = 0;
   for (std::uint32_t i = b.ListStart[0]; i < b.ListStart[1]; ++i) {
     if (b.MakeMove(b.MoveList[i].Move)) {
+      ++legal;
       const std::uint32_t played = b.PositionKey;
       b.ComputeKey();
       ASSERT_EQ(b.PositionKey, played) << MoveToText(b.MoveList[i].Move);
@@ -95,6 +101,8 @@ void CheckNode(TCBoard& b) {
     }
     ASSERT_TRUE(Snapshot(b) == before) << "not restored after " << MoveToText(b.MoveList[i].Move);
   }
+  ASSERT_EQ(b.CountLegalMoves(), legal) << "at ply " << b.GamePly;
+  ASSERT_TRUE(Snapshot(b) == before) << "not restored after counting";
 }
 
 // Returns the number of moves played.

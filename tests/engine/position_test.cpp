@@ -75,6 +75,18 @@ TEST(Position, KeysAreOneTableOfDistinctValuesForEveryBoard) {
   EXPECT_EQ(keys.count(0), 0u);
 }
 
+TEST(Geometry, CountSquares) {
+  const std::pair<std::uint64_t, int> cases[] = {{0, 0},
+                                                 {1, 1},
+                                                 {std::uint64_t{1} << 63, 1},
+                                                 {~std::uint64_t{0}, 64},
+                                                 {0xFF00, 8},
+                                                 {0x8000'0000'0000'0001, 2},
+                                                 {0x5555'5555'5555'5555, 32},
+                                                 {0xF0F0'0000'0F0F'0001, 17}};
+  for (const auto& [bits, count] : cases) EXPECT_EQ(CountSquares(bits), count) << std::hex << bits;
+}
+
 TEST(Geometry, FlipMailboxAndEdges) {
   EXPECT_EQ(Flip(0), 56);
   EXPECT_EQ(Flip(60), 4);

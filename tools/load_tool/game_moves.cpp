@@ -7,10 +7,8 @@
 
 namespace quorvine::load {
 
-TGameMoves::TGameMoves() : Board(std::make_unique<TCBoard>()) {}
-
 std::optional<std::string> TGameMoves::PickMove(std::string_view moves, std::mt19937& random) {
-  TCBoard& board = *Board;
+  TCBoard& board = Board;
   const std::optional<TGameEnding> ending = PlayOnlineMoves(board, moves);
   if (ending != TGameEnding::None) return std::nullopt;
   std::vector<TChessMove> candidates;
@@ -24,7 +22,7 @@ std::optional<std::string> TGameMoves::PickMove(std::string_view moves, std::mt1
 }
 
 std::optional<std::string> TGameMoves::WithMove(std::string_view moves, std::string_view move) {
-  return AddOnlineMove(*Board, moves, move);
+  return AddOnlineMove(Board, moves, move);
 }
 
 }  // namespace quorvine::load

@@ -5,7 +5,6 @@
 // again from the moves text for each use: a client holds only its text.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,8 +16,6 @@ namespace quorvine::load {
 
 class TGameMoves {
  public:
-  TGameMoves();
-
   // The text of a legal move of the game's side to move that the other
   // board reads as this very move, at random; none when the game is over
   // or the moves are no legal game.
@@ -27,7 +24,7 @@ class TGameMoves {
   std::optional<std::string> WithMove(std::string_view moves, std::string_view move);
 
  private:
-  std::unique_ptr<TCBoard> Board;  // about 260 KB: not on a thread's stack
+  TCBoard Board;
 };
 
 }  // namespace quorvine::load
