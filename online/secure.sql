@@ -100,10 +100,10 @@ CREATE TABLE IF NOT EXISTS Ucty (
 -- The connections that have acted for a session (a call with its key), by
 -- thread id: they end with the session. A thread id names a connection only
 -- on its server (a node of a cluster) and until that server restarts, after
--- which the ids begin again: a row is acted on only by its own server in
--- the run it was written in (q_this_run), and a row of an earlier run goes
--- without ending anything. Rows of connections that are gone go at the next
--- housekeeping.
+-- which the ids begin again: a row is acted on only by its own server in the
+-- run it was written in (q_node, q_started), and a row of an earlier run
+-- goes without ending anything. Rows of connections that are gone go at the
+-- next housekeeping.
 CREATE TABLE IF NOT EXISTS Spojeni (
   Uzel VARCHAR(300) NOT NULL,                 -- the server: its host name and port (q_node)
   Vlakno BIGINT UNSIGNED NOT NULL,            -- CONNECTION_ID() of the connection there
@@ -323,14 +323,6 @@ BEGIN
                              WHERE VARIABLE_NAME = 'UPTIME');
 END//
 
--- Whether a row of Spojeni names a connection of this server in this run:
--- its thread ids are good only then.
-CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_this_run(node VARCHAR(300), started BIGINT)
-  RETURNS TINYINT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-  RETURN node = q_node() AND ABS(started - q_started()) <= 2;
-END//
-
 -- The player whose session this is: the key's and the caller's account's;
 -- NULL for a wrong, old or missing key or another account. Notes the
 -- caller's connection as one of the session's (Spojeni).
@@ -505,11 +497,13 @@ BEGIN
   SET @q_statement = NULL, @q_account = NULL;
 END//
 
--- Ends the connections that acted for the player's sessions, but for the
--- caller's own (a logout's: it gets its answer; the housekeeping ends it
--- should it stay). Run after the commit of a login, which replaces any
--- session before it (its connections acted for that one: the new session
--- has none yet), and of a logout.
+-- Ends the connections noted for the player's sessions (Spojeni), but for
+-- the caller's own (a logout's: it gets its answer; the housekeeping ends it
+-- should it stay); with no player, those noted for every session that has
+-- ended. Run after the commit of a login, which replaces any session before
+-- it (its connections acted for that one: the new session has none yet),
+-- of a logout, and by the housekeeping. Only rows of this server's present
+-- run name a connection (q_node, q_started).
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_end_session_connections(IN who VARCHAR(20))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -518,8 +512,9 @@ BEGIN
   DECLARE node VARCHAR(300) DEFAULT q_node();
   DECLARE started BIGINT DEFAULT q_started();
   DECLARE threads CURSOR FOR
-    SELECT Vlakno FROM Spojeni WHERE Uzel = node AND Jmeno = who AND Vlakno <> CONNECTION_ID()
-      AND ABS(Start - started) <= 2;
+    SELECT s.Vlakno FROM Spojeni s
+      WHERE s.Uzel = node AND ABS(s.Start - started) <= 2 AND s.Vlakno <> CONNECTION_ID()
+        AND (s.Jmeno = who OR (who IS NULL AND NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Jmeno = s.Jmeno)));
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
   COMMIT;
   OPEN threads;
@@ -546,10 +541,6 @@ BEGIN
   DECLARE thread BIGINT UNSIGNED;
   DECLARE node VARCHAR(300) DEFAULT q_node();
   DECLARE started BIGINT DEFAULT q_started();
-  DECLARE ended CURSOR FOR
-    SELECT s.Vlakno FROM Spojeni s
-      WHERE s.Uzel = node AND ABS(s.Start - started) <= 2
-        AND NOT EXISTS (SELECT 1 FROM Relace r WHERE r.Jmeno = s.Jmeno);
   DECLARE strays CURSOR FOR
     SELECT p.ID FROM information_schema.PROCESSLIST p
       WHERE p.COMMAND = 'Sleep' AND p.USER IN (SELECT Konto FROM Ucty)
@@ -560,16 +551,7 @@ BEGIN
   -- Rows of an earlier run of this server name nothing any more.
   DELETE FROM Spojeni WHERE Uzel = node AND ABS(Start - started) > 2;
   COMMIT;
-  OPEN ended;
-  ending: LOOP
-    FETCH ended INTO thread;
-    IF done THEN LEAVE ending; END IF;
-    CALL q_end_connection(thread);
-    DELETE FROM Spojeni WHERE Uzel = node AND Vlakno = thread;
-    COMMIT;
-  END LOOP;
-  CLOSE ended;
-  SET done = 0;
+  CALL q_end_session_connections(NULL);
   OPEN strays;
   ending_strays: LOOP
     FETCH strays INTO thread;
