@@ -1,6 +1,7 @@
 // Two complete clients in one process, each a main window with its own
 // server link, play through the shared database: the lobby, a whole game,
 // resignation, draws, and games that vanish or break.
+#include <cstdlib>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -259,13 +260,28 @@ TEST_F(TwoClientsTest, AFinishedTimedGameShowsTheServersStoppedClocksAndNoGameBu
     ASSERT_TRUE(Play(from, to));
   // White thought 20 s longer than the boards have seen.
   Db->Run("UPDATE Partie SET Razitko = Razitko - INTERVAL 20 SECOND");
+  // Without the server's referee the server learns of the mate only from
+  // the mover's end of the game a moment later, while black's clock runs:
+  // there the boards agree to a second.
+  const bool refereed = Db->Value("SELECT Hodnota FROM Promenne WHERE Nazev='Rozhodci'") == "server";
+  const auto seconds = [](const QString& shown) {
+    long long total = 0;
+    for (const QString& part : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts).last().split(QLatin1Char(':'))) {
+      total = total * 60 + part.toLongLong();
+    }
+    return total;
+  };
+  const auto agree = [&](const QString& a, const QString& b) {
+    return refereed ? a == b : std::abs(seconds(a) - seconds(b)) <= 1;
+  };
   const auto check = [&](TForm1& form, const char* when) {
     const std::string white = Db->Value("SELECT IF(ABily=1,ZbyvaA,ZbyvaB) FROM Partie");
     const std::string black = Db->Value("SELECT IF(ABily=1,ZbyvaB,ZbyvaA) FROM Partie");
     if (white.empty()) return;  // the row is gone: the test below compares the boards
     for (const auto& [label, left] : {std::pair{form.LClockWhite, white}, {form.LClockBlack, black}}) {
       EXPECT_TRUE(label->isVisible()) << when;
-      EXPECT_TRUE(label->text().endsWith(QString::fromStdString(TGameClock::Text(std::stoll(left)))))
+      EXPECT_TRUE(agree(label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts).last(),
+                        QString::fromStdString(TGameClock::Text(std::stoll(left)))))
           << when << " " << label->text().toStdString() << " " << left;
       EXPECT_FALSE(label->styleSheet().contains(QStringLiteral("bold"))) << when;
     }
@@ -284,8 +300,10 @@ TEST_F(TwoClientsTest, AFinishedTimedGameShowsTheServersStoppedClocksAndNoGameBu
       EXPECT_FALSE(label->styleSheet().contains(QStringLiteral("bold")));
     }
   }
-  EXPECT_EQ(Alice->LClockWhite->text(), Bob->LClockWhite->text());
-  EXPECT_EQ(Alice->LClockBlack->text(), Bob->LClockBlack->text());
+  EXPECT_TRUE(agree(Alice->LClockWhite->text(), Bob->LClockWhite->text()))
+      << Alice->LClockWhite->text().toStdString() << " " << Bob->LClockWhite->text().toStdString();
+  EXPECT_TRUE(agree(Alice->LClockBlack->text(), Bob->LClockBlack->text()))
+      << Alice->LClockBlack->text().toStdString() << " " << Bob->LClockBlack->text().toStdString();
   // Pressing the draw button of the finished game (were it shown) changes nothing.
   Alice->BRemisClick();
   EXPECT_EQ(Alice->BRemis->text(), Alice->UiText(DrawCaptionSlot));
