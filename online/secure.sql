@@ -331,15 +331,20 @@ CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' FUNCTION q_player(k LONGT
 BEGIN
   DECLARE who VARCHAR(20) DEFAULT NULL;
   DECLARE noted VARCHAR(20) DEFAULT NULL;
+  -- (Values, not functions, in the conditions: a function that is not
+  -- deterministic would be called for every row, and no key used.)
+  DECLARE node VARCHAR(300) DEFAULT q_node();
+  DECLARE thread BIGINT UNSIGNED DEFAULT CONNECTION_ID();
+  DECLARE account VARCHAR(255) DEFAULT q_caller_account();
   DECLARE digest BINARY(32) DEFAULT q_key_digest(k);
   IF digest IS NULL THEN RETURN NULL; END IF;
-  SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = q_caller_account();
+  SELECT Jmeno INTO who FROM Relace WHERE Otisk = digest AND Konto = account;
   -- The connection now acts for the session, and ends with it. (A row of
   -- the same id for another player is one of an earlier run of the server.)
   IF who IS NOT NULL THEN
-    SELECT Jmeno INTO noted FROM Spojeni WHERE Uzel = q_node() AND Vlakno = CONNECTION_ID();
+    SELECT Jmeno INTO noted FROM Spojeni WHERE Uzel = node AND Vlakno = thread;
     IF noted IS NULL OR noted <> who THEN
-      REPLACE INTO Spojeni (Uzel, Vlakno, Start, Jmeno) VALUES (q_node(), CONNECTION_ID(), q_started(), who);
+      REPLACE INTO Spojeni (Uzel, Vlakno, Start, Jmeno) VALUES (node, thread, q_started(), who);
     END IF;
   END IF;
   RETURN who;
