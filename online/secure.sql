@@ -922,9 +922,8 @@ BEGIN
 END//
 
 -- Lets the player in with the key derived from the password, within the
--- caller's transaction: k and account are the new session's key and
--- database account, '' when refused; again is 1 when the new session ended
--- one of before. Wrong passwords are counted per name and client host: after
+-- caller's transaction: k and account are the new session's key and the
+-- player's own database account, '' when refused. Wrong passwords are counted per name and client host: after
 -- 5 in a row, attempts for that name from that host are refused unheard (and
 -- not counted) until 30 s after the last wrong one, doubling with every
 -- further wrong one heard, at most an hour; the right password resets them,
@@ -938,14 +937,13 @@ END//
 -- same id in case this answer is lost too. Nothing is counted: the player's
 -- row, games and room stay as they are.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_enter(IN who VARCHAR(20), IN passkey LONGTEXT,
-    IN room VARCHAR(40), IN request BINARY(16), IN host VARCHAR(255), OUT k CHAR(64), OUT account VARCHAR(32),
-    OUT again TINYINT)
+    IN room VARCHAR(40), IN request BINARY(16), IN host VARCHAR(255), OUT k CHAR(64), OUT account VARCHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE digest BINARY(32);
   DECLARE wrong INT DEFAULT 0;
   DECLARE lastWrong TIMESTAMP;
-  SET k = '', account = '', again = 0;
+  SET k = '', account = '';
   entering: BEGIN
     SELECT Otisk INTO digest FROM Hesla WHERE Jmeno = who FOR UPDATE;
     IF digest IS NULL THEN LEAVE entering; END IF;
@@ -966,7 +964,6 @@ BEGIN
         LEAVE entering;
       END IF;
       UPDATE Players SET PoslCas = CURRENT_TIMESTAMP WHERE Jmeno = who;
-      SET again = 1;
     END IF;
     CALL q_new_session(who, host, request, k, account);
   END entering;
@@ -982,12 +979,11 @@ BEGIN
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE answer CHAR(64) DEFAULT '';
   DECLARE account VARCHAR(32) DEFAULT '';
-  DECLARE again TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   IF q_fits(who, 20) AND q_fits(room, 40) AND q_fits(passkey, 64) AND request IS NOT NULL AND q_fits(host, 255)
      AND host REGEXP '^[A-Za-z0-9.:-]+$' THEN
-    CALL q_enter(who, passkey, room, request, host, answer, account, again);
+    CALL q_enter(who, passkey, room, request, host, answer, account);
   END IF;
   CALL q_end();
   IF answer <> '' THEN
@@ -1013,7 +1009,6 @@ BEGIN
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE answer CHAR(64) DEFAULT '';
   DECLARE account VARCHAR(32) DEFAULT '';
-  DECLARE again TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   work: BEGIN
@@ -1039,7 +1034,7 @@ BEGIN
     -- Taken (perhaps by the first try of this registration, committed while
     -- this one waited).
     IF EXISTS (SELECT 1 FROM Hesla WHERE Jmeno = who AND Parametry = params) THEN
-      CALL q_enter(who, passkey, room, request, host, answer, account, again);
+      CALL q_enter(who, passkey, room, request, host, answer, account);
     END IF;
   END work;
   CALL q_end();
@@ -1129,19 +1124,19 @@ END//
 -- salt and limits: its first try took effect and its answer was lost.
 CREATE OR REPLACE DEFINER='quorvine_owner'@'localhost' PROCEDURE q_upgrade(IN who VARCHAR(20), IN password LONGTEXT,
     IN params VARCHAR(128), IN passkey CHAR(64), IN room VARCHAR(40), IN request BINARY(16), IN host VARCHAR(255),
-    OUT k CHAR(64), OUT account VARCHAR(32), OUT again TINYINT)
+    OUT k CHAR(64), OUT account VARCHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE current VARCHAR(128) DEFAULT NULL;
   DECLARE stored VARCHAR(128) DEFAULT NULL;
   DECLARE ok TINYINT DEFAULT NULL;
-  SET k = '', account = '', again = 0;
+  SET k = '', account = '';
   upgrading: BEGIN
     -- Locked in q_enter's order: the account's password, then the count.
     SELECT Parametry INTO current FROM Hesla WHERE Jmeno = who FOR UPDATE;
     SELECT Heslo INTO stored FROM StaraHesla WHERE Jmeno = who FOR UPDATE;
     IF stored IS NULL THEN
-      IF current = params THEN CALL q_enter(who, passkey, room, request, host, k, account, again); END IF;
+      IF current = params THEN CALL q_enter(who, passkey, room, request, host, k, account); END IF;
       LEAVE upgrading;
     END IF;
     IF q_throttled(who, host) THEN LEAVE upgrading; END IF;
@@ -1150,10 +1145,10 @@ BEGIN
     IF ok THEN
       UPDATE Hesla SET Parametry = params, Otisk = q_key_digest(passkey) WHERE Jmeno = who;
       DELETE FROM StaraHesla WHERE Jmeno = who;
-      CALL q_enter(who, passkey, room, request, host, k, account, again);
+      CALL q_enter(who, passkey, room, request, host, k, account);
     ELSE
       -- No key matches the account's digest: counted as q_login counts a wrong one.
-      CALL q_enter(who, REPEAT('0', 64), room, request, host, k, account, again);
+      CALL q_enter(who, REPEAT('0', 64), room, request, host, k, account);
     END IF;
   END upgrading;
 END//
@@ -1172,13 +1167,12 @@ BEGIN
   DECLARE request BINARY(16) DEFAULT q_request(id);
   DECLARE answer CHAR(64) DEFAULT '';
   DECLARE account VARCHAR(32) DEFAULT '';
-  DECLARE again TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL q_begin();
   IF q_fits(who, 20) AND q_fits(room, 40) AND q_fits(password, 1024) AND q_params_allowed(params)
      AND q_key_digest(passkey) IS NOT NULL AND request IS NOT NULL AND q_fits(host, 255)
      AND host REGEXP '^[A-Za-z0-9.:-]+$' AND q_private_connection(host) THEN
-    CALL q_upgrade(who, password, params, passkey, room, request, host, answer, account, again);
+    CALL q_upgrade(who, password, params, passkey, room, request, host, answer, account);
   END IF;
   CALL q_end();
   IF answer <> '' THEN
